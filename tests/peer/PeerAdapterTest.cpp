@@ -142,7 +142,9 @@ TEST(PeerTcp, AnswersOverLoopback)
     }));
     EXPECT_EQ(ToBytes(got), [] { Bytes b = kLevelReply; b.insert(b.end(), kLevelReply.begin(), kLevelReply.end()); return b; }());
 
-    client.disconnectFromHost();
+    // The module dropping its connections is seen by the client.
+    server.DropConnections();
+    EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(WaitFor([&] { return server.ConnectionCount() == 0; }));
 }
 
