@@ -1,0 +1,23 @@
+#include "platform/SerialEx.h"
+
+void CSerialEx::OnOpened()
+{
+    QSerialPort* port = Port();
+    QObject::connect(port, &QSerialPort::readyRead, port, [this] { Notify(EEventRecv, 0); });
+    QObject::connect(port, &QSerialPort::bytesWritten, port, [this] {
+        if (Port() && Port()->bytesToWrite() == 0)
+            Notify(EEventSend, 0);
+    });
+    QObject::connect(port, &QSerialPort::errorOccurred, port, [this](QSerialPort::SerialPortError e) {
+        // Time-outs come from our own bounded waits, not from the line.
+        if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
+            Notify(EEventError, e);
+    });
+}
+
+void CSerialEx::Notify(unsigned events, long error)
+{
+    events &= GetMask();
+    if (events != 0)
+        OnEvent(events, error);
+}
