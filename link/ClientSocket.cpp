@@ -1,5 +1,6 @@
 #include "link/ClientSocket.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -9,7 +10,11 @@ CClientSocket::CClientSocket(QObject* parent) : QObject(parent) {}
 
 CClientSocket::~CClientSocket()
 {
-    Close();
+    m_done = nullptr;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
 }
 
 void CClientSocket::ConnectAsync(const QString& host, quint16 port, std::function<void(bool)> done)
@@ -17,6 +22,8 @@ void CClientSocket::ConnectAsync(const QString& host, quint16 port, std::functio
     Close();
     m_done = std::move(done);
     m_socket = std::make_unique<QTcpSocket>();
+    // The module sits on the local network; a system proxy would only stand in the way.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
 

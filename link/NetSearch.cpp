@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -81,6 +82,7 @@ void CNetSearch::Start()
 
     DropSocket();
     m_socket = new QUdpSocket(this);
+    m_socket->setProxy(QNetworkProxy::NoProxy); // broadcasts never go through a proxy
     connect(m_socket, &QUdpSocket::readyRead, this, &CNetSearch::OnReadable);
 
     // A socket that cannot bind finds nothing; it still ends through the silence timer.

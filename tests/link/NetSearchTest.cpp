@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUdpSocket>
@@ -20,6 +21,7 @@ public:
     Responder(const QString& address, quint16 port, std::vector<QByteArray> answers)
         : m_answers(std::move(answers))
     {
+        m_socket.setProxy(QNetworkProxy::NoProxy);
         bound = m_socket.bind(QHostAddress(address), port);
         QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] {
             while (m_socket.hasPendingDatagrams()) {
