@@ -39,7 +39,8 @@ long CSerial::Close()
     // Let go of the object first so no late notification reaches a half-closed port.
     auto port = std::move(m_port);
     port->disconnect();
-    port->close();
+    if (port->isOpen())
+        port->close();
     return 0;
 }
 

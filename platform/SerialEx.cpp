@@ -10,8 +10,15 @@ void CSerialEx::OnOpened()
     });
     QObject::connect(port, &QSerialPort::errorOccurred, port, [this](QSerialPort::SerialPortError e) {
         // Time-outs come from our own bounded waits, not from the line.
-        if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
-            Notify(EEventError, e);
+        if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
+            return;
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) {
+            // The device is gone (adapter unplugged, line hung up): its descriptor stays readable and would
+            // report the failure on every turn of the event loop.
+            Port()->disconnect();
+            Port()->close();
+        }
+        Notify(EEventError, e);
     });
 }
 

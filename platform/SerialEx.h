@@ -8,6 +8,7 @@ class CSerialEx : public CSerial
 {
 public:
     // Called on the port's thread for each event the mask lets through; error is 0 unless EEventError.
+    // A lost device (a resource or read error) is reported once and leaves the port closed.
     virtual void OnEvent(unsigned events, long error) = 0;
 
 protected:

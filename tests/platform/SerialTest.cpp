@@ -221,3 +221,31 @@ TEST(Serial, OpeningAgainClosesTheFirstPortAndFollowsTheNewOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Serial, LosingTheDeviceIsPostedOnceAsAnErrorEventAndClosesThePort)
+{
+    PtyPair pty;
+    CSerialCWnd port;
+    WinMessageRecorder view;
+    ASSERT_EQ(port.OpenLink(pty.path, &view), 0);
+    // Closing the device side is what an unplugged adapter looks like to the port: reads fail.
+    ::close(pty.master);
+    pty.master = ::open("/dev/null", O_RDONLY); // keeps the pair's destructor harmless
+    const auto errorEvent = [&]() -> const WinMessageRecorder::Msg* {
+        for (const auto& m : view.got) {
+            if (m.msg == kComMsg && (LoWord(m.wParam) & CSerial::EEventError))
+                return &m;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return errorEvent() != nullptr; }, 3000));
+    EXPECT_NE(HiWord(errorEvent()->wParam), 0u); // the error code rides in the high word
+    EXPECT_FALSE(port.IsOpen());
+    // Reported once, not again on every turn of the event loop.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(view.Count(kComMsg), 1u);
+}
+
+} // namespace
