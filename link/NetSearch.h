@@ -43,7 +43,8 @@ public:
     explicit CNetSearch(NetSearchSettings settings = {}, QObject* parent = nullptr);
     ~CNetSearch() override;
 
-    // Empties g_aFoundIp and sends the datagrams; finished() follows. Restarts a search that runs.
+    // Empties g_aFoundIp and sends the datagrams; returns at once, finished() follows.
+    // A search that still runs is stopped first (and reports finished()).
     void Start();
     // Ends a running search at once (finished() is emitted).
     void Stop();
