@@ -1,0 +1,19 @@
+// A serial port that reports its events. The original ran a listener thread; QSerialPort already
+// notifies on the thread that opened the port, so events arrive there with no thread of our own.
+#pragma once
+
+#include "platform/Serial.h"
+
+class CSerialEx : public CSerial
+{
+public:
+    // Called on the port's thread for each event the mask lets through; error is 0 unless EEventError.
+    // A lost device (a resource or read error) is reported once and leaves the port closed.
+    virtual void OnEvent(unsigned events, long error) = 0;
+
+protected:
+    void OnOpened() override;
+
+private:
+    void Notify(unsigned events, long error);
+};
