@@ -48,6 +48,11 @@ public:
 
     // Re-encodes every channel into the device image; the name bytes stay.
     void GatherDevicePreset();
+    // Re-encode one channel into its place in the image and return the start of its block there, so a frame
+    // carries the channel's state at the moment it is built; nullptr for an index out of range.
+    const BYTE* EncodeInDataIntoImage(int i);
+    const BYTE* EncodeEffectIntoImage();
+    const BYTE* EncodeOutDataIntoImage(int j);
     // Loads a whole program: the image takes all 1,224 bytes as given, every channel decodes its block (held
     // to its ranges). The program name, the link tables, the change flags and the curves are left alone.
     void LoadDevicePreset(const BYTE* record);

@@ -132,6 +132,29 @@ TEST(AudioData, WholeImageRoundTripByteForByte)
     }
 }
 
+TEST(AudioData, EncodingOneChannelTouchesOnlyItsBlock)
+{
+    CAudio_Data program;
+    program.GatherDevicePreset();
+    const DevicePreset before = program.GetDeviceImage();
+    program.GetOutData(5)->SetDelay(0x0123);
+    program.GetInData(2)->SetFbxMode(3);
+    EXPECT_EQ(program.EncodeOutDataIntoImage(5), program.GetDeviceImage().data() + 504 + 88 * 5);
+    EXPECT_EQ(program.EncodeInDataIntoImage(2), program.GetDeviceImage().data() + 304);
+    EXPECT_EQ(program.EncodeEffectIntoImage(), program.GetDeviceImage().data() + 456);
+    EXPECT_EQ(program.EncodeOutDataIntoImage(8), nullptr);
+    EXPECT_EQ(program.EncodeInDataIntoImage(-1), nullptr);
+    const DevicePreset& after = program.GetDeviceImage();
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        if (n == 504 + 88 * 5 + 12 || n == 504 + 88 * 5 + 13 || n == 304 + 15)
+            continue;
+        ASSERT_EQ(after[n], before[n]) << "byte " << n;
+    }
+    EXPECT_EQ(after[504 + 88 * 5 + 12], 0x23);
+    EXPECT_EQ(after[504 + 88 * 5 + 13], 0x01);
+    EXPECT_EQ(after[304 + 15], 3);
+}
+
 TEST(AudioData, LoadLeavesNameLinksAndFlagsAlone)
 {
     CAudio_Data program;

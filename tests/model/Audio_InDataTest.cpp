@@ -185,6 +185,32 @@ TEST(InData, DecodeKeepsMuteAndGain)
     EXPECT_EQ(in.GetVolume(), b[8]);
 }
 
+TEST(InData, LevelBytesAreHeldToTheirBounds)
+{
+    const struct { std::size_t at; BYTE raw; BYTE (CAudio_InData::*get)() const; BYTE expect; } rows[] = {
+        {8, 50, &CAudio_InData::GetVolume, 50},   {8, 51, &CAudio_InData::GetVolume, 50},
+        {15, 4, &CAudio_InData::GetFbxMode, 4},   {15, 5, &CAudio_InData::GetFbxMode, 4},
+        {9, 200, &CAudio_InData::GetLevel9, 200}, // no screen changes it; its range is the processor's
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.at << "=" << int(r.raw));
+        CAudio_InData in;
+        InBlock b = LegalInBlock(0);
+        b[r.at] = r.raw;
+        in.DecodeBlock(b.data());
+        EXPECT_EQ((in.*r.get)(), r.expect);
+    }
+    const struct { BYTE raw, expect; } decay[] = {{20, 20}, {21, 20}, {255, 20}, {0, 0}};
+    for (const auto& r : decay) {
+        CAudio_InData in;
+        InBlock b = LegalInBlock(0);
+        b[14] = r.raw;
+        in.DecodeBlock(b.data());
+        EXPECT_EQ(in.GetFields().autoDecay, r.expect) << int(r.raw);
+        EXPECT_EQ(in.GetEffectModeBytes()[3], r.raw);
+    }
+}
+
 TEST(InData, HostileBlockDecodesToClampedValues)
 {
     CAudio_InRoute route;
