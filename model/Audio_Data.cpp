@@ -7,8 +7,8 @@ namespace {
 // High-pass 20 Hz and low-pass 20000 Hz with kind and slope 0, and every band {0, 0, 0, 20 Hz, 0}.
 void FillStartChannel(BYTE* block, std::size_t bandsOffset, int bandCount)
 {
-    PutU16(block + 16, kFreqMin);
-    PutU16(block + 20, kFreqMax);
+    PutU16(block + kXoverFieldsOffset, kFreqMin);
+    PutU16(block + kXoverFieldsOffset + 4, kFreqMax);
     for (int k = 0; k < bandCount; ++k)
         PutU16(block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k) + 4, kFreqMin);
 }
