@@ -2,9 +2,9 @@
 // their routes, and the program's 1,224-byte device image.
 #pragma once
 
-#include "model/Audio_EffectData.h"
-#include "model/Audio_InData.h"
-#include "model/Audio_OutData.h"
+#include "model/Audio_EffectRoute.h"
+#include "model/Audio_InRoute.h"
+#include "model/Audio_OutRoute.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/Geometry.h"

@@ -1,4 +1,4 @@
-#include "model/Audio_EffectData.h"
+#include "model/Audio_EffectRoute.h"
 
 #include "ChannelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "model/Audio_InData.h"
+#include "model/Audio_InRoute.h"
 
 #include "ChannelTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "model/Audio_Data.h"
-#include "model/Audio_OutData.h"
+#include "model/Audio_OutRoute.h"
 
 #include "ChannelTestSupport.h"
 
