@@ -55,9 +55,7 @@ inline constexpr BYTE ITEM_NAME = 4;
 inline constexpr BYTE ITEM_NONE = 0xFF;
 inline constexpr BYTE ITEM_DEVICE_ID = 21; // block 6: carries its own device ID byte
 
-inline constexpr int kItemSize = 8;
 inline constexpr int kFirstEffectItem = 19; // effect items are numbered 19-24
-inline constexpr int kPresetCount = 20;     // stored presets 1-20; 0 is the current program
 
 struct FrameHeader
 {
