@@ -37,6 +37,8 @@ public:
     bool ReadBool(bool& v);
     bool ReadDouble(double& v);
 
+    // For callers that find a record unusable before reading it.
+    void MarkFailed() { m_ok = false; }
     bool Ok() const { return m_ok; }
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }
