@@ -94,16 +94,16 @@ void PaintCombo(QPainter& p, const BitmapEntry& e, bool hover)
     p.setBrush(hover ? QColor(246, 250, 255) : QColor(255, 255, 255));
     p.drawRoundedRect(QRectF(0.5, 0.5, e.width - 1.0, e.height - 1.0), 3, 3);
     // Arrow box at the right end.
-    const qreal ax = e.width - 18;
+    const qreal ax = e.width - 16;
     p.setPen(QPen(QColor(200, 208, 220), 1));
     p.drawLine(QPointF(ax + 0.5, 3), QPointF(ax + 0.5, e.height - 3));
     p.setPen(Qt::NoPen);
     p.setBrush(hover ? BmpColor::Accent : QColor(70, 84, 104));
     const qreal cy = e.height / 2.0;
     QPainterPath arrow;
-    arrow.moveTo(ax + 5, cy - 2);
-    arrow.lineTo(ax + 13, cy - 2);
-    arrow.lineTo(ax + 9, cy + 3);
+    arrow.moveTo(ax + 4, cy - 2);
+    arrow.lineTo(ax + 12, cy - 2);
+    arrow.lineTo(ax + 8, cy + 3);
     arrow.closeSubpath();
     p.drawPath(arrow);
 }

@@ -33,21 +33,10 @@ using Shot = std::pair<QString, QPixmap>;
 
 QString g_outDir;
 
-// A page-coloured stage the controls sit on, as on a dialog.
-QWidget* Stage()
-{
-    static QWidget* stage = [] {
-        auto* w = new QWidget;
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, BmpColor::Page);
-        w->setPalette(pal);
-        w->resize(700, 500);
-        w->show();
-        return w;
-    }();
-    return stage;
-}
+QWidget* g_stage = nullptr;
+
+// The page-coloured stage the controls sit on, as on a dialog.
+QWidget* Stage() { return g_stage; }
 
 QPixmap Grab(QWidget* w, int margin = 4)
 {
@@ -384,6 +373,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(g_outDir));
         return 1;
     }
+    // Dialogs use Arial 8; the controls inherit it as they would from their dialog.
+    QApplication::setFont(UiFont(-11));
+    QWidget stage;
+    stage.setAutoFillBackground(true);
+    QPalette pal = stage.palette();
+    pal.setColor(QPalette::Window, BmpColor::Page);
+    stage.setPalette(pal);
+    stage.resize(700, 500);
+    stage.show();
+    g_stage = &stage;
     InstallBitmapSet();
     BitmapSheets();
     SliderSheet();
