@@ -175,6 +175,9 @@ void CComBoxBtn::mousePressEvent(QMouseEvent* event)
     }
     update();
     QAbstractButton::mousePressEvent(event);
+    // The open list takes the mouse, so the release never comes back here.
+    if (m_drop && m_drop->IsShown())
+        setDown(false);
 }
 
 void CComBoxBtn::mouseMoveEvent(QMouseEvent* event)

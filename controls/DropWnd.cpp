@@ -32,9 +32,11 @@ void CDropWnd::OnKeyMoved(int index)
 {
     // A key that moves the highlight counts as a pick only while the pointer rests on the list;
     // otherwise the list closes and keeps its selection.
+    if (m_list->IsHeader(index))
+        return;
     const bool inside = geometry().contains(QCursor::pos());
     hide();
-    if (inside && !m_list->IsHeader(index))
+    if (inside)
         emit Picked(index);
 }
 

@@ -246,6 +246,13 @@ TEST_F(BitmapSliderTest, PaintsActivePartBeforeTheThumbAndHidesTheThumbWhenDisab
     EXPECT_EQ(shown.pixel(140, 8), channel.pixel(140, 8));
     EXPECT_NE(shown.pixel(83, 8), channel.pixel(83, 8)); // the thumb
 
+    // With the focus, the active thumb shows from the next paint on.
+    slider->setFocus();
+    slider->grab();
+    shown = slider->grab().toImage();
+    const QImage activeThumb = Bitmap(IDB_VOLUME_THUMB_ACTIVE).toImage();
+    EXPECT_EQ(shown.pixel(83, 8), activeThumb.pixel(5, 8));
+
     slider->Enable(false);
     shown = slider->grab().toImage().convertToFormat(channel.format());
     EXPECT_EQ(shown, channel);

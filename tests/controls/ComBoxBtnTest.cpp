@@ -73,8 +73,14 @@ TEST_F(ComBoxBtnTest, HoverLooksAndHandCursor)
 {
     EXPECT_EQ(combo->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(combo->CurrentBitmap(), IDB_COMBO_NORMAL);
+    combo->clearFocus(); // only a combo without the focus reports moves
     QTest::mouseMove(combo, QPoint(10, 10));
     EXPECT_EQ(combo->CurrentBitmap(), IDB_COMBO_HOVER);
+    // With hover focus on, a move over the closed combo tells the parent (sent, not posted).
+    ASSERT_FALSE(parent.messages.empty());
+    EXPECT_EQ(parent.messages.back().msg, WM_COMBOBTN_MOUSEMOVE);
+    EXPECT_EQ(parent.messages.back().lParam, IDC_SOURCE_COMBO);
+    parent.messages.clear();
     QTest::mouseMove(&parent, QPoint(390, 290));
     EXPECT_EQ(combo->CurrentBitmap(), IDB_COMBO_NORMAL);
     combo->setEnabled(false);
@@ -124,6 +130,7 @@ TEST_F(ComBoxBtnTest, HoverOnlyHighlightsAndAClickPicks)
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ItemCentre(2));
     EXPECT_FALSE(combo->DropWnd()->isVisible());
+    EXPECT_FALSE(combo->isDown());
     EXPECT_EQ(combo->GetCurSel(), 2);
     EXPECT_EQ(combo->text(), QStringLiteral("Item 2"));
     EXPECT_TRUE(combo->IsHover());
