@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QStringList>
 
-// A font given the way the original asked for one: a positive height is the character cell (ascent plus
+// A font from a LOGFONT-style height: a positive height is the character cell (ascent plus
 // descent), a negative one the character height itself.
 inline QFont UiFont(int lfHeight, int weight = 400)
 {
