@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELT_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test bench clean
+.PHONY: deps configure build test bench screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_format=console; done
+
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/controls/control_shots $(BUILD)/screenshots
 
 clean:
 	rm -rf $(BUILD)
