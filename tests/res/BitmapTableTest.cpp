@@ -18,11 +18,7 @@ namespace {
 
 QString SourceDir()
 {
-    const QByteArray dir = qgetenv("SONAVELT_SOURCE_DIR");
-    if (!dir.isEmpty())
-        return QString::fromLocal8Bit(dir);
-    // Qt Test's own record of where the tests' sources are.
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/..");
+    return QStringLiteral(SONAVELT_SOURCE_DIR);
 }
 
 QString ReadAll(const QString& path)
@@ -61,7 +57,7 @@ TEST(BitmapTable, IdsAreUniqueAndEveryEntryPaintsAtItsSize)
 
 TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
 {
-    ASSERT_FALSE(SourceDir().isEmpty()) << "SONAVELT_SOURCE_DIR not set";
+    ASSERT_FALSE(SourceDir().isEmpty()) ;
     const auto declared = DeclaredBitmapIds();
     ASSERT_GT(declared.size(), 40u);
     for (const auto& [name, id] : declared)
