@@ -1,0 +1,50 @@
+// A small little-endian archive for the program files: DWORDs (also BOOL and int) of 4 bytes and
+// doubles of 8, no alignment, no tags. The reader is bounded and reports a short input instead of
+// reading past the end.
+#pragma once
+
+#include "model/DataDefine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class ArchiveWriter
+{
+public:
+    void WriteByte(BYTE v);
+    void WriteDword(std::uint32_t v);
+    void WriteInt(int v) { WriteDword(static_cast<std::uint32_t>(v)); }
+    void WriteBool(bool v) { WriteDword(v ? 1u : 0u); }
+    void WriteDouble(double v);
+
+    const std::vector<BYTE>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+class ArchiveReader
+{
+public:
+    explicit ArchiveReader(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+
+    // Each read returns false, leaves the value alone and marks the reader failed when the input is short.
+    bool ReadByte(BYTE& v);
+    bool ReadDword(std::uint32_t& v);
+    bool ReadInt(int& v);
+    bool ReadBool(bool& v);
+    bool ReadDouble(double& v);
+
+    bool Ok() const { return m_ok; }
+    std::size_t Position() const { return m_pos; }
+    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+
+private:
+    bool Take(std::size_t n, const BYTE*& p);
+
+    std::span<const BYTE> m_bytes;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
+};
