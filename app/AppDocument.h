@@ -1,10 +1,14 @@
-// The one document of the program: it holds the current program model that the view and the pages edit.
+// The one document of the program: it owns the current program model that the view and the pages edit.
+// The document with files and the recent-file list replaces this holder.
 #pragma once
 
-class CAudio_Data;
+#include "model/Audio_Data.h"
 
 class CAppDocument
 {
 public:
-    CAudio_Data* GetAudioData() { return nullptr; }
+    CAudio_Data* GetAudioData() { return &m_audioData; }
+
+private:
+    CAudio_Data m_audioData;
 };

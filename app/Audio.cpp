@@ -6,6 +6,7 @@
 #include "app/AudioView.h"
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
+#include "model/SystemTables.h"
 
 #include <QApplication>
 
@@ -20,6 +21,25 @@ CAudioApp::CAudioApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 }
 
 CAudioApp::~CAudioApp() = default;
+
+namespace {
+
+// Start values of the process-wide tables: volume maxima 50, current and start volumes 0, mode Sing,
+// source 0, and every device ID available.
+void FillStartValues()
+{
+    for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte})
+    {
+        g_sysSettings[first] = kVolumeMax;
+        g_sysSettings[first + 1] = 0;
+        g_sysSettings[first + 2] = 0;
+    }
+    g_sysSettings[kSysModeByte] = 0;
+    g_sysSettings[kSysSourceByte] = 0;
+    ResetDeviceIds();
+}
+
+} // namespace
 
 bool CAudioApp::InitATL()
 {
@@ -37,6 +57,7 @@ bool CAudioApp::InitInstance()
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QStringLiteral("Sonavelt"));
 
+    FillStartValues();
     m_pDocument = std::make_unique<CAppDocument>();
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (!ProcessShellCommand())

@@ -3,13 +3,16 @@
 #include "app/AppDocument.h"
 #include "app/DisplayDlg.h"
 #include "app/StartupProbe.h"
+#include "model/Audio_Data.h"
 #include "model/DataDefine.h"
+#include "model/SystemTables.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/VeltroDlg.h"
 #include "pages/VeltroInEQDlg.h"
 #include "pages/VeltroOutEQDlg.h"
 #include "platform/Color.h"
 #include "platform/Language.h"
+#include "platform/MessageBox.h"
 
 #include <QPainter>
 
@@ -42,6 +45,7 @@ void CAudioView::OnInitialUpdate()
     m_nConnected = 0;
     m_nBusy = 1;
     m_pAudioData = m_pDocument->GetAudioData();
+    m_pAudioData->ResetOutputLinks();
 
     m_pDisplay = new CDisplayDlg(this);
     InitControls();
@@ -134,7 +138,32 @@ void CAudioView::RefreshCurrentPage()
         m_pOutput->RefreshPage();
 }
 
-bool CAudioView::IsPageAllowed(int) { return true; }
+bool CAudioView::IsPageAllowed(int page)
+{
+    // The Chinese names of the modes are shown to Chinese users, their English twins to English users.
+    struct Rule
+    {
+        int firstRefused;
+        int lastRefused;
+        const char* english;
+        const char* chinese;
+    };
+    static constexpr Rule rules[] = {
+        {0, -1, "", ""},                               // 0 Sing
+        {2, 3, "Dance mode", "热舞模式"},              // 1 Dance: no effect or MIC page
+        {2, 3, "Cinema mode", "影院模式"},             // 2 Cinema
+        {4, 11, "Dance auto  mode", "热舞自动模式"},   // 3 Dance auto: no output page
+        {4, 11, "Cinema auto  mode", "影院自动模式"},  // 4 Cinema auto
+    };
+    const int mode = g_sysSettings[kSysModeByte];
+    if (mode < 1 || mode > 4)
+        return true;
+    const Rule& rule = rules[mode];
+    if (page < rule.firstRefused || page > rule.lastRefused)
+        return true;
+    MessageBox2(this, rule.english, rule.chinese);
+    return false;
+}
 
 void CAudioView::OnPageButton(int id)
 {

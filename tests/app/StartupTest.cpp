@@ -5,6 +5,7 @@
 #include "app/AudioView.h"
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
+#include "model/SystemTables.h"
 #include "platform/Language.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,26 @@ TEST(RealProgram, PlainStartAndANonMatchingSwitchShowTheWindow)
         ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
         EXPECT_TRUE(r.output.contains(QStringLiteral("first-paint"))) << r.output.toStdString();
     }
+}
+
+TEST(StartValues, StartUpFillsTheVolumeBytesModeSourceAndDeviceIds)
+{
+    g_sysSettings.fill(0x33);
+    g_aDeviceIds.fill(0);
+    int argc = 1;
+    char name[] = "sonavelt";
+    char* argv[] = {name, nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+
+    const BYTE volumes[] = {50, 0, 0, 50, 0, 0, 50, 0, 0};
+    for (std::size_t i = 0; i < std::size(volumes); ++i)
+        EXPECT_EQ(g_sysSettings[7 + i], volumes[i]) << "byte " << 7 + i;
+    EXPECT_EQ(g_sysSettings[kSysModeByte], 0);
+    EXPECT_EQ(g_sysSettings[kSysSourceByte], 0);
+    for (int i = 0; i < kDeviceIdCount; ++i)
+        ASSERT_EQ(g_aDeviceIds[static_cast<std::size_t>(i)], i + 1);
+    ResetSysSettings();
 }
 
 struct LanguageGuard
