@@ -1,7 +1,9 @@
-// A small binary archive in the encoding program files use: little-endian, no alignment, BYTE, WORD,
-// DWORD and 8-byte IEEE doubles, and strings with a 1/3/7-byte length prefix. No signature, version,
-// class name or schema is written: each class's Serialize simply writes its fields in order and reads
-// them back in the same order.
+// A small little-endian archive for the program files: DWORDs (also BOOL and int) of 4 bytes and
+// doubles of 8, no alignment, no tags. The reader is bounded and reports a short input instead of
+// reading past the end.
+// Strings carry a length prefix: one byte below 255; else 0xFF and a 16-bit length below 0xFFFE; else
+// 0xFF, 0xFFFF and a 32-bit length. After 0xFF, the 16-bit value 0xFFFE marks a string of 16-bit
+// characters with a fresh prefix; it is read but never written.
 #pragma once
 
 #include "model/DataDefine.h"
@@ -9,70 +11,55 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Thrown while loading when the data ends early or is malformed. The document catches it and reports
-// the failure as a value; nothing outside the loader sees it.
-class CArchiveException : public std::runtime_error
+class ArchiveWriter
 {
 public:
-    enum Cause { endOfFile, badFormat };
-    CArchiveException(Cause cause, const char* what) : std::runtime_error(what), m_cause(cause) {}
-    Cause GetCause() const { return m_cause; }
-
-private:
-    Cause m_cause;
-};
-
-class CArchive
-{
-public:
-    // A storing archive appends to `out`; a loading archive reads `in`, which must outlive it.
-    explicit CArchive(std::vector<BYTE>& out) : m_pOut(&out) {}
-    explicit CArchive(std::span<const BYTE> in) : m_in(in) {}
-    CArchive(const CArchive&) = delete;
-    CArchive& operator=(const CArchive&) = delete;
-
-    bool IsStoring() const { return m_pOut != nullptr; }
-    bool IsLoading() const { return m_pOut == nullptr; }
-    // Bytes a loading archive has not read yet.
-    std::size_t Remaining() const { return m_in.size() - m_pos; }
-
-    // ---- storing ----
     void WriteByte(BYTE v);
-    void WriteWord(std::uint16_t v);
     void WriteDword(std::uint32_t v);
+    void WriteInt(int v) { WriteDword(static_cast<std::uint32_t>(v)); }
+    void WriteBool(bool v) { WriteDword(v ? 1u : 0u); }
     void WriteDouble(double v);
+    void WriteWord(std::uint16_t v);
     void WriteBytes(std::span<const BYTE> bytes);
-    // Single-byte characters behind the length prefix; never the 16-bit-character form.
+    // Single-byte characters as held, behind the length prefix.
     void WriteString(std::string_view s);
 
-    // ---- loading (each throws CArchiveException when the data runs out) ----
-    BYTE ReadByte();
-    std::uint16_t ReadWord();
-    std::uint32_t ReadDword();
-    double ReadDouble();
-    void ReadBytes(std::span<BYTE> out);
-    // Also accepts strings in the 16-bit-character form; characters outside ASCII become '?', as a
-    // single-byte code page conversion with a default character would give.
-    std::string ReadString();
-
-    // ---- symmetric transfer: stores the field or loads into it, so one list of calls serves both ----
-    void Byte(BYTE& v) { IsStoring() ? WriteByte(v) : void(v = ReadByte()); }
-    void Dword(std::int32_t& v);
-    void Dword(std::uint32_t& v) { IsStoring() ? WriteDword(v) : void(v = ReadDword()); }
-    void Bool(bool& v) { IsStoring() ? WriteDword(v ? 1u : 0u) : void(v = ReadDword() != 0); }
-    void Double(double& v) { IsStoring() ? WriteDouble(v) : void(v = ReadDouble()); }
-    void String(std::string& v) { IsStoring() ? WriteString(v) : void(v = ReadString()); }
+    const std::vector<BYTE>& Bytes() const { return m_bytes; }
 
 private:
-    const BYTE* Take(std::size_t n);
-    std::uint64_t ReadStringLength(bool& wide);
+    std::vector<BYTE> m_bytes;
+};
 
-    std::vector<BYTE>* m_pOut = nullptr;
-    std::span<const BYTE> m_in;
+class ArchiveReader
+{
+public:
+    explicit ArchiveReader(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+
+    // Each read returns false, leaves the value alone and marks the reader failed when the input is short.
+    bool ReadByte(BYTE& v);
+    bool ReadDword(std::uint32_t& v);
+    bool ReadInt(int& v);
+    bool ReadBool(bool& v);
+    bool ReadDouble(double& v);
+    bool ReadWord(std::uint16_t& v);
+    bool ReadBytes(std::span<BYTE> out);
+    // A length beyond the bytes left is malformed: the reader fails before allocating anything. Strings of
+    // 16-bit characters keep ASCII and turn any other character into '?'.
+    bool ReadString(std::string& v);
+
+    bool Ok() const { return m_ok; }
+    std::size_t Position() const { return m_pos; }
+    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+
+private:
+    bool Take(std::size_t n, const BYTE*& p);
+    bool ReadStringLength(std::uint64_t& length, bool& wide);
+
+    std::span<const BYTE> m_bytes;
     std::size_t m_pos = 0;
+    bool m_ok = true;
 };
