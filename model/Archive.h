@@ -51,6 +51,8 @@ public:
     // 16-bit characters keep ASCII and turn any other character into '?'.
     bool ReadString(std::string& v);
 
+    // For callers that find a record unusable before reading it.
+    void MarkFailed() { m_ok = false; }
     bool Ok() const { return m_ok; }
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }

@@ -26,6 +26,12 @@ using EqBandRecord = std::array<BYTE, 8>;
 inline constexpr int kXoverFieldsOffset = 16;
 inline constexpr int kXoverFieldsEnd = 24;
 
+// Size of one filter record in a program file.
+inline constexpr std::size_t kFilterRecordSize = 60;
+
+// Locale-independent "%.<decimals>f".
+std::string FormatFixed(double v, int decimals);
+
 class CFilter
 {
 public:
@@ -89,6 +95,8 @@ public:
     void SetWidth(double octaves);
     void SetGain(double db);
     void SetShown(bool shown) { m_bShown = shown; }
+    // Frequency the processor last received for this crossover (as read back); stored as it is, no mark.
+    void SetSentFreq(int hz) { m_nSentFreq = hz; }
 
     // ---- Graph, device and change scan ----
     void SetGraphRect(const Rect& plot);
@@ -100,6 +108,7 @@ public:
     void FromXoverFields(const BYTE* block);
 
     // ---- Program files: the filter record, 60 bytes ----
+    // Storing leaves the changed flag alone, so a save never keeps an edit from the processor.
     void Store(ArchiveWriter& ar) const;
     // False on a short record, and then nothing changes. Fields are held to their legal ranges.
     bool Load(ArchiveReader& ar);
