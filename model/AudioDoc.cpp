@@ -2,11 +2,22 @@
 
 #include "model/ProgramSerialize.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr std::size_t kForcedBlocks[] = {InBlockOffset(0), InBlockOffset(1), InBlockOffset(2), kEffectBlockOffset};
+
+// A preset file is outside input, and its records go to the processor as they stand: each is decoded into a
+// scratch program, which holds every field to its range, and encoded again. A record within range comes
+// back byte for byte; the name bytes are not touched.
+void HoldRecordToRanges(DevicePreset& record, CAudio_Data& scratch)
+{
+    scratch.LoadDevicePreset(record);
+    scratch.GatherDevicePreset();
+    std::copy_n(scratch.GetDeviceImage().begin(), kPresetNameOffset, record.begin());
+}
 
 } // namespace
 
@@ -52,14 +63,17 @@ void CAudioDoc::SerializePresetTable(ArchiveWriter& ar)
 bool CAudioDoc::SerializePresetTable(ArchiveReader& ar)
 {
     auto table = std::make_unique<PresetTable>();
-    for (DevicePreset& record : *table) {
+    for (DevicePreset& record : *table)
         if (!ar.ReadBytes(record))
             return false;
+    const auto scratch = std::make_unique<CAudio_Data>();
+    for (DevicePreset& record : *table) {
         ForcePresetCrossoverFields(record);
         for (int i = 0; i < kInputCount; ++i) {
             PutU16(record.data() + InBlockOffset(i) + 16, kFreqMin);
             PutU16(record.data() + InBlockOffset(i) + 20, kFreqMax);
         }
+        HoldRecordToRanges(record, *scratch);
     }
     g_aPresets = *table;
     return true;

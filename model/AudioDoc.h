@@ -46,8 +46,8 @@ public:
     // Forces Butterworth 48 dB into the crossover fields of the inputs and the effect in every record (in
     // the table itself too), then writes the 20 records.
     void SerializePresetTable(ArchiveWriter& ar);
-    // Needs all 20 records; the table changes only then. Each record gets the forced crossover fields and
-    // its input high-pass and low-pass frequencies reset to 20 and 20000 Hz.
+    // Needs all 20 records; the table changes only then. Each record gets the forced crossover fields, its
+    // input high-pass and low-pass frequencies reset to 20 and 20000 Hz, and every field held to its range.
     bool SerializePresetTable(ArchiveReader& ar);
 
     // ---- Files by path ----

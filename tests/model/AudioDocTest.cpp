@@ -419,11 +419,29 @@ protected:
     void SetUp() override { m_saved = g_aPresets; }
     void TearDown() override { g_aPresets = m_saved; }
 
+    // Arbitrary bytes, as a table may hold them before a store.
     static void Fill()
     {
         for (std::size_t n = 0; n < g_aPresets.size(); ++n)
             for (std::size_t b = 0; b < kDevicePresetSize; ++b)
                 g_aPresets[n][b] = static_cast<BYTE>(n * 31 + b * 7);
+    }
+
+    // Records a processor would hold: encoded programs, each a little different, with a name.
+    static void FillWithPrograms()
+    {
+        for (std::size_t n = 0; n < g_aPresets.size(); ++n) {
+            CAudio_Data p;
+            Edit(p);
+            p.GetOutData(static_cast<int>(n % 8))->GetFilter(1)->SetFreq(100 + static_cast<int>(n));
+            p.GetInData(0)->GetFilter(static_cast<int>(n % 16))->SetGainIndex(static_cast<int>(n * 10));
+            p.GatherDevicePreset();
+            DevicePreset& r = g_aPresets[n];
+            r = p.GetDeviceImage();
+            const std::string name = "Group " + std::to_string(n + 1);
+            std::fill(r.begin() + kPresetNameOffset, r.end(), BYTE{0});
+            std::copy(name.begin(), name.end(), r.begin() + kPresetNameOffset);
+        }
     }
 
     PresetTable m_saved{};
@@ -453,7 +471,7 @@ TEST_F(PresetFile, StoreForcesCrossoverFieldsInTheTableToo)
 
 TEST_F(PresetFile, RoundTripResetsInputCrossoverFrequenciesOnly)
 {
-    Fill();
+    FillWithPrograms();
     for (auto& record : g_aPresets) {
         PutU16(record.data() + 16, 80);                      // input A high-pass
         PutU16(record.data() + kEffectBlockOffset + 16, 80); // effect high-pass
@@ -482,15 +500,46 @@ TEST_F(PresetFile, RoundTripResetsInputCrossoverFrequenciesOnly)
     }
 }
 
-TEST_F(PresetFile, LoadForcesKindAndSlope)
+TEST_F(PresetFile, LoadForcesKindAndSlopeAndHoldsFieldsToRanges)
 {
-    std::vector<BYTE> file(kPresetFileSize, 0x11);
+    FillWithPrograms();
+    ArchiveWriter ar;
+    m_doc.SerializePresetTable(ar);
+    std::vector<BYTE> file = ar.Bytes();
+    BYTE* r = file.data() + 19 * kDevicePresetSize;
+    r[kEffectBlockOffset + 18] = 0;                     // effect high-pass kind
+    r[InBlockOffset(1) + 23] = 1;                       // input B low-pass slope
+    r[OutBlockOffset(2) + 14] = 200;                    // output 3 gain index, 0-50
+    PutU16(r + OutBlockOffset(2) + 8, 500);             // output 3 limiter threshold, 0-80
+    PutU16(r + OutBlockOffset(4) + 32 + 4, 30000);      // output 5 band 0 frequency
+    r[kEffectBlockOffset + 1] = 200;                    // reverb time, 0-60
+    r[InBlockOffset(0) + 10] = 0x4F;                    // input A selector
+
     ASSERT_EQ(m_doc.LoadPresetTableBytes(file), FileError::None);
+    const DevicePreset& got = g_aPresets[19];
     for (const std::size_t block : {std::size_t{0}, std::size_t{152}, std::size_t{304}, std::size_t{456}}) {
-        EXPECT_EQ(g_aPresets[19][block + 18], 2);
-        EXPECT_EQ(g_aPresets[19][block + 23], 3);
+        EXPECT_EQ(got[block + 18], 2);
+        EXPECT_EQ(got[block + 19], 3);
+        EXPECT_EQ(got[block + 22], 2);
+        EXPECT_EQ(got[block + 23], 3);
     }
-    EXPECT_EQ(g_aPresets[19][OutBlockOffset(0) + 18], 0x11);
+    EXPECT_EQ(got[OutBlockOffset(2) + 14], kChannelGainMax);
+    EXPECT_EQ(GetU16(got.data() + OutBlockOffset(2) + 8), kLimitThresholdMax);
+    EXPECT_EQ(GetU16(got.data() + OutBlockOffset(4) + 32 + 4), kFreqMax);
+    EXPECT_EQ(got[kEffectBlockOffset + 1], kEffectParamMax[1]);
+    EXPECT_EQ(got[InBlockOffset(0) + 10], 0x00);
+    // Everything else in the record, the name included, is as written.
+    DevicePreset expected{};
+    std::copy_n(file.begin() + 19 * kDevicePresetSize, kDevicePresetSize, expected.begin());
+    for (const std::size_t at : {InBlockOffset(0) + 10, OutBlockOffset(2) + 14, OutBlockOffset(2) + 8,
+                                 OutBlockOffset(2) + 9, OutBlockOffset(4) + 36, OutBlockOffset(4) + 37,
+                                 kEffectBlockOffset + 1, kEffectBlockOffset + 18, InBlockOffset(1) + 23})
+        expected[at] = got[at];
+    for (int i = 0; i < kInputCount; ++i) {
+        PutU16(expected.data() + InBlockOffset(i) + 16, 20);
+        PutU16(expected.data() + InBlockOffset(i) + 20, 20000);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(PresetFile, ShortFileIsMalformedAndChangesNothing)
