@@ -20,8 +20,6 @@ void WriteByte4(ArchiveWriter& ar, const std::array<BYTE, 4>& v)
         ar.WriteByte(b);
 }
 
-bool ReadUnsigned(ArchiveReader& ar, std::uint32_t& v) { return ar.ReadDword(v); }
-
 } // namespace
 
 // ---- Input ----
@@ -54,7 +52,7 @@ bool Serialize(ArchiveReader& ar, CAudio_InData& in)
     std::string name;
     const bool ok = ar.ReadString(name) && ar.ReadByte(f.storedByte1) && ar.ReadByte(f.polarity) &&
                     ar.ReadInt(f.delayIndex) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.storedByte2) &&
-                    ReadUnsigned(ar, f.storedWord) && ar.ReadByte(f.storedByte3) && ar.ReadByte(f.channelIndex) &&
+                    ar.ReadDword(f.storedWord) && ar.ReadByte(f.storedByte3) && ar.ReadByte(f.channelIndex) &&
                     ar.ReadByte(f.volume) && ar.ReadByte(f.level9) && ar.ReadByte(f.selector) &&
                     ar.ReadBool(f.mute) && ar.ReadByte(f.fbxMode) && ar.ReadByte(f.autoDecay) &&
                     ReadByte4(ar, f.effectMode) && in.GetEQ()->Load(ar);
@@ -97,7 +95,7 @@ bool Serialize(ArchiveReader& ar, CAudio_OutData& out)
 {
     OutFields f = out.GetFields();
     std::string name;
-    bool ok = ar.ReadString(name) && ReadUnsigned(ar, f.storedWord) && ar.ReadByte(f.storedByte1) &&
+    bool ok = ar.ReadString(name) && ar.ReadDword(f.storedWord) && ar.ReadByte(f.storedByte1) &&
               ar.ReadByte(f.storedByte2) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.polarity) &&
               ar.ReadByte(f.optionBits) && ar.ReadInt(f.delayIndex) && ar.ReadByte(f.storedByte3) &&
               ar.ReadInt(f.eqMode) && ar.ReadInt(f.limitThreshold) && ar.ReadInt(f.limitAttack) &&
