@@ -14,11 +14,7 @@ namespace fs = std::filesystem;
 
 fs::path CorpusDir()
 {
-    // The source tree from the environment when CTest provides it, else from where this file was compiled.
-    const char* source = std::getenv("SONAVELT_SOURCE_DIR");
-    const fs::path root =
-        source != nullptr ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return root / "fuzz" / "corpus" / "dia";
+    return fs::path(SONAVELT_SOURCE_DIR) / "fuzz" / "corpus" / "dia";
 }
 
 std::vector<BYTE> ReadAll(const fs::path& path)
