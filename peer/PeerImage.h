@@ -1,0 +1,47 @@
+// Layout of the processor's program image and the simulated processor's factory contents. Every value
+// here is legal for its field, so a program that clamps what it reads keeps it unchanged.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace peer {
+
+inline constexpr std::size_t kImageSize = 1224;
+inline constexpr std::size_t kImageDataSize = 1208; // without the name
+inline constexpr std::size_t kInBlockSize = 152;
+inline constexpr std::size_t kEffectBlockSize = 48;
+inline constexpr std::size_t kOutBlockSize = 88;
+inline constexpr std::size_t kEffectOffset = 456;
+inline constexpr std::size_t kOutOffset = 504;
+inline constexpr std::size_t kNameOffset = 1208;
+inline constexpr std::size_t kNameSize = 16;
+inline constexpr std::size_t kSystemSize = 40;
+inline constexpr std::size_t kLevelCount = 11;
+inline constexpr int kStoredPresets = 20;
+inline constexpr int kEffectPresets = 10;
+
+using Image = std::array<std::uint8_t, kImageSize>;
+using EffectBlock = std::array<std::uint8_t, kEffectBlockSize>;
+using SystemValues = std::array<std::uint8_t, kSystemSize>;
+using Levels = std::array<std::uint8_t, kLevelCount>;
+
+constexpr std::size_t InBlockOffset(int input) { return kInBlockSize * static_cast<std::size_t>(input); }
+constexpr std::size_t OutBlockOffset(int output) { return kOutOffset + kOutBlockSize * static_cast<std::size_t>(output); }
+
+// A program: inputs named A, B, C and outputs 1-8 with flat equalisers at the usual band frequencies.
+// variant (0 for the current program, n for stored preset n) shifts a few volumes, gains and delays so that
+// the programs can be told apart; every value stays in range.
+Image FactoryProgram(int variant, std::string_view name);
+EffectBlock FactoryEffectPreset(int n);
+// The system record in the program's layout: language, mode, selector, volume triples, panel lock, the
+// read-only device values 10 and 11.
+SystemValues FactorySystemValues();
+Levels FactoryLevels();
+
+// The 16-byte name field: the text, zero-filled; at most 15 characters so that it stays terminated.
+void SetNameField(std::uint8_t* field, std::string_view name);
+
+} // namespace peer

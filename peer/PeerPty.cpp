@@ -1,0 +1,65 @@
+#include "peer/PeerPty.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace peer {
+
+CPeerPty::CPeerPty(IPeerEndpoint& endpoint, QObject* parent)
+    : QObject(parent), m_endpoint(endpoint), m_out([this](const std::uint8_t* data, std::size_t n) -> long long {
+          const ssize_t w = ::write(m_master, data, n);
+          if (w < 0)
+              return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+          return w;
+      })
+{
+}
+
+CPeerPty::~CPeerPty()
+{
+    m_notifier.reset();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+}
+
+bool CPeerPty::Open()
+{
+    char name[256] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B57600);
+    cfsetospeed(&raw, B57600);
+    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    m_slavePath = QString::fromLocal8Bit(name);
+    m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &CPeerPty::OnReadable);
+    return true;
+}
+
+void CPeerPty::SetBaudPace(bool on) { m_out.SetByteRate(on ? kSerialBytesPerSecond : 0); }
+
+void CPeerPty::OnReadable()
+{
+    std::uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        emit BytesReceived(static_cast<int>(n));
+        m_out.Enqueue(m_endpoint.Feed({buf, static_cast<std::size_t>(n)}));
+    }
+}
+
+} // namespace peer

@@ -1,0 +1,39 @@
+// The network side of the simulated processor: a TCP server that carries frames unchanged. Every
+// connection reaches the same processor (a network module serves one client at a time).
+#pragma once
+
+#include "peer/PeerOutputQueue.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+
+namespace peer {
+
+class CPeerTcpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CPeerTcpServer(IPeerEndpoint& endpoint, QObject* parent = nullptr);
+
+    // Port 0 picks a free port; Port() tells which.
+    bool Listen(const QHostAddress& address, quint16 port);
+    quint16 Port() const { return m_server.serverPort(); }
+    QHostAddress Address() const { return m_server.serverAddress(); }
+    QString ErrorText() const { return m_server.errorString(); }
+    int ConnectionCount() const { return m_connections; }
+    // Drops every open connection (the processor's module resetting).
+    void DropConnections();
+
+signals:
+    void ConnectionsChanged(int count);
+
+private:
+    void OnNewConnection();
+
+    IPeerEndpoint& m_endpoint;
+    QTcpServer m_server;
+    int m_connections = 0;
+};
+
+} // namespace peer
