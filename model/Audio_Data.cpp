@@ -7,8 +7,8 @@ namespace {
 // High-pass 20 Hz and low-pass 20000 Hz with kind and slope 0, and every band {0, 0, 0, 20 Hz, 0}.
 void FillStartChannel(BYTE* block, std::size_t bandsOffset, int bandCount)
 {
-    PutU16(block + 16, kFreqMin);
-    PutU16(block + 20, kFreqMax);
+    PutU16(block + kXoverFieldsOffset, kFreqMin);
+    PutU16(block + kXoverFieldsOffset + 4, kFreqMax);
     for (int k = 0; k < bandCount; ++k)
         PutU16(block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k) + 4, kFreqMin);
 }
@@ -62,18 +62,43 @@ void CAudio_Data::ResetOutputLinks()
     }
 }
 
+const BYTE* CAudio_Data::EncodeInDataIntoImage(int i)
+{
+    CAudio_InData* in = m_inRoute.GetAt(i);
+    if (in == nullptr)
+        return nullptr;
+    const InBlock b = in->EncodeBlock();
+    BYTE* at = m_image.data() + InBlockOffset(i);
+    std::copy(b.begin(), b.end(), at);
+    return at;
+}
+
+const BYTE* CAudio_Data::EncodeEffectIntoImage()
+{
+    const EffectBlock b = m_effectRoute.GetAt(0)->EncodeBlock();
+    BYTE* at = m_image.data() + kEffectBlockOffset;
+    std::copy(b.begin(), b.end(), at);
+    return at;
+}
+
+const BYTE* CAudio_Data::EncodeOutDataIntoImage(int j)
+{
+    CAudio_OutData* out = m_outRoute.GetAt(j);
+    if (out == nullptr)
+        return nullptr;
+    const OutBlock b = out->EncodeBlock();
+    BYTE* at = m_image.data() + OutBlockOffset(j);
+    std::copy(b.begin(), b.end(), at);
+    return at;
+}
+
 void CAudio_Data::GatherDevicePreset()
 {
-    for (int i = 0; i < kInputCount; ++i) {
-        const InBlock b = m_inRoute.GetAt(i)->EncodeBlock();
-        std::copy(b.begin(), b.end(), m_image.begin() + static_cast<std::ptrdiff_t>(InBlockOffset(i)));
-    }
-    const EffectBlock e = m_effectRoute.GetAt(0)->EncodeBlock();
-    std::copy(e.begin(), e.end(), m_image.begin() + static_cast<std::ptrdiff_t>(kEffectBlockOffset));
-    for (int j = 0; j < kOutputCount; ++j) {
-        const OutBlock b = m_outRoute.GetAt(j)->EncodeBlock();
-        std::copy(b.begin(), b.end(), m_image.begin() + static_cast<std::ptrdiff_t>(OutBlockOffset(j)));
-    }
+    for (int i = 0; i < kInputCount; ++i)
+        EncodeInDataIntoImage(i);
+    EncodeEffectIntoImage();
+    for (int j = 0; j < kOutputCount; ++j)
+        EncodeOutDataIntoImage(j);
 }
 
 void CAudio_Data::LoadDevicePreset(const BYTE* record)

@@ -2,9 +2,9 @@
 // their routes, and the program's 1,224-byte device image.
 #pragma once
 
-#include "model/Audio_EffectData.h"
-#include "model/Audio_InData.h"
-#include "model/Audio_OutData.h"
+#include "model/Audio_EffectRoute.h"
+#include "model/Audio_InRoute.h"
+#include "model/Audio_OutRoute.h"
 #include "model/DataDefine.h"
 #include "model/DeviceImage.h"
 #include "model/Geometry.h"
@@ -48,6 +48,11 @@ public:
 
     // Re-encodes every channel into the device image; the name bytes stay.
     void GatherDevicePreset();
+    // Re-encode one channel into its place in the image and return the start of its block there, so a frame
+    // carries the channel's state at the moment it is built; nullptr for an index out of range.
+    const BYTE* EncodeInDataIntoImage(int i);
+    const BYTE* EncodeEffectIntoImage();
+    const BYTE* EncodeOutDataIntoImage(int j);
     // Loads a whole program: the image takes all 1,224 bytes as given, every channel decodes its block (held
     // to its ranges). The program name, the link tables, the change flags and the curves are left alone.
     void LoadDevicePreset(const BYTE* record);

@@ -103,10 +103,3 @@ void CAudio_EffectData::DecodeBlock(const BYTE* block)
         m_eq.GetLowPass()->FromXoverFields(block);
     }
 }
-
-CAudio_EffectRoute::CAudio_EffectRoute()
-{
-    m_effect.SetCurveColor(0xD3BC22);
-    m_effect.SetGdiplusColor(kChannelPalette[kPaletteEffect]);
-    m_effect.SetChannelIndex(0);
-}

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+int g_nDeviceId = 0;
+
 BYTE FrameChecksum(std::span<const BYTE> bytes)
 {
     BYTE x = 0;

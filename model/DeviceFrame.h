@@ -55,7 +55,16 @@ inline constexpr BYTE ITEM_NAME = 4;
 inline constexpr BYTE ITEM_NONE = 0xFF;
 inline constexpr BYTE ITEM_DEVICE_ID = 21; // block 6: carries its own device ID byte
 
-inline constexpr int kFirstEffectItem = 19; // effect items are numbered 19-24
+// Items of the channel blocks: item i is the 8 bytes at 8i (the effect's at 8(i - 19)).
+inline constexpr int kFrameItemSize = 8;
+inline constexpr int kInputItemCount = 19;  // 0 name, 1 levels, 2 crossovers, 3-18 bands
+inline constexpr int kFirstEffectItem = 19; // 19, 20 parameters, 21 crossovers, 22-24 bands
+inline constexpr int kEffectItemCount = 6;
+inline constexpr int kOutputItemCount = 11; // 0 name, 1 limiter/delay/gain, 2 crossovers, 3 mix, 4-10 bands
+
+// Device ID of the link: the ID chosen in the Connect dialog on COM, 0 on USB and network links. Byte 3 of
+// every frame except the device-ID frames, which carry their own.
+extern int g_nDeviceId;
 
 struct FrameHeader
 {
