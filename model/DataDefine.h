@@ -39,7 +39,7 @@ inline constexpr int kLimitThresholdMax = 80; // 0.5 dB steps from -30 dB
 inline constexpr int kLimitAttackMax = 106;
 inline constexpr int kLimitReleaseMax = 5;
 
-constexpr double EqGainIndexToDb(int i) { return i * 0.1 - 20.0; }
+constexpr double EqGainIndexToDb(int i) { return (i - kEqGainZero) * 0.1; } // exact at 0 dB
 constexpr double EqWidthIndexToOctave(int i) { return (i + 1) * 0.01; }
 constexpr double DelayIndexToMs(int i) { return i <= kDelayFineMax ? i * 0.021 : 9.996 + (i - kDelayFineMax); }
 constexpr int ChannelGainIndexToDb(int i) { return i - kChannelGainZero; }
