@@ -1,0 +1,28 @@
+#include "link/Command.h"
+
+#include <utility>
+
+void CCommand::AddCommand(std::unique_ptr<CSendData> record)
+{
+    m_sendQueue.Append(std::move(record));
+}
+
+int CCommand::GetCount() const
+{
+    return m_sendQueue.GetCount();
+}
+
+CSendData* CCommand::GetHead() const
+{
+    return m_sendQueue.GetHead();
+}
+
+int CCommand::RemoveHead()
+{
+    return m_sendQueue.RemoveHead();
+}
+
+void CCommand::ClearQueue()
+{
+    m_sendQueue.Clear();
+}

@@ -1,0 +1,24 @@
+// The outgoing frames in send order; the head is the frame on the wire awaiting its reply.
+#pragma once
+
+#include "model/SendData.h"
+
+#include <deque>
+#include <memory>
+
+class CSendDataQueue
+{
+public:
+    // Appends at the tail and takes ownership; a null record is ignored.
+    void Append(std::unique_ptr<CSendData> record);
+    int GetCount() const { return static_cast<int>(m_records.size()); }
+    bool IsEmpty() const { return m_records.empty(); }
+    // Valid until the head is removed; null when empty.
+    CSendData* GetHead() const { return m_records.empty() ? nullptr : m_records.front().get(); }
+    // Frees the head; returns how many records are left (0 on an empty queue).
+    int RemoveHead();
+    void Clear() { m_records.clear(); }
+
+private:
+    std::deque<std::unique_ptr<CSendData>> m_records;
+};
