@@ -3,11 +3,11 @@
 #include "link/Command.h"
 #include "link/EnumComPorts.h"
 #include "link/IpAddressEdit.h"
-#include "link/LinkSettings.h"
 #include "model/SystemTables.h"
 #include "platform/Color.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
+#include "platform/LinkSettings.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "link/ConnectDlg.h"
 #include "link/EnumComPorts.h"
 #include "link/IpAddressEdit.h"
-#include "link/LinkSettings.h"
 #include "link/NetSearch.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
+#include "platform/LinkSettings.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
