@@ -1,8 +1,10 @@
 #include "link/ConnectDlg.h"
 
 #include "link/Command.h"
+#include "link/CommandMessages.h"
 #include "link/EnumComPorts.h"
 #include "link/IpAddressEdit.h"
+#include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
 #include "platform/Color.h"
 #include "platform/Dlu.h"
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -120,6 +123,11 @@ CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    m_scanTimer = new QTimer(this);
+    m_scanTimer->setObjectName(QStringLiteral("timer%1").arg(kScanTimerId));
+    m_scanTimer->setInterval(kScanStep);
+    connect(m_scanTimer, &QTimer::timeout, this, &CConnectDlg::OnTimer);
+
     CreateControls();
     if (g_nLanguage == 0)
         SetEnglishTexts();
@@ -143,7 +151,13 @@ CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent)
     m_editWifiPort->setText(QString::number(m_nWifiPort));
 }
 
-CConnectDlg::~CConnectDlg() = default;
+CConnectDlg::~CConnectDlg()
+{
+    if (m_scanning)
+        StopScan();
+}
+
+void CConnectDlg::SetScanStep(std::chrono::milliseconds step) { m_scanTimer->setInterval(step); }
 
 void CConnectDlg::CreateControls()
 {
@@ -218,6 +232,7 @@ void CConnectDlg::CreateControls()
     connect(m_btnSearchIp, &QPushButton::clicked, this, &CConnectDlg::OnSearchIp);
     connect(m_cmbCom, &QComboBox::activated, this, &CConnectDlg::OnComSelChange);
     connect(m_cmbId, &QComboBox::activated, this, &CConnectDlg::OnIdSelChange);
+    connect(m_btnSearchId, &QPushButton::clicked, this, &CConnectDlg::OnSearchId);
 }
 
 void CConnectDlg::SetEnglishTexts()
@@ -400,7 +415,85 @@ void CConnectDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CConnectDlg::OnSearchId()
+{
+    // One scan at a time: a second batch of probes would outlive the end of the first.
+    if (m_scanning || !m_pCommand)
+        return;
+    // Port events go to the view, which reads and parses; the parser tells this dialog when ID 250 answered.
+    if (m_pCommand->OpenComm(m_strComPort, m_pView)) {
+        m_pCommand->SetSearchWnd(this);
+        for (int id = 1; id <= kDeviceIdCount; ++id) {
+            g_aDeviceIds[static_cast<std::size_t>(id - 1)] = 0;
+            auto probe = BuildDeviceIdFrame(static_cast<BYTE>(id), true);
+            probe->SetSearchId(id);
+            m_pCommand->AddCommand(std::move(probe));
+        }
+        m_scanning = true;
+        m_btnSearchId->setEnabled(false);
+        m_scanTimer->start();
+    }
+    m_progress->show();
+    m_progress->setRange(1, kDeviceIdCount);
+    m_progress->reset();
+}
+
+void CConnectDlg::OnTimer()
+{
+    CSendData* head = m_pCommand ? m_pCommand->GetHead() : nullptr;
+    if (!head)
+        return;
+    if (head->IsPending()) {
+        m_pCommand->SendHead();
+        m_progress->setValue(head->GetSearchId());
+        head->SetPending(false);
+        return;
+    }
+    head->SetTicks(head->GetTicks() + 1);
+    if (head->GetTicks() < kScanWaitSteps)
+        return;
+    if (head->GetSearchId() == kDeviceIdCount)
+        OnSearchIdDone(0);
+    else
+        m_pCommand->RemoveHead(); // that ID did not answer
+}
+
+void CConnectDlg::OnSearchIdDone(WPARAM)
+{
+    // Sent from inside the parse of ID 250's answer, or by the timer. Either way nothing of the scan stays
+    // queued: the view sends what is left in the queue once it opens a link.
+    if (m_scanning)
+        StopScan();
+    FillIdList();
+}
+
+void CConnectDlg::StopScan()
+{
+    m_scanTimer->stop();
+    m_scanning = false;
+    m_btnSearchId->setEnabled(true);
+    if (!m_pCommand)
+        return;
+    m_pCommand->CloseComm();
+    m_pCommand->ClearQueue();
+    m_pCommand->SetSearchWnd(nullptr);
+}
+
+bool CConnectDlg::event(QEvent* event)
+{
+    if (event->type() == WinMessageEvent::EventType()) {
+        auto* m = static_cast<WinMessageEvent*>(event);
+        if (m->msg == WM_ID_SEARCH_DONE) {
+            OnSearchIdDone(m->wParam);
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
 void CConnectDlg::done(int result)
 {
+    if (m_scanning)
+        StopScan();
     QDialog::done(result);
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "link/NetSearch.h"
+#include "platform/WinMessage.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <chrono>
 
 class CCommand;
 class CIpAddressEdit;
@@ -52,6 +55,12 @@ public:
     void SetCommand(CCommand* command) { m_pCommand = command; }
     // Where and how long the network search looks (tests point it at loopback).
     void SetNetSearchSettings(const NetSearchSettings& settings) { m_searchSettings = settings; }
+    // The device-ID scan's step; a probe waits four steps for its answer.
+    void SetScanStep(std::chrono::milliseconds step);
+    static constexpr int kScanTimerId = 1;
+    static constexpr std::chrono::milliseconds kScanStep{30};
+    static constexpr int kScanWaitSteps = 4;
+    bool IsScanning() const { return m_scanning; }
 
     QString GetComPort() const { return m_strComPort; }
     int GetDeviceId() const { return m_nDeviceId; }
@@ -63,6 +72,7 @@ public:
     static int ParsePort(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -79,6 +89,12 @@ private:
     void OnSearchIp();
     void OnComSelChange(int index);
     void OnIdSelChange(int index);
+    void OnSearchId();
+    void OnTimer();
+    // wParam 1: the parser saw ID 250 answer; 0: the scan gave up on ID 250.
+    void OnSearchIdDone(WPARAM wParam);
+    // Timer stopped, port closed, probes gone, no longer the search window.
+    void StopScan();
 
     // Reads a port edit; shows the range message and keeps the focus there when the text is not a port.
     bool ReadPort(QLineEdit* edit, int& port);
@@ -107,4 +123,6 @@ private:
     QObject* m_pView = nullptr;
     CCommand* m_pCommand = nullptr;
     NetSearchSettings m_searchSettings;
+    QTimer* m_scanTimer = nullptr;
+    bool m_scanning = false;
 };
