@@ -192,10 +192,6 @@ void CAudioView::UpdateLinkButtons() {}
 
 void CAudioView::UpdateConnectButtons() {}
 
-void CAudioView::UpdateFbxButton() {}
-
-void CAudioView::UpdateVolumeDisplay() {}
-
 void CAudioView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
