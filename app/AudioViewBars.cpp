@@ -6,6 +6,7 @@
 #include "model/Audio_InData.h"
 #include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
+#include "res/resource.h"
 
 #include <algorithm>
 
@@ -13,26 +14,22 @@ namespace {
 
 constexpr int kVolumeRangeMax = 50; // the sliders' range
 constexpr int kInputC = 2;
-constexpr WPARAM kSourceListId = 6400;
-constexpr WPARAM kHdmiListId = 6402;
+constexpr WPARAM kSourceListId = IDC_SOURCE_NOTIFY;
+constexpr WPARAM kHdmiListId = IDC_HDMI_NOTIFY;
 
 struct VolumeBar
 {
     int slider;
-    int label;
-    int down;
-    int up;
     std::size_t maxByte; // the current value is the byte after it
     int param;
-    int CAudioView::*field;
 };
 
 enum { kEffect, kMic, kMusic };
 
 const VolumeBar kBars[] = {
-    {2367, 2363, 2166, 2167, kSysEffectVolumeByte, SYS_EFFECT_VOLUME, &CAudioView::m_nEffectVolume},
-    {2368, 2364, 2168, 2169, kSysMicVolumeByte, SYS_MIC_VOLUME, &CAudioView::m_nMicVolume},
-    {2369, 2365, 2335, 2366, kSysMusicVolumeByte, SYS_MUSIC_VOLUME, &CAudioView::m_nMusicVolume},
+    {IDC_EFFECT_SLIDER, kSysEffectVolumeByte, SYS_EFFECT_VOLUME},
+    {IDC_MIC_SLIDER, kSysMicVolumeByte, SYS_MIC_VOLUME},
+    {IDC_MUSIC_SLIDER, kSysMusicVolumeByte, SYS_MUSIC_VOLUME},
 };
 
 BYTE& Current(const VolumeBar& bar) { return g_sysSettings[bar.maxByte + 1]; }
@@ -79,6 +76,7 @@ LRESULT CAudioView::OnSliderMoving(WPARAM id, LPARAM)
         return 1;
     const VolumeBar& b = kBars[bar];
     const int value = std::min(SliderPos(b.slider), Maximum(b));
+    // A thumb past the maximum goes back to it.
     ShowVolume(bar, value);
     Current(b) = static_cast<BYTE>(value);
     SendParam(6, b.param, 0);
@@ -150,8 +148,8 @@ void CAudioView::UpdateVolumeDisplay()
 void CAudioView::UpdateSourceCombos()
 {
     const BYTE selector = g_sysSettings[kSysSourceByte];
-    m_bySourceIndex = selector & 0x0F;
-    m_byHdmiIndex = selector >> 4;
+    m_bySource = selector & 0x0F;
+    m_byHdmi = selector >> 4;
     ShowSources();
 }
 
@@ -160,19 +158,19 @@ LRESULT CAudioView::OnSourceSelected(WPARAM notifyId, LPARAM)
     BYTE* selector = &g_sysSettings[kSysSourceByte];
     if (notifyId == kSourceListId)
     {
-        const int index = ComboSelection(6401);
+        const int index = ComboSelection(IDC_SOURCE_COMBO);
         if (index < 0 || index > 3)
             return 0;
-        m_bySourceIndex = static_cast<BYTE>(index);
-        SetSelectorLow(selector, m_bySourceIndex);
+        m_bySource = static_cast<BYTE>(index);
+        SetSelectorLow(selector, m_bySource);
     }
     else if (notifyId == kHdmiListId)
     {
-        const int index = ComboSelection(6403);
+        const int index = ComboSelection(IDC_HDMI_COMBO);
         if (index < 0 || index > 3)
             return 0;
-        m_byHdmiIndex = static_cast<BYTE>(index);
-        SetSelectorHigh(selector, m_byHdmiIndex);
+        m_byHdmi = static_cast<BYTE>(index);
+        SetSelectorHigh(selector, m_byHdmi);
     }
     else
         return 0;

@@ -1,13 +1,9 @@
 #include "app/BarMessageFilter.h"
 
 #include "app/AudioView.h"
+#include "controls/BitmapSlider.h"
+#include "controls/DropWnd.h"
 #include "platform/WinMessage.h"
-
-namespace {
-constexpr UINT kSliderMoving = WM_USER + 9425;
-constexpr UINT kSliderChanged = WM_USER + 9426;
-constexpr UINT kDropListSelChange = WM_USER + 802;
-} // namespace
 
 CBarMessageFilter::CBarMessageFilter(CAudioView* view) : m_pView(view)
 {
@@ -21,13 +17,13 @@ bool CBarMessageFilter::eventFilter(QObject* watched, QEvent* event)
     auto* message = static_cast<WinMessageEvent*>(event);
     switch (message->msg)
     {
-    case kSliderMoving:
+    case WM_SLIDER_MOVING:
         message->result = m_pView->OnSliderMoving(message->wParam, message->lParam);
         return true;
-    case kSliderChanged:
+    case WM_SLIDER_CHANGED:
         message->result = m_pView->OnSliderChanged(message->wParam, message->lParam);
         return true;
-    case kDropListSelChange:
+    case WM_DROPLIST_SELCHANGE:
         message->result = m_pView->OnSourceSelected(message->wParam, message->lParam);
         return true;
     default:

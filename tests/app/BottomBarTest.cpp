@@ -131,8 +131,8 @@ TEST_F(BarViewTest, SourceCombosFollowTheSelectorByte)
 {
     g_sysSettings[kSysSourceByte] = 0x31;
     view.UpdateSourceCombos();
-    EXPECT_EQ(view.m_bySourceIndex, 1);
-    EXPECT_EQ(view.m_byHdmiIndex, 3);
+    EXPECT_EQ(view.m_bySource, 1);
+    EXPECT_EQ(view.m_byHdmi, 3);
 }
 
 TEST_F(BarViewTest, FbxStepsThroughItsFiveModesAndRaisesInputCsFlag)

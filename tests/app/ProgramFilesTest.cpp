@@ -90,8 +90,8 @@ TEST_F(ProgramFilesTest, AnExportedProgramImportsBackIntoTheSameObjects)
     EXPECT_EQ(doc.GetAudioData()->GetOutData(4), output) << "the objects keep their identity";
     EXPECT_EQ(view.m_nFbxMode, 3);
     EXPECT_EQ(g_sysSettings[kSysSourceByte], 0x21);
-    EXPECT_EQ(view.m_bySourceIndex, 1);
-    EXPECT_EQ(view.m_byHdmiIndex, 2);
+    EXPECT_EQ(view.m_bySource, 1);
+    EXPECT_EQ(view.m_byHdmi, 2);
     EXPECT_TRUE(notifier.rec->boxes.empty());
     EXPECT_EQ(view.GetCommand()->GetCount(), 0) << "nothing is sent without a link";
 }
