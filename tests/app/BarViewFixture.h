@@ -9,6 +9,7 @@
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "platform/Language.h"
+#include "res/BitmapSet.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ class BarViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        InstallBitmapSet();
         ResetSysSettings();
         g_aPresets = {};
         g_curPage = CPageSelection{};
