@@ -135,11 +135,12 @@ private:
     // ---- Bottom bar, top bar, program files and help ----
     // Volume bars by index: 0 effect, 1 microphone, 2 music.
     void StepVolume(int bar, int step);
+    // The bars' controls: what the bar operations show and read.
     void ShowVolume(int bar, int value);
-    // The bar controls, found by their ids; each does nothing while its control is missing.
     void EnableVolumeBar(int bar, bool enable);
     bool VolumeBarEnabled(int bar) const;
     int SliderPos(int id) const;
+    // Wires the bar and top-bar buttons to their handlers.
     void ConnectBars();
     int ComboSelection(int id) const;
     void ShowSources();

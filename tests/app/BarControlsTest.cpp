@@ -160,12 +160,20 @@ TEST_F(BarControlsTest, CinemaModeLocksEffectAndMicButLeavesMusic)
     EXPECT_EQ(g_sysSettings[kSysMusicVolumeByte + 1], 18);
     EXPECT_EQ(TakeFrames(), std::vector<Bytes>{VolumeFrame(9)});
 
+    // A lowered maximum clamps the record but the locked bars keep showing 0.
+    g_sysSettings[kSysMicVolumeByte] = 12;
+    view.ApplyMaxVolumes();
+    EXPECT_EQ(g_sysSettings[kSysMicVolumeByte + 1], 12);
+    EXPECT_EQ(Label(IDC_MIC_VALUE), "0");
+    EXPECT_EQ(Control<CBitmapSlider>(IDC_MIC_SLIDER)->GetPos(), 0);
+    EXPECT_EQ(TakeFrames().size(), 3u);
+
     // Back to Sing: the controls show the record's values and take input again.
     g_sysSettings[kSysModeByte] = 0;
     view.ApplyMode();
-    EXPECT_EQ(Label(IDC_MIC_VALUE), "16");
-    Click(IDC_MIC_UP);
-    EXPECT_EQ(g_sysSettings[kSysMicVolumeByte + 1], 17);
+    EXPECT_EQ(Label(IDC_MIC_VALUE), "12");
+    Click(IDC_MIC_DOWN);
+    EXPECT_EQ(g_sysSettings[kSysMicVolumeByte + 1], 11);
 }
 
 TEST_F(BarControlsTest, SourceAndHdmiPicksWriteTheSelectorAndInputC)
