@@ -15,6 +15,8 @@
 #include <memory>
 
 class CAudio_Data;
+class CCommand;
+class CLinkControl;
 class CAppDocument;
 class CBitButton;
 class CBitmapSlider;
@@ -67,6 +69,24 @@ public:
     CComBoxBtn* SourceCombo() const { return m_cbSource; }
     CComBoxBtn* HdmiCombo() const { return m_cbHdmi; }
 
+    // ---- Link to the processor (AudioViewLink.cpp) ----
+    void OnConnectDisconnect();
+    bool OpenComLink();
+    int CloseComLink(int unused = 0);
+    bool OpenUsbLink();
+    int CloseUsbLink();
+    bool OpenNetLink();
+    int CloseNetLink(int unused = 0);
+    int ShowLinkError(int unused = 0);
+    LRESULT OnSerialMessage(WPARAM wParam, LPARAM lParam);
+    void OnSocketData();
+    void RequestAll();
+    void RecallPreset(int n);
+    // Result messages of the reply parser.
+    void OnDataReceived(WPARAM preset);
+    void OnBusyDone();
+    CLinkControl* Link() const { return m_pLink.get(); }
+
     CAudio_Data* m_pAudioData = nullptr;
     int m_nConnected = 0;
     int m_nFbxMode = 0;
@@ -113,9 +133,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
+    void InitLink();
     void SetVolumeRow(int row, int value);
 
     CAppDocument* m_pDocument;
@@ -146,8 +168,9 @@ private:
     void ShowSources();
     void ShowFbx();
     void FindHelpFiles();
-    std::unique_ptr<CCommand> m_pCommand = std::make_unique<CCommand>();
     CBarMessageFilter m_barMessages{this};
+    std::unique_ptr<CCommand> m_pCommand;
+    std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
 };
 
 // The one view, for the dialogs and pages that call it; set at the end of its initial update.

@@ -271,6 +271,7 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
     seams.dialogs->answers = {Path("club.diaAll")};
     view.ImportAllPresets();
 
+    EXPECT_EQ(view.m_nBusy, 1); // until the batch's last frame is answered
     CCommand* command = view.GetCommand();
     ASSERT_EQ(command->GetCount(), 40);
     for (int n = 1; n <= kPresetCount; ++n)
@@ -291,7 +292,6 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
         }
         command->RemoveHead();
     }
-    EXPECT_EQ(view.m_nBusy, 1);
     EXPECT_EQ(view.BusyNotice()->m_pBusy, &view.m_nBusy);
     EXPECT_TRUE(view.BusyNotice()->isVisible());
 }
