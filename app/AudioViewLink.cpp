@@ -2,6 +2,8 @@
 // view redraws its buttons, runs the busy notice and loads what the processor sent.
 #include "app/AudioView.h"
 
+#include "app/ConnectChoice.h"
+
 #include "app/DisplayDlg.h"
 #include "controls/BitButton.h"
 #include "link/Command.h"
@@ -9,6 +11,7 @@
 #include "link/LinkControl.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_InData.h"
+#include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "platform/LinkSettings.h"
 #include "res/resource.h"
@@ -41,7 +44,14 @@ void CAudioView::OnConnectDisconnect()
         m_pLink->CloseLink();
         return;
     }
-    // The link settings come from the Connect dialog; the link control reports its own failures.
+    const ConnectChoice choice = RunConnectDialog(*this);
+    if (!choice.accepted)
+        return;
+    if (g_nLinkType == kLinkCom) {
+        g_strComPort = choice.comPort;
+        g_nDeviceId = choice.deviceId;
+    }
+    // USB and network links set the device ID to 0 as they open; failures report themselves.
     m_pLink->OpenLink();
 }
 

@@ -2,6 +2,7 @@
 // into the model, the buttons show the link, and the busy notice goes when the link goes.
 #include "app/AppDocument.h"
 #include "app/AudioView.h"
+#include "app/ConnectChoice.h"
 #include "app/DisplayDlg.h"
 #include "controls/BitButton.h"
 #include "link/Command.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -35,8 +38,10 @@ protected:
         peer::Image program = peer::FactoryProgram(3, "Party");
         core.SetCurrent(program);
         g_nLinkType = kLinkCom;
-        g_strComPort = pty.SlavePath();
-        g_nDeviceId = 1;
+        g_strComPort = "/dev/ttyS-not-chosen";
+        g_nDeviceId = 9;
+        // The user picks the simulated processor's port and ID in the Connect dialog.
+        SetConnectDialogRunner([this](CAudioView&) { return ConnectChoice{true, pty.SlavePath(), 1}; });
         view = std::make_unique<CAudioView>(&doc);
         view->resize(1000, 670);
         view->OnInitialUpdate();
@@ -44,6 +49,7 @@ protected:
     }
     void TearDown() override
     {
+        SetConnectDialogRunner(nullptr);
         view.reset();
         g_nLinkType = kLinkNone;
         g_strComPort.clear();
@@ -102,6 +108,39 @@ TEST_F(ViewLink, TheBusyNoticeGoesWithTheLink)
     ClickConnect();
     EXPECT_EQ(view->m_nBusy, 0);
     EXPECT_FALSE(view->BusyNotice()->isVisible());
+}
+
+TEST_F(ViewLink, TheConnectDialogsChoiceIsWhatOpens)
+{
+    ClickConnect();
+    ASSERT_EQ(view->m_nConnected, 1);
+    EXPECT_EQ(g_strComPort, pty.SlavePath());
+    EXPECT_EQ(g_nDeviceId, 1);
+}
+
+TEST_F(ViewLink, ACancelledConnectDialogOpensNothing)
+{
+    SetConnectDialogRunner([](CAudioView&) { return ConnectChoice{false, "/dev/ttyUSB0", 5}; });
+    ClickConnect();
+    EXPECT_EQ(view->m_nConnected, 0);
+    EXPECT_EQ(g_strComPort, "/dev/ttyS-not-chosen");
+    EXPECT_EQ(g_nDeviceId, 9);
+    EXPECT_EQ(view->GetCommand()->GetCount(), 0);
+}
+
+TEST_F(ViewLink, TheConnectButtonRunsTheConnectDialogModally)
+{
+    SetConnectDialogRunner(nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->metaObject()->className();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    ClickConnect();
+    EXPECT_EQ(shown, "CConnectDlg");
+    EXPECT_EQ(view->m_nConnected, 0);
 }
 
 } // namespace
