@@ -1,7 +1,7 @@
 #include "app/Audio.h"
 
 #include "app/AboutDlg.h"
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/AudioModule.h"
 #include "app/AudioView.h"
 #include "app/ChildFrm.h"
@@ -42,6 +42,15 @@ void FillStartValues()
 
 } // namespace
 
+QString CAudioApp::CommandLineFile() const
+{
+    // Options start with '-'; anything else names a program file (a Linux path may start with '/').
+    for (int i = 1; i < m_argc; ++i)
+        if (m_argv[i] != nullptr && m_argv[i][0] != '-' && m_argv[i][0] != '\0')
+            return QString::fromLocal8Bit(m_argv[i]);
+    return {};
+}
+
 bool CAudioApp::InitATL()
 {
     // Nothing is registered on Linux; a registration switch only ends the run before any window exists.
@@ -60,7 +69,7 @@ bool CAudioApp::InitInstance()
     InstallBitmapSet();
 
     FillStartValues();
-    m_pDocument = std::make_unique<CAppDocument>();
+    m_pDocument = std::make_unique<CAudioDoc>();
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (!ProcessShellCommand())
         return false;
@@ -75,6 +84,9 @@ bool CAudioApp::ProcessShellCommand()
     child->SetView(view);
     m_pMainWnd->SetChildFrame(child);
     view->OnInitialUpdate();
+    // A file named on the command line is imported like the import button does; there is no second view.
+    if (const QString file = CommandLineFile(); !file.isEmpty())
+        view->ImportProgramFile(file);
     return true;
 }
 

@@ -3,11 +3,13 @@
 
 #include <QStringList>
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
 class QApplication;
-class CAppDocument;
+class CAudioDoc;
 class CAudioView;
 class CMainFrame;
 
@@ -30,11 +32,13 @@ public:
     void OnAppAbout();
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
-    CAppDocument* Document() const { return m_pDocument.get(); }
+    CAudioDoc* Document() const { return m_pDocument.get(); }
     CAudioView* View() const;
 
     // The command line after the program name, as one string.
     const std::string& CommandLine() const { return m_strCmdLine; }
+    // The program file named on the command line, empty when none is.
+    QString CommandLineFile() const;
 
 private:
     bool InitATL();
@@ -44,6 +48,6 @@ private:
     char** m_argv;
     std::string m_strCmdLine;
     std::unique_ptr<QApplication> m_pOwnApp; // none when a QApplication exists already
-    std::unique_ptr<CAppDocument> m_pDocument;
+    std::unique_ptr<CAudioDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

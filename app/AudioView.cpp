@@ -1,6 +1,6 @@
 #include "app/AudioView.h"
 
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/DisplayDlg.h"
 #include "app/PageFrame.h"
 #include "app/StartupProbe.h"
@@ -119,7 +119,7 @@ const char* const kSourcesChinese[] = {"VOD", "BGM", "光纤/同轴", "HDMI"};
 
 } // namespace
 
-CAudioView::CAudioView(CAppDocument* document, QWidget* parent) : QWidget(parent), m_pDocument(document)
+CAudioView::CAudioView(CAudioDoc* document, QWidget* parent) : QWidget(parent), m_pDocument(document)
 {
     SetCtrlId(this, 101);
     CreateControls();
@@ -193,7 +193,7 @@ void CAudioView::OnInitialUpdate()
 {
     m_nConnected = 0;
     m_nBusy = 1;
-    m_pAudioData = m_pDocument->GetAudioData();
+    m_pAudioData = &m_pDocument->GetData();
     m_pAudioData->ResetOutputLinks();
 
     m_pDisplay = new CDisplayDlg(this);

@@ -17,7 +17,7 @@
 class CAudio_Data;
 class CCommand;
 class CLinkControl;
-class CAppDocument;
+class CAudioDoc;
 class CBitButton;
 class CBitmapSlider;
 class CComBoxBtn;
@@ -35,7 +35,7 @@ class CAudioView : public QWidget
 public:
     static constexpr int kPageCount = 12;
 
-    explicit CAudioView(CAppDocument* document, QWidget* parent = nullptr);
+    explicit CAudioView(CAudioDoc* document, QWidget* parent = nullptr);
     ~CAudioView() override;
 
     void OnInitialUpdate();
@@ -55,7 +55,7 @@ public:
     void OnLanguageChinese();
     void OnLanguageEnglish();
 
-    CAppDocument* GetDocument() const { return m_pDocument; }
+    CAudioDoc* GetDocument() const { return m_pDocument; }
     CPageFrame* TabFrame() const { return m_tab; }
     CVeltroDlg* HomePage() const { return m_pHome; }
     CVeltroInEQDlg* InputPage() const { return m_pInput; }
@@ -119,6 +119,9 @@ public:
     void ApplySourceToInputC();
     void OnFbxButton();
     void ImportPreset();
+    // Imports a program file as the program being edited; a file that cannot be read changes nothing and
+    // says so. Used by the import button and for a file named on the command line.
+    bool ImportProgramFile(const QString& path);
     void ExportPreset();
     void ImportAllPresets();
     void ExportAllPresets();
@@ -140,7 +143,7 @@ private:
     void InitLink();
     void SetVolumeRow(int row, int value);
 
-    CAppDocument* m_pDocument;
+    CAudioDoc* m_pDocument;
     CPageFrame* m_tab = nullptr;               // 2370, parent of the four pages
     CComBoxBtn* m_cbSource = nullptr;          // 6401
     CComBoxBtn* m_cbHdmi = nullptr;            // 6403

@@ -65,12 +65,16 @@ bool LoadProgramFile(const QString& path, CAudio_Data& program)
 void CAudioView::ImportPreset()
 {
     const QString path = FileDialogs().GetOpenFileName(this, QDir::currentPath(), QStringLiteral("All files (*.dia)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        ImportProgramFile(path);
+}
+
+bool CAudioView::ImportProgramFile(const QString& path)
+{
     if (m_pAudioData == nullptr || !LoadProgramFile(path, *m_pAudioData))
     {
         MessageBox(this, QString::fromUtf8(kReadError));
-        return;
+        return false;
     }
     m_pAudioData->ResetOutputLinks();
     UpdateLinkButtons();
@@ -80,6 +84,7 @@ void CAudioView::ImportPreset()
         StorePreset(0);
     UpdateFbxButton();
     RefreshCurrentPage();
+    return true;
 }
 
 void CAudioView::ExportPreset()

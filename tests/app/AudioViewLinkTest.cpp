@@ -1,6 +1,6 @@
 // The view's connect button over a COM link to the simulated processor: the processor's program comes
 // into the model, the buttons show the link, and the busy notice goes when the link goes.
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
 #include "app/DisplayDlg.h"
@@ -62,7 +62,7 @@ protected:
     NotifierGuard notifier;
     peer::CPeerCore core{1};
     peer::CPeerPty pty{core};
-    CAppDocument doc;
+    CAudioDoc doc;
     std::unique_ptr<CAudioView> view;
 };
 

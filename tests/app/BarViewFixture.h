@@ -2,7 +2,7 @@
 // read their bytes. The process-wide tables are put back to their start values around each test.
 #pragma once
 
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "link/Command.h"
 #include "model/DataDefine.h"
@@ -78,10 +78,10 @@ protected:
         return SystemFrame(param, {g_sysSettings[first], g_sysSettings[first + 1], g_sysSettings[first + 2], 0, 0, 0, 0, 0});
     }
 
-    CAudio_InData* InputC() { return doc.GetAudioData()->GetInData(2); }
+    CAudio_InData* InputC() { return doc.GetData().GetInData(2); }
 
     int savedLanguage = g_nLanguage;
     NotifierGuard notifier;
-    CAppDocument doc;
+    CAudioDoc doc;
     CAudioView view{&doc};
 };

@@ -1,5 +1,5 @@
 // The page navigator: twelve pages over four dialogs, the mode rules and their messages.
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "model/DataDefine.h"
 #include "model/SystemTables.h"
@@ -53,7 +53,7 @@ protected:
 
     int savedLanguage = g_nLanguage;
     NotifierGuard notifier;
-    CAppDocument doc;
+    CAudioDoc doc;
     CAudioView view{&doc};
 };
 
@@ -76,9 +76,9 @@ TEST_F(NavigatorTest, EachPageShowsItsDialogWithItsChannel)
             EXPECT_EQ(g_curPage.nChannel, c.channel) << c.page;
         }
     }
-    EXPECT_EQ(view.InputPage()->m_pAudioData, doc.GetAudioData());
+    EXPECT_EQ(view.InputPage()->m_pAudioData, &doc.GetData());
     EXPECT_EQ(view.OutputPage()->m_pCurPage, &g_curPage);
-    EXPECT_EQ(view.EffectPage()->m_pAudioData, doc.GetAudioData());
+    EXPECT_EQ(view.EffectPage()->m_pAudioData, &doc.GetData());
     EXPECT_EQ(view.HomePage()->m_pView, &view);
     EXPECT_TRUE(notifier.rec->boxes.empty());
 }

@@ -46,14 +46,14 @@ protected:
     Bytes ProgramBytes()
     {
         ArchiveWriter ar;
-        Serialize(ar, *doc.GetAudioData());
+        Serialize(ar, doc.GetData());
         return ar.Bytes();
     }
 
     // A program that differs from a new one in places the view reads after an import.
     void EditProgram()
     {
-        CAudio_Data& data = *doc.GetAudioData();
+        CAudio_Data& data = doc.GetData();
         data.SetProgramName("Room 7");
         data.GetInData(0)->SetSourceSelector(0x00);
         data.GetInData(1)->SetSourceSelector(0x00);
@@ -70,7 +70,7 @@ TEST_F(ProgramFilesTest, AnExportedProgramImportsBackIntoTheSameObjects)
 {
     EditProgram();
     const Bytes saved = ProgramBytes();
-    CAudio_OutData* const output = doc.GetAudioData()->GetOutData(4);
+    CAudio_OutData* const output = doc.GetData().GetOutData(4);
 
     seams.dialogs->answers = {Path("room")};
     view.ExportPreset();
@@ -80,14 +80,14 @@ TEST_F(ProgramFilesTest, AnExportedProgramImportsBackIntoTheSameObjects)
 
     // Back to a new program, then import the file.
     CAudio_Data fresh;
-    AssignFileValues(*doc.GetAudioData(), fresh);
+    AssignFileValues(doc.GetData(), fresh);
     ASSERT_NE(ProgramBytes(), saved);
     g_sysSettings[kSysSourceByte] = 0;
     seams.dialogs->answers = {Path("room.dia")};
     view.ImportPreset();
 
     EXPECT_EQ(ProgramBytes(), saved);
-    EXPECT_EQ(doc.GetAudioData()->GetOutData(4), output) << "the objects keep their identity";
+    EXPECT_EQ(doc.GetData().GetOutData(4), output) << "the objects keep their identity";
     EXPECT_EQ(view.m_nFbxMode, 3);
     EXPECT_EQ(g_sysSettings[kSysSourceByte], 0x21);
     EXPECT_EQ(view.m_bySource, 1);
@@ -159,7 +159,7 @@ TEST_F(ProgramFilesTest, ABadImportChangesNothingAndSaysSo)
     Write(Path("empty.dia"), QByteArray());
 
     CAudio_Data fresh;
-    AssignFileValues(*doc.GetAudioData(), fresh);
+    AssignFileValues(doc.GetData(), fresh);
     const Bytes before = ProgramBytes();
     g_sysSettings[kSysSourceByte] = 0x13;
     view.m_nConnected = 1;

@@ -5,12 +5,18 @@
 #include "app/AudioView.h"
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_OutData.h"
+#include "model/AudioDoc.h"
 #include "model/SystemTables.h"
 #include "platform/Language.h"
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
@@ -166,6 +172,52 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QStringLiteral("Sonavelt V6.4.0"));
     }
+}
+
+TEST(CommandLine, AProgramFileNamedOnTheCommandLineIsImported)
+{
+    NotifierGuard notifier;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = (dir.path() + QStringLiteral("/room.dia")).toStdString();
+    {
+        CAudioDoc written;
+        written.GetData().GetOutData(3)->SetGain(17);
+        ASSERT_EQ(written.SaveProgram(path), FileError::None);
+    }
+    int argc = 3;
+    char name[] = "sonavelt";
+    char option[] = "-style=fusion";
+    std::string file = path;
+    char* argv[] = {name, option, file.data(), nullptr};
+    CAudioApp app(argc, argv);
+    EXPECT_EQ(app.CommandLineFile(), QString::fromStdString(path));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.View()->m_pAudioData, &app.Document()->GetData()) << "one document, one view";
+    EXPECT_EQ(app.Document()->GetData().GetOutData(3)->GetGain(), 17);
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+}
+
+TEST(CommandLine, AnUnreadableFileSaysSoAndChangesNothing)
+{
+    NotifierGuard notifier;
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + QStringLiteral("/broken.dia")).toStdString();
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a program");
+    }
+    int argc = 2;
+    char name[] = "sonavelt";
+    std::string file = path;
+    char* argv[] = {name, file.data(), nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    const CAudio_Data fresh;
+    EXPECT_EQ(app.Document()->GetData().GetOutData(3)->GetGain(), fresh.GetOutData(3)->GetGain());
+    ASSERT_EQ(notifier.rec->boxes.size(), 1u);
+    EXPECT_EQ(notifier.rec->boxes[0].text, QStringLiteral("File read Error"));
 }
 
 } // namespace

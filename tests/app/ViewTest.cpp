@@ -1,6 +1,6 @@
 // The main view: its start state, the page buttons under real clicks, the linked output pairs, the
 // connect look and the language switch.
-#include "app/AppDocument.h"
+#include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/PageFrame.h"
@@ -45,7 +45,7 @@ protected:
 
     int savedLanguage = g_nLanguage;
     NotifierGuard notifier;
-    CAppDocument doc;
+    CAudioDoc doc;
     std::unique_ptr<CAudioView> view;
 };
 
@@ -112,7 +112,7 @@ TEST_F(ViewTest, LinkedPairsShowTheLinkedLookAndDisableTheRightButton)
             EXPECT_EQ(left->CurrentBitmap(), language == 0 ? c.linkedEn : c.linkedCn) << c.left;
             EXPECT_FALSE(right->isEnabled()) << c.left;
 
-            doc.GetAudioData()->ResetOutputLinks();
+            doc.GetData().ResetOutputLinks();
             view->UpdateLinkButtons();
             const UINT unlinked = (language == 0 ? 7340u : 7300u) + static_cast<UINT>(4 + c.left);
             EXPECT_EQ(left->CurrentBitmap(), unlinked) << c.left;
