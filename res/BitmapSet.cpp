@@ -166,8 +166,9 @@ void PaintBackground(QPainter& p, const BitmapEntry& e)
     p.fillRect(0, 0, e.width, e.height, BmpColor::Page);
     p.fillRect(0, 0, e.width, 44, BmpColor::Bar);
     p.fillRect(0, 44, e.width, 2, BmpColor::Accent);
-    p.fillRect(0, e.height - 52, e.width, 52, BmpColor::Bar);
-    p.fillRect(0, e.height - 54, e.width, 2, BmpColor::Accent);
+    // The bottom bar holds the one row of volume controls under the page frame.
+    p.fillRect(0, e.height - 34, e.width, 34, BmpColor::Bar);
+    p.fillRect(0, e.height - 36, e.width, 2, BmpColor::Accent);
 }
 
 } // namespace
@@ -184,6 +185,7 @@ QPixmap PaintBitmap(UINT id)
     p.setRenderHint(QPainter::TextAntialiasing);
     switch (e->look) {
     case BmpLook::Background: PaintBackground(p, *e); break;
+    case BmpLook::PageBackground: p.fillRect(0, 0, e->width, e->height, BmpColor::Page); break;
     case BmpLook::LedOff: PaintLed(p, *e, false); break;
     case BmpLook::LedOn: PaintLed(p, *e, true); break;
     case BmpLook::Combo: PaintCombo(p, *e, false); break;

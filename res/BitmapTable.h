@@ -6,7 +6,7 @@
 using UINT = unsigned int;
 
 enum class BmpLook {
-    Background,
+    Background, PageBackground,
     Button, ButtonHover, Selected, SelectedHover, LinkedButton, LinkedSelected,
     Symbol, SymbolHover,
     LedOff, LedOn,

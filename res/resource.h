@@ -6,6 +6,18 @@
 inline constexpr unsigned IDB_VIEW_BACKGROUND_CN = 361; // 1000 x 670
 inline constexpr unsigned IDB_VIEW_BACKGROUND_EN = 362;
 
+// ---- Bitmaps: live page backgrounds (plain; the pages draw their labels as text) ---------------------
+inline constexpr unsigned IDB_HOME_BACKGROUND_CN = 367; // 978 x 552
+inline constexpr unsigned IDB_HOME_BACKGROUND_EN = 368;
+inline constexpr unsigned IDB_MUSIC_BACKGROUND_EN = 369; // input EQ page, 978 x 552
+inline constexpr unsigned IDB_MUSIC_BACKGROUND_CN = 370;
+inline constexpr unsigned IDB_MIC_BACKGROUND_EN = 371;
+inline constexpr unsigned IDB_MIC_BACKGROUND_CN = 372;
+inline constexpr unsigned IDB_EFFECT_BACKGROUND_EN = 373; // 978 x 552
+inline constexpr unsigned IDB_EFFECT_BACKGROUND_CN = 374;
+inline constexpr unsigned IDB_OUTPUT_BACKGROUND_EN = 375; // 976 x 550
+inline constexpr unsigned IDB_OUTPUT_BACKGROUND_CN = 376;
+
 inline constexpr unsigned IDB_LINK_OFF = 330; // link indicator, unconnected
 inline constexpr unsigned IDB_LINK_ON = 331;  // connected
 

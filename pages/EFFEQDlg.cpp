@@ -1,0 +1,17 @@
+#include "pages/EFFEQDlg.h"
+
+#include "platform/Language.h"
+#include "res/resource.h"
+
+CEFFEQDlg::CEFFEQDlg(QWidget* parent) : CLivePage(parent), m_nLanguage(g_nLanguage)
+{
+    setObjectName(QStringLiteral("id338"));
+}
+
+void CEFFEQDlg::RefreshPage()
+{
+    update();
+    emit pageRefreshed();
+}
+
+int CEFFEQDlg::BackgroundId() const { return static_cast<int>(m_nLanguage != 0 ? IDB_EFFECT_BACKGROUND_CN : IDB_EFFECT_BACKGROUND_EN); }

@@ -1,0 +1,16 @@
+#include "pages/VeltroDlg.h"
+
+#include "platform/Language.h"
+#include "res/resource.h"
+
+CVeltroDlg::CVeltroDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id135")); }
+
+void CVeltroDlg::RefreshPage()
+{
+    update();
+    emit pageRefreshed();
+}
+
+void CVeltroDlg::SetLanguage() { update(); }
+
+int CVeltroDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_HOME_BACKGROUND_CN : IDB_HOME_BACKGROUND_EN); }

@@ -1,0 +1,25 @@
+#include "pages/VeltroInEQDlg.h"
+
+#include "model/DataDefine.h"
+#include "platform/Language.h"
+#include "res/resource.h"
+
+CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id153")); }
+
+void CVeltroInEQDlg::RefreshPage()
+{
+    update();
+    emit pageRefreshed();
+}
+
+void CVeltroInEQDlg::SetChineseTexts() { update(); }
+
+void CVeltroInEQDlg::SetEnglishTexts() { update(); }
+
+int CVeltroInEQDlg::BackgroundId() const
+{
+    const bool mic = m_pCurPage != nullptr && m_pCurPage->nChannel != 0;
+    if (g_nLanguage != 0)
+        return static_cast<int>(mic ? IDB_MIC_BACKGROUND_CN : IDB_MUSIC_BACKGROUND_CN);
+    return static_cast<int>(mic ? IDB_MIC_BACKGROUND_EN : IDB_MUSIC_BACKGROUND_EN);
+}

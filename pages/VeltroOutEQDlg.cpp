@@ -1,0 +1,16 @@
+#include "pages/VeltroOutEQDlg.h"
+
+#include "platform/Language.h"
+#include "res/resource.h"
+
+CVeltroOutEQDlg::CVeltroOutEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id173")); }
+
+void CVeltroOutEQDlg::RefreshPage()
+{
+    update();
+    emit pageRefreshed();
+}
+
+void CVeltroOutEQDlg::SetLanguage() { update(); }
+
+int CVeltroOutEQDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_OUTPUT_BACKGROUND_CN : IDB_OUTPUT_BACKGROUND_EN); }
