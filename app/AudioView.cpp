@@ -126,6 +126,8 @@ CAudioView::CAudioView(CAppDocument* document, QWidget* parent) : QWidget(parent
 
 CAudioView::~CAudioView()
 {
+    if (m_pDisplay != nullptr)
+        m_pDisplay->Destroy();
     if (g_pView == this)
         g_pView = g_pUsbView = g_pUsbNotifyView = nullptr;
 }

@@ -2,6 +2,9 @@
 // them: whatever each read returns goes to the parser.
 #include "ParserTestUtil.h"
 
+#include "model/Audio_Data.h"
+#include "model/FrameBuilders.h"
+
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
 #include "peer/PeerTcpServer.h"
@@ -40,10 +43,11 @@ bool RunQueue(CCommand& cmd, const std::function<void(const std::vector<BYTE>&)>
 
 void QueueReads(CCommand& cmd)
 {
-    cmd.AddCommand(MakeSendData({0, CMD_READ_ITEM, BLOCK_NAME, 3, 0, ITEM_NAME}, Bytes(8)));
-    cmd.AddCommand(MakeSendData({0, CMD_READ_PRESET, 0, 3, 0, ITEM_NONE}, Bytes(8)));
-    cmd.AddCommand(MakeSendData({0, CMD_READ_ITEM, BLOCK_SYSTEM, 0, 0, 9}, Bytes(8)));
-    cmd.AddCommand(MakeSendData({0, CMD_READ_LEVELS, 0, 0, 0, 0}, Bytes(8)));
+    CAudio_Data program;
+    cmd.AddCommand(BuildReadFrame(BLOCK_NAME, ITEM_NAME, 3));
+    cmd.AddCommand(BuildCommandFrame(program, CMD_READ_PRESET, 0, 3, 0, ITEM_NONE));
+    cmd.AddCommand(BuildReadFrame(BLOCK_SYSTEM, SYS_MUSIC_VOLUME, 0));
+    cmd.AddCommand(BuildIdleFrame());
 }
 
 void ExpectMirrors(const peer::CPeerCore& core, const CCommand& cmd)

@@ -2,6 +2,9 @@
 // reply bytes come back through the parser, and the tables must then hold the peer's state byte for byte.
 #include "ParserTestUtil.h"
 
+#include "model/Audio_Data.h"
+#include "model/FrameBuilders.h"
+
 #include "peer/PeerCore.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +27,10 @@ protected:
     }
 
     // One pump cycle: queue, write to the peer, feed back every reply chunk as its own read.
-    void Exchange(const FrameHeader& header, const Bytes& payload)
+    void Exchange(std::unique_ptr<CSendData> request)
     {
-        cmd.AddCommand(MakeSendData(header, payload));
+        ASSERT_NE(request, nullptr);
+        cmd.AddCommand(std::move(request));
         Resend();
     }
     void Resend()
@@ -37,11 +41,12 @@ protected:
         for (const peer::PeerChunk& chunk : core.Feed(head->GetFrame()))
             cmd.AssembleFrame(std::span<const BYTE>(chunk.bytes));
     }
-    static FrameHeader Read(BYTE command, BYTE block, BYTE preset, BYTE item)
+    std::unique_ptr<CSendData> Command(int command, int block, int preset, BYTE item)
     {
-        return {0, command, block, preset, 0, item};
+        return BuildCommandFrame(program, command, block, preset, 0, item);
     }
 
+    CAudio_Data program;
     peer::CPeerCore core{1};
     CCommand cmd;
     RecordingOwner owner;
@@ -50,15 +55,14 @@ protected:
 
 TEST_F(PeerRoundTrip, ConnectReadsMirrorThePeer)
 {
-    const Bytes eight(8);
     for (BYTE item = 0; item < kSysSettingsSize; ++item)
         if (item != ITEM_DEVICE_ID)
-            Exchange(Read(CMD_READ_ITEM, BLOCK_SYSTEM, 0, item), eight);
+            Exchange(BuildReadFrame(BLOCK_SYSTEM, item, 0));
     for (BYTE n = 0; n <= kPresetCount; ++n)
-        Exchange(Read(CMD_READ_ITEM, BLOCK_NAME, n, ITEM_NAME), eight);
-    for (BYTE n = 1; n <= kPresetCount; ++n)
-        Exchange(Read(CMD_READ_PRESET, 0, n, ITEM_NONE), eight);
-    Exchange(Read(CMD_READ_PRESET, 0, 0, ITEM_NONE), eight);
+        Exchange(BuildReadFrame(BLOCK_NAME, ITEM_NAME, n));
+    for (int n = 1; n <= kPresetCount; ++n)
+        Exchange(Command(CMD_READ_PRESET, 0, n, ITEM_NONE));
+    Exchange(Command(CMD_READ_PRESET, 0, 0, ITEM_NONE));
     EXPECT_EQ(cmd.GetCount(), 0);
     EXPECT_EQ(finished.size(), 39u + 21u + 21u);
     EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](const HeadFinished& f) { return f.end == HeadEnd::Answered; }));
@@ -84,24 +88,24 @@ TEST_F(PeerRoundTrip, ConnectReadsMirrorThePeer)
 
 TEST_F(PeerRoundTrip, RecallEffectPresetLevelsAndWrites)
 {
-    Exchange(Read(CMD_RECALL_PRESET, 0, 7, ITEM_NONE), Bytes(8));
+    Exchange(Command(CMD_RECALL_PRESET, 0, 7, ITEM_NONE));
     const peer::Image& seven = core.Preset(7);
     EXPECT_TRUE(std::equal(seven.begin(), seven.begin() + kDevicePresetPayloadSize, cmd.GetReceivedRecord().begin()));
 
-    Exchange(Read(CMD_EFFECT_PRESET, BLOCK_EFFECT, 3, ITEM_NONE), Bytes(8));
+    Exchange(Command(CMD_EFFECT_PRESET, BLOCK_EFFECT, 3, ITEM_NONE));
     const peer::EffectBlock& effect = core.EffectPreset(3);
     EXPECT_TRUE(std::equal(effect.begin(), effect.end(), cmd.GetReceivedRecord().begin() + kEffectBlockOffset));
 
-    Exchange(Read(CMD_READ_LEVELS, 0, 0, 0), Bytes(8));
+    Exchange(BuildIdleFrame());
     const peer::Levels& levels = core.LevelBytes();
     for (std::size_t i = 0; i < levels.size(); ++i)
         EXPECT_EQ(cmd.GetLevels()[i], levels[i]) << i;
 
-    Bytes image(kDevicePresetPayloadSize);
-    std::generate(image.begin(), image.end(), [v = 0]() mutable { return static_cast<BYTE>(v++ * 7); });
-    Exchange(Read(CMD_WRITE_PRESET, 0, 4, 0), image);
-    Exchange({0, CMD_WRITE_ITEM, BLOCK_OUTPUT, 0, 2, 1}, Bytes(8, 3));
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), core.Preset(4).begin()));
+    // The processor's preset 4 becomes what the program stored for it.
+    std::generate(g_aPresets[3].begin(), g_aPresets[3].end(), [v = 0]() mutable { return static_cast<BYTE>(v++ * 7); });
+    Exchange(Command(CMD_WRITE_PRESET, 0, 4, 0));
+    Exchange(BuildItemFrame(program, BLOCK_OUTPUT, 2, 1));
+    EXPECT_TRUE(std::equal(g_aPresets[3].begin(), g_aPresets[3].begin() + kDevicePresetPayloadSize, core.Preset(4).begin()));
 
     ASSERT_EQ(finished.size(), 5u);
     EXPECT_EQ(finished[3].end, HeadEnd::Acknowledged);
@@ -112,14 +116,14 @@ TEST_F(PeerRoundTrip, RecallEffectPresetLevelsAndWrites)
 TEST_F(PeerRoundTrip, DeviceIdProbeAndFaults)
 {
     g_aDeviceIds.fill(0);
-    Exchange({1, CMD_READ_ITEM, BLOCK_SYSTEM, 0, 0, ITEM_DEVICE_ID}, {0});
+    Exchange(BuildDeviceIdFrame(1, true));
     EXPECT_EQ(g_aDeviceIds[0], 1);
     EXPECT_EQ(cmd.GetCount(), 0);
 
     // A duplicated reply must not end the next, unwritten frame.
     core.Faults().duplicate = 1;
-    cmd.AddCommand(MakeSendData(Read(CMD_READ_LEVELS, 0, 0, 0), Bytes(8)));
-    cmd.AddCommand(MakeSendData(Read(CMD_READ_LEVELS, 0, 0, 0), Bytes(8)));
+    cmd.AddCommand(BuildIdleFrame());
+    cmd.AddCommand(BuildIdleFrame());
     Resend();
     EXPECT_EQ(cmd.GetCount(), 1);
 
@@ -132,13 +136,13 @@ TEST_F(PeerRoundTrip, DeviceIdProbeAndFaults)
 
     // Replies cut into pieces, each its own read.
     core.Faults().pieceSize = 5;
-    Exchange(Read(CMD_READ_PRESET, 0, 9, ITEM_NONE), Bytes(8));
+    Exchange(Command(CMD_READ_PRESET, 0, 9, ITEM_NONE));
     EXPECT_TRUE(std::equal(core.Preset(9).begin(), core.Preset(9).begin() + kDevicePresetPayloadSize, g_aPresets[8].begin()));
     core.Faults().pieceSize = 0;
 
     // A refused frame leaves the queue.
     core.Faults().refuse = 1;
-    Exchange(Read(CMD_SAVE_PRESET, 0, 2, 0), Bytes(8));
+    Exchange(Command(CMD_SAVE_PRESET, 0, 2, 0));
     EXPECT_EQ(cmd.GetCount(), 0);
     EXPECT_EQ(finished.back().end, HeadEnd::Refused);
 }
@@ -146,7 +150,7 @@ TEST_F(PeerRoundTrip, DeviceIdProbeAndFaults)
 TEST_F(PeerRoundTrip, UsbReportsOfThePeersReplies)
 {
     cmd.SetUsbRefusalPause(std::chrono::milliseconds(0));
-    cmd.AddCommand(MakeSendData(Read(CMD_READ_PRESET, 0, 12, ITEM_NONE), Bytes(8)));
+    cmd.AddCommand(Command(CMD_READ_PRESET, 0, 12, ITEM_NONE));
     cmd.MarkHeadWritten();
     Bytes reply;
     for (const peer::PeerChunk& chunk : core.Feed(cmd.GetHead()->GetFrame()))
