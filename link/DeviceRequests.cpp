@@ -1,6 +1,7 @@
 #include "link/DeviceRequests.h"
 
 #include "link/Command.h"
+#include "link/CommandMessages.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
@@ -42,23 +43,33 @@ std::unique_ptr<CSendData> Marked(std::unique_ptr<CSendData> frame, bool longWai
 
 } // namespace
 
-bool EndsBusyPeriod(const HeadFinished& f)
-{
-    // The last frame of a read-all (last read), a download-all (last write), a current-program read (last
-    // read), an effect preset (0xA4) or a group call (0xA6). Store frames are not long-wait.
-    return f.longWait
-        && (f.lastRead || f.lastWrite || f.command == CMD_EFFECT_PRESET || f.command == CMD_RECALL_PRESET);
-}
-
 CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks)
     : m_command(command), m_data(data), m_hooks(std::move(hooks))
 {
 }
 
+CDeviceRequests::~CDeviceRequests()
+{
+    if (m_hooked)
+        m_command.SetHeadFinishedHook(std::move(m_previousHook));
+}
+
+void CDeviceRequests::AttachHeadHook()
+{
+    if (m_hooked)
+        return;
+    m_hooked = true;
+    m_previousHook = m_command.GetHeadFinishedHook();
+    m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
+        if (m_previousHook)
+            m_previousHook(f);
+        OnHeadFinished(f);
+    });
+}
+
 void CDeviceRequests::StartBusy()
 {
-    if (m_hooks.startBusy)
-        m_hooks.startBusy();
+    Call(m_hooks.startBusy);
 }
 
 void CDeviceRequests::SendParam(int block, int item, int preset)
@@ -214,6 +225,40 @@ void CDeviceRequests::LoadReceivedEffect()
     effect->UpdateCurve();
 }
 
+bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_DEVICE_PRESET_RECEIVED:
+        if (LoadReceivedProgram(static_cast<int>(wParam)) == SourceSync::ToSystem) {
+            Call(m_hooks.sourceChanged);
+            SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
+        }
+        Call(m_hooks.programLoaded);
+        return true;
+    case WM_ALL_PRESETS_RECEIVED:
+        Call(m_hooks.allPresetsRead);
+        return true;
+    case WM_SYSTEM_VALUES_RECEIVED:
+        NormalizeSelector(&g_sysSettings[kSysSourceByte]);
+        Call(m_hooks.systemReceived);
+        return true;
+    case WM_EFFECT_BLOCK_RECEIVED:
+        LoadReceivedEffect();
+        return true;
+    case WM_FORMAT_NUMBER:
+        return true; // nothing sends it
+    case WM_TRANSFER_DONE:
+        Call(m_hooks.busyDone);
+        return true;
+    case WM_DEVICE_LANGUAGE_RECEIVED:
+        if (ApplyDeviceLanguage(static_cast<long long>(lParam)))
+            Call(m_hooks.languageChanged);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CDeviceRequests::ApplyDeviceLanguage(long long language)
 {
     if (language == g_nLanguage)
@@ -225,9 +270,6 @@ bool CDeviceRequests::ApplyDeviceLanguage(long long language)
 
 void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
 {
-    if (EndsBusyPeriod(f) && m_hooks.endBusy)
-        m_hooks.endBusy();
-
     // A cleared queue took every frame of every waiting save with it. A save reports its first failure at
     // once and is confirmed only when its last frame was taken.
     const bool cleared = f.end == HeadEnd::Cleared;

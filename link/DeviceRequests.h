@@ -2,9 +2,8 @@
 // links) and what the processor's answers do to the program model. No widget in here: the view supplies its
 // connected state, its busy period, its parameter sender and its message boxes through the hooks.
 //
-// Busy periods: a read-all, a group call, an effect preset or a download-all starts one; it ends when the
-// batch's last frame leaves the queue for any reason (answered, acknowledged, refused, dropped, cleared with
-// the queue when the link closes), the same on every link type.
+// Busy periods: a read-all, an effect preset or a download-all starts one (startBusy); the link control ends
+// it when the batch's last frame leaves the queue, however it left.
 //
 // Saving the edited program (StorePreset (0)) is confirmed only once the processor acknowledged the
 // batch's last frame; any frame of the batch refused or lost reports a failure instead.
@@ -12,6 +11,7 @@
 
 #include "link/ReplyMatch.h"
 #include "model/DataDefine.h"
+#include "platform/WinMessage.h"
 
 #include <functional>
 #include <vector>
@@ -28,16 +28,30 @@ public:
 
     struct Hooks
     {
-        std::function<bool()> connected;
-        std::function<void()> startBusy; // busy flag := 1, show the notice
-        std::function<void()> endBusy;   // busy flag := 0
-        // One name (block 5) or system value (block 6) to the processor, as the view sends it.
-        std::function<void(int block, int item, int preset)> sendParam;
+        std::function<bool()> connected{};
+        std::function<void()> startBusy{}; // busy flag := 1, show the notice
+        std::function<void()> busyDone{};  // the transfer-done message: busy flag := 0
+        // One name (block 5) or system value (block 6) to the processor, as the view sends it; without it
+        // QueueParam.
+        std::function<void(int block, int item, int preset)> sendParam{};
         // The end of a StorePreset (0): true when the processor took every frame of it.
-        std::function<void(bool saved)> saveFinished;
+        std::function<void(bool saved)> saveFinished{};
+        // What the view redraws after an answer.
+        std::function<void()> sourceChanged{};  // system byte 6 changed: the source combos
+        std::function<void()> programLoaded{};  // link buttons, FBX button, the page shown
+        std::function<void()> allPresetsRead{}; // offer the table just read for export
+        std::function<void()> systemReceived{}; // source combos and volume bar
+        std::function<void()> languageChanged{};
     };
 
     CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks);
+    // Gives the command object back the head-finished hook it had before AttachHeadHook.
+    ~CDeviceRequests();
+    CDeviceRequests(const CDeviceRequests&) = delete;
+    CDeviceRequests& operator=(const CDeviceRequests&) = delete;
+
+    // Listens to the command object's head-finished hook behind whoever listens already (the link control).
+    void AttachHeadHook();
 
     // ---- Requests (each does nothing while no link is open) ----
     // The frame of one name or system value, long-wait, queued; block 5 or 6 only.
@@ -70,6 +84,9 @@ public:
     // The processor reported its language; true when g_nLanguage changed and the screens must follow.
     static bool ApplyDeviceLanguage(long long language);
 
+    // The parser's result messages (WM_USER+110 ... +123); false for any other message.
+    bool OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
     // The parser's head-finished hook.
     void OnHeadFinished(const HeadFinished& finished);
     // Whether a save is still waiting for its frames to be answered.
@@ -84,6 +101,11 @@ private:
     };
 
     bool Connected() const { return m_hooks.connected && m_hooks.connected(); }
+    static void Call(const std::function<void()>& hook)
+    {
+        if (hook)
+            hook();
+    }
     void StartBusy();
     void SendParam(int block, int item, int preset);
 
@@ -91,7 +113,6 @@ private:
     CAudio_Data& m_data;
     Hooks m_hooks;
     std::vector<SaveBatch> m_saves;
+    std::function<void(const HeadFinished&)> m_previousHook;
+    bool m_hooked = false;
 };
-
-// Whether a finished head was the last frame of a busy period's batch.
-bool EndsBusyPeriod(const HeadFinished& finished);

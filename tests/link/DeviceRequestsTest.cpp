@@ -1,8 +1,10 @@
 // The view's explicit requests: the frames they queue with their marks, the busy period and the save
 // confirmation driven by what happens to the frames, and the model effects of the processor's answers.
+#include "ManualLinkTimers.h"
 #include "ParserTestUtil.h"
 
 #include "link/DeviceRequests.h"
+#include "link/LinkControl.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
@@ -30,11 +32,9 @@ protected:
         g_nLanguage = 1;
         m_data.ResetOutputLinks();
         m_command.SetOwner(&m_owner);
-        m_command.SetHeadFinishedHook([this](const HeadFinished& f) { m_requests.OnHeadFinished(f); });
     }
     void TearDown() override
     {
-        m_command.SetHeadFinishedHook(nullptr);
         g_nDeviceId = 0;
         g_nLinkType = kLinkNone;
     }
@@ -43,6 +43,8 @@ protected:
     {
         std::vector<CSendData*> out;
         std::vector<std::unique_ptr<CSendData>> held;
+        const auto hook = m_command.GetHeadFinishedHook();
+        m_command.SetHeadFinishedHook(nullptr);
         while (m_command.GetCount() > 0) {
             // Re-queue copies so the queue stays as it was.
             auto copy = std::make_unique<CSendData>();
@@ -52,10 +54,9 @@ protected:
             copy->SetLastRead(h->IsLastRead());
             copy->SetLastWrite(h->IsLastWrite());
             held.push_back(std::move(copy));
-            m_command.SetHeadFinishedHook(nullptr);
             m_command.RemoveHead();
         }
-        m_command.SetHeadFinishedHook([this](const HeadFinished& f) { m_requests.OnHeadFinished(f); });
+        m_command.SetHeadFinishedHook(hook);
         for (auto& r : held) {
             out.push_back(r.get());
             m_command.AddCommand(std::move(r));
@@ -73,24 +74,30 @@ protected:
         m_command.AssembleFrame(Frame(command, f[kFrameOffBlock], f[kFrameOffPreset], f[kFrameOffItem], payload));
     }
 
+    int Busy() const { return m_link.Busy(); }
+
     RecordingOwner m_owner;
     CCommand m_command;
     CAudio_Data m_data;
+    // Only for its busy period: no link is opened, the test says whether one is.
+    CLinkControl m_link{m_command, m_data, &m_owner, std::make_unique<ManualLinkTimers>()};
     bool m_connected = true;
-    int m_busy = 0;
     int m_busyStarts = 0;
     std::vector<bool> m_saves;
     CDeviceRequests m_requests{m_command, m_data,
                                CDeviceRequests::Hooks{
-                                   [this] { return m_connected; },
-                                   [this] {
-                                       m_busy = 1;
-                                       ++m_busyStarts;
-                                   },
-                                   [this] { m_busy = 0; },
-                                   nullptr,
-                                   [this](bool saved) { m_saves.push_back(saved); },
+                                   .connected = [this] { return m_connected; },
+                                   .startBusy =
+                                       [this] {
+                                           m_link.SetBusy();
+                                           ++m_busyStarts;
+                                       },
+                                   .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
                                }};
+    const bool m_attached = [this] {
+        m_requests.AttachHeadHook();
+        return true;
+    }();
 };
 
 struct Marks
@@ -145,7 +152,7 @@ TEST_F(DeviceRequestsTest, ReadAllQueuesTwentyReadsWithTheLastMarked)
         ExpectHeader(q[n - 1], 0xA8, 0, static_cast<BYTE>(n), 0, 0xFF);
         ExpectMarks(q[n - 1], {true, n == 20, false});
     }
-    EXPECT_EQ(m_busy, 1);
+    EXPECT_EQ(Busy(), 1);
 }
 
 TEST_F(DeviceRequestsTest, EffectPresetIsALongWaitLastRead)
@@ -156,7 +163,7 @@ TEST_F(DeviceRequestsTest, EffectPresetIsALongWaitLastRead)
     ExpectHeader(q[0], 0xA4, 3, 6, 0, 0xFF);
     ExpectMarks(q[0], {true, true, false});
     EXPECT_EQ(q[0]->GetLength(), 22);
-    EXPECT_EQ(m_busy, 1);
+    EXPECT_EQ(Busy(), 1);
 }
 
 TEST_F(DeviceRequestsTest, DownloadAllAlternatesNamesAndImages)
@@ -182,7 +189,7 @@ TEST_F(DeviceRequestsTest, DownloadAllAlternatesNamesAndImages)
         ASSERT_EQ(write->GetLength(), 1222);
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1208, write->GetData() + kFrameHeaderSize));
     }
-    EXPECT_EQ(m_busy, 1);
+    EXPECT_EQ(Busy(), 1);
 }
 
 TEST_F(DeviceRequestsTest, StoreIntoAGroupIsOneMarkedSaveFrame)
@@ -277,7 +284,7 @@ TEST_F(DeviceRequestsTest, BusyEndsWithTheBatchsLastFrameWhateverBecameOfIt)
         ASSERT_TRUE(m_requests.ReadAllPresets());
         for (int n = 1; n < 20; ++n) {
             Reply(0xAB); // refusals in between do not end it
-            ASSERT_EQ(m_busy, 1);
+            ASSERT_EQ(Busy(), 1);
         }
         if (c.reply == 0xA8)
             Reply(0xA8, Bytes(kDevicePresetPayloadSize, 1));
@@ -285,7 +292,7 @@ TEST_F(DeviceRequestsTest, BusyEndsWithTheBatchsLastFrameWhateverBecameOfIt)
             Reply(0xAB);
         else
             m_command.RemoveHead();
-        EXPECT_EQ(m_busy, 0);
+        EXPECT_EQ(Busy(), 0);
         EXPECT_EQ(m_command.GetCount(), 0);
     }
 }
@@ -295,15 +302,15 @@ TEST_F(DeviceRequestsTest, BusyOfADownloadEndsWithTheLastAcknowledgement)
     ASSERT_TRUE(m_requests.DownloadAllPresets());
     for (int i = 1; i < 40; ++i) {
         Reply(0xAA);
-        ASSERT_EQ(m_busy, 1) << i;
+        ASSERT_EQ(Busy(), 1) << i;
     }
     Reply(0xAA);
-    EXPECT_EQ(m_busy, 0);
+    EXPECT_EQ(Busy(), 0);
     // A store's acknowledgement is no busy period's end.
-    m_busy = 1;
+    m_link.SetBusy();
     m_requests.StorePreset(5);
     Reply(0xAA);
-    EXPECT_EQ(m_busy, 1);
+    EXPECT_EQ(Busy(), 1);
 }
 
 TEST_F(DeviceRequestsTest, DeviceAddressOnlyOnComAndOnlyInRange)
