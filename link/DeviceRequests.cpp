@@ -11,6 +11,7 @@
 #include "model/SystemTables.h"
 #include "platform/Language.h"
 #include "platform/LinkSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/SendLock.h"
 
 #include <algorithm>
@@ -292,4 +293,10 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     for (const bool saved : results)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(saved);
+}
+
+void CDeviceRequests::ShowSaveResult(bool saved)
+{
+    MessageBox2(nullptr, saved ? kSavedEnglish : kSaveFailedEnglish, saved ? kSavedChinese : kSaveFailedChinese,
+                saved ? MbIcon::None : MbIcon::Warning);
 }

@@ -26,6 +26,11 @@ public:
     static constexpr int kMinDeviceId = 1;
     static constexpr int kMaxDeviceId = 250;
 
+    static constexpr const char* kSavedEnglish = "You have saved data according to the download!";
+    static constexpr const char* kSavedChinese = "您已把数据下载到机器!";
+    static constexpr const char* kSaveFailedEnglish = "The data was not saved to the device!";
+    static constexpr const char* kSaveFailedChinese = "数据没有下载到机器!";
+
     struct Hooks
     {
         std::function<bool()> connected{};
@@ -89,6 +94,9 @@ public:
 
     // The parser's head-finished hook.
     void OnHeadFinished(const HeadFinished& finished);
+    // The box that ends a save, with the application title, in the language of the moment. Not to be shown
+    // from inside the hook (a modal box there would run the event loop inside the parser).
+    static void ShowSaveResult(bool saved);
     // Whether a save is still waiting for its frames to be answered.
     bool IsSavePending() const { return !m_saves.empty(); }
 

@@ -398,7 +398,7 @@ TEST_F(DeviceRequestsTest, ReceivedProgramSyncsTheSourceSelector)
 {
     // The processor's program with input C's selector 0x13.
     Bytes image(kDevicePresetPayloadSize, 0);
-    image[InBlockOffset(2) + 9] = 0x13;
+    image[InBlockOffset(2) + 10] = 0x13;
     const BYTE selector = [&] {
         m_command.AssembleFrame(Frame(0xA6, 0, 3, 0xFF, image));
         m_data.LoadDevicePreset(m_command.SetRecordDefaults());
