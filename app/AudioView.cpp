@@ -8,6 +8,8 @@
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
+#include "link/Command.h"
+#include "link/LinkControl.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
 #include "model/SystemTables.h"
@@ -207,6 +209,7 @@ void CAudioView::OnInitialUpdate()
     RefreshCurrentPage();
     UpdateVolumeDisplay();
 
+    InitLink();
     Button(IDC_EFFECT_DOWN)->setFocus();
     g_pView = g_pUsbView = g_pUsbNotifyView = this;
 }

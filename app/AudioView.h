@@ -4,13 +4,17 @@
 #pragma once
 
 #include "model/DataDefine.h"
+#include "platform/WinMessage.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class CAudio_Data;
+class CCommand;
+class CLinkControl;
 class CAppDocument;
 class CBitButton;
 class CBitmapSlider;
@@ -63,6 +67,25 @@ public:
     CComBoxBtn* SourceCombo() const { return m_cbSource; }
     CComBoxBtn* HdmiCombo() const { return m_cbHdmi; }
 
+    // ---- Link to the processor (AudioViewLink.cpp) ----
+    void OnConnectDisconnect();
+    bool OpenComLink();
+    int CloseComLink(int unused = 0);
+    bool OpenUsbLink();
+    int CloseUsbLink();
+    bool OpenNetLink();
+    int CloseNetLink(int unused = 0);
+    int ShowLinkError(int unused = 0);
+    LRESULT OnSerialMessage(WPARAM wParam, LPARAM lParam);
+    void OnSocketData();
+    void RequestAll();
+    void RecallPreset(int n);
+    // Result messages of the reply parser.
+    void OnDataReceived(WPARAM preset);
+    void OnBusyDone();
+    CCommand* Command() const { return m_pCommand.get(); }
+    CLinkControl* Link() const { return m_pLink.get(); }
+
     CAudio_Data* m_pAudioData = nullptr;
     int m_nConnected = 0;
     int m_nFbxMode = 0;
@@ -77,9 +100,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
+    void InitLink();
     void SetVolumeRow(int row, int value);
 
     CAppDocument* m_pDocument;
@@ -95,6 +120,8 @@ private:
     CVeltroOutEQDlg* m_pOutput = nullptr;
     CDisplayDlg* m_pDisplay = nullptr;
     bool m_bPainted = false;
+    std::unique_ptr<CCommand> m_pCommand;
+    std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
 };
 
 // The one view, for the dialogs and pages that call it; set at the end of its initial update.

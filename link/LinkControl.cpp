@@ -47,7 +47,7 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
     // was answered, refused, dropped or cleared with the queue.
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
         if (EndsBusy(f))
-            m_busy = 0;
+            *m_pBusy = 0;
     });
 }
 
@@ -278,7 +278,7 @@ void CLinkControl::ComSendStep()
     } else if (longWait ? ticks > kComLongDropAfterTicks : ticks == kComDropTicks) {
         CloseComLink();
         ShowLinkError();
-        m_busy = 0;
+        *m_pBusy = 0;
     }
 }
 
@@ -344,14 +344,14 @@ void CLinkControl::StartReconnect()
 
 void CLinkControl::SetBusy()
 {
-    m_busy = 1;
+    *m_pBusy = 1;
     if (m_callbacks.showBusy)
         m_callbacks.showBusy();
 }
 
 void CLinkControl::EndBusy()
 {
-    m_busy = 0;
+    *m_pBusy = 0;
     if (m_callbacks.hideBusy)
         m_callbacks.hideBusy();
 }
@@ -386,6 +386,17 @@ void CLinkControl::RecallPreset(int n)
         f->SetLastRead(true);
     m_command.AddCommand(std::move(f));
     SetBusy();
+}
+
+void CLinkControl::SendParam(int block, int item, int preset)
+{
+    if (!m_connected || (block != 5 && block != 6))
+        return;
+    auto f = BuildNameOrSystemFrame(block, item, block == 5 ? preset : 0);
+    if (!f)
+        return;
+    f->SetLongWait(true);
+    m_command.AddCommand(std::move(f));
 }
 
 // ---- Link events ----

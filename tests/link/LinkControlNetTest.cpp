@@ -191,6 +191,24 @@ TEST_F(NetLink, AFailedReconnectClosesAtOnce)
     EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open Network Link!"});
 }
 
+TEST_F(NetLink, ClosingDuringAReconnectAbandonsIt)
+{
+    core.Faults().silent = -1;
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(RunUntil([&] { return link->IsReconnecting(); }, 11000));
+    link->CloseLink();
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_FALSE(link->IsReconnecting());
+    // The pending wait and connect come to nothing: no new connection, no timer, no box.
+    timers->Advance(5000);
+    ASSERT_TRUE(PumpUntil([&] { return server->ConnectionCount() == 0; }, 5000));
+    ManualLinkTimers::Settle();
+    EXPECT_EQ(server->ConnectionCount(), 0);
+    EXPECT_FALSE(timers->IsActive(CLinkControl::kNetTimerId));
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+    EXPECT_EQ(link->Busy(), 0);
+}
+
 TEST_F(NetLink, AFailedConnectIsReportedOnce)
 {
     QTcpServer probe;
