@@ -24,7 +24,6 @@
 #include "platform/Resources.h"
 #include "res/resource.h"
 
-#include <QDir>
 #include <QPainter>
 
 CAudioView* g_pView = nullptr;
@@ -124,6 +123,7 @@ CAudioView::CAudioView(CAppDocument* document, QWidget* parent) : QWidget(parent
 {
     SetCtrlId(this, 101);
     CreateControls();
+    ConnectBars();
 }
 
 CAudioView::~CAudioView()
@@ -198,9 +198,7 @@ void CAudioView::OnInitialUpdate()
 
     m_pDisplay = new CDisplayDlg(this);
 
-    const QString dir = QDir::currentPath();
-    m_strHelpChinese = dir + QStringLiteral("/CH_Help.chm");
-    m_strHelpEnglish = dir + QStringLiteral("/EN_Help.chm");
+    FindHelpFiles();
 
     InitControls();
     ApplyLanguage();
@@ -474,30 +472,10 @@ void CAudioView::UpdateConnectButtons()
     Button(IDC_LINK_INDICATOR)->SetChecked(connected);
 }
 
-void CAudioView::UpdateFbxButton()
-{
-    const CAudio_InData* mic = m_pAudioData->GetInData(2);
-    m_nFbxMode = mic != nullptr ? mic->GetFbxMode() : 0;
-    const UINT mode = static_cast<UINT>(m_nFbxMode);
-    CBitButton* fbx = Button(IDC_FBX);
-    fbx->SetBitmaps(IDB_FBX + mode, IDB_FBX_HOVER + mode, IDB_FBX_HOVER + mode);
-    fbx->RedrawWithParent();
-}
-
 void CAudioView::SetVolumeRow(int row, int value)
 {
     m_sliders[static_cast<std::size_t>(row)]->SetPos(value);
     m_values[static_cast<std::size_t>(row)]->SetText(QString::asprintf("%d", value));
-}
-
-void CAudioView::UpdateVolumeDisplay()
-{
-    m_nMusicVolume = g_sysSettings[kVolumeRows[0].currentByte];
-    m_nMicVolume = g_sysSettings[kVolumeRows[1].currentByte];
-    m_nEffectVolume = g_sysSettings[kVolumeRows[2].currentByte];
-    SetVolumeRow(0, m_nMusicVolume);
-    SetVolumeRow(1, m_nMicVolume);
-    SetVolumeRow(2, m_nEffectVolume);
 }
 
 void CAudioView::OnLanguageChinese()

@@ -3,6 +3,8 @@
 // owns the pages and the busy notice.
 #pragma once
 
+#include "app/BarMessageFilter.h"
+#include "link/Command.h"
 #include "model/DataDefine.h"
 #include "platform/WinMessage.h"
 
@@ -98,6 +100,38 @@ public:
     QString m_strHelpChinese;
     QString m_strHelpEnglish;
 
+    // ---- Bottom bar, top bar, program files and help ----
+    // Volume down and up buttons 2166/2167 (effect), 2168/2169 (microphone), 2335/2366 (music).
+    void OnEffectDown();
+    void OnEffectUp();
+    void OnMicDown();
+    void OnMicUp();
+    void OnMusicDown();
+    void OnMusicUp();
+    // WM_SLIDER_MOVING and WM_SLIDER_CHANGED; wParam is the slider's id (2367-2369). Both return 1.
+    LRESULT OnSliderMoving(WPARAM id, LPARAM);
+    LRESULT OnSliderChanged(WPARAM id, LPARAM);
+    void ApplyMaxVolumes();
+    void ApplyMode();
+    void EnableVolumes(bool enable);
+    void UpdateSourceCombos();
+    // WM_DROPLIST_SELCHANGE; wParam is the list's notify id (6400 source, 6402 HDMI port).
+    LRESULT OnSourceSelected(WPARAM notifyId, LPARAM);
+    void ApplySourceToInputC();
+    void OnFbxButton();
+    void ImportPreset();
+    void ExportPreset();
+    void ImportAllPresets();
+    void ExportAllPresets();
+    void OnHelp();
+    // One program name (block 5) or system value (block 6) to the processor, when a link is open.
+    void SendParam(int block, int item, int preset);
+    CCommand* GetCommand() const { return m_pCommand.get(); }
+    // The transfers that follow an import: the program as the processor's current one (0) or a save of
+    // the processor's current program as group n; the twenty stored groups.
+    void StorePreset(int n);
+    bool DownloadAllPresets();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -120,8 +154,24 @@ private:
     CVeltroOutEQDlg* m_pOutput = nullptr;
     CDisplayDlg* m_pDisplay = nullptr;
     bool m_bPainted = false;
+
+    // ---- Bottom bar, top bar, program files and help ----
+    // Volume bars by index: 0 effect, 1 microphone, 2 music.
+    void StepVolume(int bar, int step);
+    // The bars' controls: what the bar operations show and read.
+    void ShowVolume(int bar, int value);
+    void EnableVolumeBar(int bar, bool enable);
+    bool VolumeBarEnabled(int bar) const;
+    int SliderPos(int id) const;
+    // Wires the bar and top-bar buttons to their handlers.
+    void ConnectBars();
+    int ComboSelection(int id) const;
+    void ShowSources();
+    void ShowFbx();
+    void FindHelpFiles();
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
+    CBarMessageFilter m_barMessages{this};
 };
 
 // The one view, for the dialogs and pages that call it; set at the end of its initial update.

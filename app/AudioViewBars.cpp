@@ -1,0 +1,226 @@
+// The bottom volume bar, the source and HDMI-port selection, the FBX button, the mode rules for the volumes,
+// and the one-value sends behind them.
+#include "app/AudioView.h"
+
+#include "model/Audio_Data.h"
+#include "model/Audio_InData.h"
+#include "model/FrameBuilders.h"
+#include "model/SystemTables.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kVolumeRangeMax = 50; // the sliders' range
+constexpr int kInputC = 2;
+constexpr WPARAM kSourceListId = IDC_SOURCE_NOTIFY;
+constexpr WPARAM kHdmiListId = IDC_HDMI_NOTIFY;
+
+struct VolumeBar
+{
+    int slider;
+    std::size_t maxByte; // the current value is the byte after it
+    int param;
+};
+
+enum { kEffect, kMic, kMusic };
+
+const VolumeBar kBars[] = {
+    {IDC_EFFECT_SLIDER, kSysEffectVolumeByte, SYS_EFFECT_VOLUME},
+    {IDC_MIC_SLIDER, kSysMicVolumeByte, SYS_MIC_VOLUME},
+    {IDC_MUSIC_SLIDER, kSysMusicVolumeByte, SYS_MUSIC_VOLUME},
+};
+
+BYTE& Current(const VolumeBar& bar) { return g_sysSettings[bar.maxByte + 1]; }
+int Maximum(const VolumeBar& bar) { return g_sysSettings[bar.maxByte]; }
+
+int BarOfSlider(WPARAM id)
+{
+    for (int i = 0; i < 3; ++i)
+        if (static_cast<WPARAM>(kBars[i].slider) == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+// ---- Volumes ----
+
+void CAudioView::StepVolume(int bar, int step)
+{
+    const VolumeBar& b = kBars[bar];
+    int value = Current(b) + step;
+    if (step < 0)
+        value = std::max(value, 0);
+    else if (value > Maximum(b))
+        value = Maximum(b);
+    else if (value > kVolumeRangeMax)
+        value = kVolumeRangeMax;
+    Current(b) = static_cast<BYTE>(value);
+    ShowVolume(bar, value);
+    SendParam(6, b.param, 0);
+}
+
+void CAudioView::OnEffectDown() { StepVolume(kEffect, -1); }
+void CAudioView::OnEffectUp() { StepVolume(kEffect, 1); }
+void CAudioView::OnMicDown() { StepVolume(kMic, -1); }
+void CAudioView::OnMicUp() { StepVolume(kMic, 1); }
+void CAudioView::OnMusicDown() { StepVolume(kMusic, -1); }
+void CAudioView::OnMusicUp() { StepVolume(kMusic, 1); }
+
+LRESULT CAudioView::OnSliderMoving(WPARAM id, LPARAM)
+{
+    const int bar = BarOfSlider(id);
+    if (bar < 0)
+        return 1;
+    const VolumeBar& b = kBars[bar];
+    const int value = std::min(SliderPos(b.slider), Maximum(b));
+    // A thumb past the maximum goes back to it.
+    ShowVolume(bar, value);
+    Current(b) = static_cast<BYTE>(value);
+    SendParam(6, b.param, 0);
+    return 1;
+}
+
+LRESULT CAudioView::OnSliderChanged(WPARAM id, LPARAM lParam) { return OnSliderMoving(id, lParam); }
+
+void CAudioView::ApplyMaxVolumes()
+{
+    for (const int bar : {kMic, kEffect, kMusic})
+    {
+        const VolumeBar& b = kBars[bar];
+        if (Current(b) <= Maximum(b))
+            continue;
+        Current(b) = static_cast<BYTE>(Maximum(b));
+        // A bar that the mode holds at 0 stays there; the record keeps the clamped value.
+        if (VolumeBarEnabled(bar))
+            ShowVolume(bar, Current(b));
+    }
+    SendParam(6, SYS_EFFECT_VOLUME, 0);
+    SendParam(6, SYS_MIC_VOLUME, 0);
+    SendParam(6, SYS_MUSIC_VOLUME, 0);
+}
+
+void CAudioView::ApplyMode()
+{
+    const int page = g_curPage.nPage;
+    switch (g_sysSettings[kSysModeByte])
+    {
+    case 0: // Sing
+        EnableVolumes(true);
+        break;
+    case 1: // Dance
+    case 2: // Cinema
+        EnableVolumes(false);
+        if (page == 2 || page == 3)
+            SelectPage(0);
+        break;
+    case 3: // Dance auto
+    case 4: // Cinema auto
+        EnableVolumes(true);
+        if (page >= 4 && page <= 11)
+            SelectPage(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CAudioView::EnableVolumes(bool enable)
+{
+    for (const int bar : {kMic, kEffect})
+    {
+        const int value = enable ? Current(kBars[bar]) : 0;
+        ShowVolume(bar, value);
+        EnableVolumeBar(bar, enable);
+    }
+}
+
+void CAudioView::UpdateVolumeDisplay()
+{
+    ApplyMode();
+    ShowVolume(kMusic, Current(kBars[kMusic]));
+}
+
+// ---- Source and HDMI port ----
+
+void CAudioView::UpdateSourceCombos()
+{
+    const BYTE selector = g_sysSettings[kSysSourceByte];
+    m_bySource = selector & 0x0F;
+    m_byHdmi = selector >> 4;
+    ShowSources();
+}
+
+LRESULT CAudioView::OnSourceSelected(WPARAM notifyId, LPARAM)
+{
+    BYTE* selector = &g_sysSettings[kSysSourceByte];
+    if (notifyId == kSourceListId)
+    {
+        const int index = ComboSelection(IDC_SOURCE_COMBO);
+        if (index < 0 || index > 3)
+            return 0;
+        m_bySource = static_cast<BYTE>(index);
+        SetSelectorLow(selector, m_bySource);
+    }
+    else if (notifyId == kHdmiListId)
+    {
+        const int index = ComboSelection(IDC_HDMI_COMBO);
+        if (index < 0 || index > 3)
+            return 0;
+        m_byHdmi = static_cast<BYTE>(index);
+        SetSelectorHigh(selector, m_byHdmi);
+    }
+    else
+        return 0;
+    ApplySourceToInputC();
+    SendParam(6, SYS_SOURCE, 0);
+    return 0;
+}
+
+void CAudioView::ApplySourceToInputC()
+{
+    if (m_pAudioData != nullptr)
+        m_pAudioData->GetInData(kInputC)->SetSourceSelector(g_sysSettings[kSysSourceByte]);
+}
+
+// ---- FBX ----
+
+void CAudioView::UpdateFbxButton()
+{
+    // Held to the five modes: the mode picks the button's bitmap.
+    const int mode = m_pAudioData != nullptr ? m_pAudioData->GetInData(kInputC)->GetFbxMode() : 0;
+    m_nFbxMode = std::clamp(mode, 0, static_cast<int>(kFbxModeMax));
+    ShowFbx();
+}
+
+void CAudioView::OnFbxButton()
+{
+    if (m_pAudioData == nullptr)
+        return;
+    CAudio_InData* inputC = m_pAudioData->GetInData(kInputC);
+    int mode = inputC->GetFbxMode() + 1;
+    if (mode > kFbxModeMax)
+        mode = 0;
+    inputC->SetFbxMode(static_cast<BYTE>(mode));
+    m_nFbxMode = mode;
+    ShowFbx();
+}
+
+// ---- Sends ----
+
+void CAudioView::SendParam(int block, int item, int preset)
+{
+    if (m_nConnected != 0 && (block == 5 || block == 6))
+    {
+        auto frame = BuildNameOrSystemFrame(block, item, block == 5 ? preset : 0);
+        if (frame)
+        {
+            frame->SetLongWait(true);
+            m_pCommand->AddCommand(std::move(frame));
+        }
+    }
+    if (item == SYS_MODE)
+        ApplyMode();
+}

@@ -1,0 +1,135 @@
+// Program files (.dia) and preset files (.diaAll) through the file dialogs, and the help files.
+#include "app/AudioView.h"
+
+#include "app/HelpFiles.h"
+#include "model/Archive.h"
+#include "model/AudioDoc.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_InData.h"
+#include "model/FileBytes.h"
+#include "model/ProgramSerialize.h"
+#include "model/SystemTables.h"
+#include "platform/FileDialog.h"
+#include "platform/Language.h"
+#include "platform/MessageBox.h"
+#include "platform/ShellOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kInputC = 2;
+const char* const kReadError = "File read Error";
+const char* const kWriteError = "MusicFile Write Error";
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The dialog's answer with the extension added unless the name already ends in it (in any case), and
+// the user's word when that file exists already; empty when there is nothing to write.
+QString SaveTarget(QWidget* parent, const QString& filter, const QString& extension)
+{
+    QString path = FileDialogs().GetSaveFileName(parent, QDir::currentPath(), filter);
+    if (path.isEmpty())
+        return {};
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    if (QFileInfo::exists(path))
+    {
+        const QString name = QDir::toNativeSeparators(path);
+        const QString text = LangText("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")
+                                 .arg(name);
+        if (MessageBox(parent, text, MbIcon::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return {};
+    }
+    return path;
+}
+
+// Reads a program file into a scratch program; the live one is left alone unless the whole file read.
+bool LoadProgramFile(const QString& path, CAudio_Data& program)
+{
+    std::vector<BYTE> bytes;
+    if (ReadFileBytes(LocalPath(path), kProgramFileMaxSize, bytes) != FileError::None)
+        return false;
+    ArchiveReader ar(bytes);
+    const auto scratch = std::make_unique<CAudio_Data>();
+    if (!Serialize(ar, *scratch))
+        return false;
+    AssignFileValues(program, *scratch);
+    return true;
+}
+
+} // namespace
+
+void CAudioView::ImportPreset()
+{
+    const QString path = FileDialogs().GetOpenFileName(this, QDir::currentPath(), QStringLiteral("All files (*.dia)"));
+    if (path.isEmpty())
+        return;
+    if (m_pAudioData == nullptr || !LoadProgramFile(path, *m_pAudioData))
+    {
+        MessageBox(this, QString::fromUtf8(kReadError));
+        return;
+    }
+    m_pAudioData->ResetOutputLinks();
+    UpdateLinkButtons();
+    g_sysSettings[kSysSourceByte] = m_pAudioData->GetInData(kInputC)->GetSourceSelector();
+    UpdateSourceCombos();
+    if (m_nConnected != 0)
+        StorePreset(0);
+    UpdateFbxButton();
+    RefreshCurrentPage();
+}
+
+void CAudioView::ExportPreset()
+{
+    const QString path = SaveTarget(this, QStringLiteral("All files (*.dia)"), QStringLiteral(".dia"));
+    if (path.isEmpty() || m_pAudioData == nullptr)
+        return;
+    ArchiveWriter ar;
+    Serialize(ar, *m_pAudioData);
+    if (WriteFileReplacing(LocalPath(path), ar.Bytes()) != FileError::None)
+        MessageBox(this, QString::fromUtf8(kWriteError));
+}
+
+void CAudioView::ImportAllPresets()
+{
+    const QString path = FileDialogs().GetOpenFileName(this, QDir::currentPath(), QStringLiteral("*.diaAll"));
+    if (path.isEmpty())
+        return;
+    const auto doc = std::make_unique<CAudioDoc>();
+    if (doc->LoadPresetTable(LocalPath(path)) != FileError::None)
+    {
+        MessageBox(this, QString::fromUtf8(kReadError));
+        return;
+    }
+    if (m_nConnected != 0)
+        DownloadAllPresets();
+}
+
+void CAudioView::ExportAllPresets()
+{
+    const QString path = SaveTarget(this, QStringLiteral("*.diaAll"), QStringLiteral(".diaAll"));
+    if (path.isEmpty())
+        return;
+    const auto doc = std::make_unique<CAudioDoc>();
+    if (doc->SavePresetTable(LocalPath(path)) != FileError::None)
+        MessageBox(this, QString::fromUtf8(kWriteError));
+}
+
+void CAudioView::FindHelpFiles()
+{
+    m_strHelpEnglish = FindHelpFile(QStringLiteral("EN_Help.html"));
+    m_strHelpChinese = FindHelpFile(QStringLiteral("CH_Help.html"));
+}
+
+void CAudioView::OnHelp()
+{
+    FindHelpFiles();
+    const bool english = g_nLanguage != 1;
+    const QString& path = english ? m_strHelpEnglish : m_strHelpChinese;
+    if (!path.isEmpty() && ShellOpener().Open(path))
+        return;
+    MessageBox(this, QString::fromUtf8(english ? "Not Find Help File" : "没有发现帮助文件!"));
+}
