@@ -148,6 +148,8 @@ void CDeviceRequests::StorePreset(int n)
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
         return;
     }
+    // The save's frames are told apart by their place in the queue, so nothing may be queued in between.
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
     const int before = m_command.GetCount();
     SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
     m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
