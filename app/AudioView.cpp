@@ -9,6 +9,7 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
 #include "link/Command.h"
+#include "link/DeviceRequests.h"
 #include "link/LinkControl.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
@@ -208,6 +209,7 @@ void CAudioView::OnInitialUpdate()
     UpdateVolumeDisplay();
 
     InitLink();
+    InitRequests();
     Button(IDC_EFFECT_DOWN)->setFocus();
     g_pView = g_pUsbView = g_pUsbNotifyView = this;
 }

@@ -16,6 +16,7 @@
 
 class CAudio_Data;
 class CCommand;
+class CDeviceRequests;
 class CLinkControl;
 class CAudioDoc;
 class CBitButton;
@@ -134,6 +135,20 @@ public:
     void StorePreset(int n);
     bool DownloadAllPresets();
 
+    // ---- Device requests and replies (AudioViewRequests.cpp) ----
+    void SendDeviceAddress(int id, int unused = 0);
+    bool ReadAllPresets();
+    void SendCommandA4(int n);
+    void LinkOutputs(int a, int b, int unused = 0);
+    void SetLinkGroup(int index, int value);
+    void OnAllPresetsRead();
+    void OnSystemReceived();
+    void OnBlockReceived();
+    void OnDeviceLanguage(LPARAM language);
+    // The result messages other than program received and transfer done; false for any other message.
+    bool OnDeviceResult(UINT msg, WPARAM wParam, LPARAM lParam);
+    CDeviceRequests* Requests() const { return m_pRequests.get(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -171,9 +186,11 @@ private:
     void ShowSources();
     void ShowFbx();
     void FindHelpFiles();
-    CBarMessageFilter m_barMessages{this};
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
+    std::unique_ptr<CDeviceRequests> m_pRequests; // goes before the link control whose hook it chains to
+    void InitRequests();
+    CBarMessageFilter m_barMessages{this};
 };
 
 // The one view, for the dialogs and pages that call it; set at the end of its initial update.

@@ -76,21 +76,7 @@ void CAudioView::OnBusyDone() { m_pLink->OnBusyDone(); }
 
 void CAudioView::OnDataReceived(WPARAM preset)
 {
-    CAudio_Data& data = *m_pAudioData;
-    data.LoadDevicePreset(m_pCommand->SetRecordDefaults());
-    CAudio_InData* mic = data.GetInData(2);
-    if (preset >= 1 && preset <= 10) {
-        // A user group was called: its source choice becomes the processor's.
-        if (mic)
-            g_sysSettings[6] = mic->GetSourceSelector();
-        SendParam(6, 6, 0);
-    } else if (preset == 0 && mic && mic->GetSourceSelector() != g_sysSettings[6]) {
-        mic->SetSourceSelector(g_sysSettings[6]);
-    }
-    data.ResetOutputLinks();
-    UpdateLinkButtons();
-    UpdateFbxButton();
-    RefreshCurrentPage();
+    OnDeviceResult(WM_DEVICE_PRESET_RECEIVED, preset, 0);
 }
 
 bool CAudioView::event(QEvent* e)
@@ -106,6 +92,7 @@ bool CAudioView::event(QEvent* e)
         OnBusyDone();
         break;
     default:
+        OnDeviceResult(m->msg, m->wParam, m->lParam);
         break;
     }
     return true;

@@ -50,6 +50,8 @@ public:
     // Called on the parsing thread whenever the head frame ends, after it left the queue.
     using HeadFinishedHook = std::function<void(const HeadFinished&)>;
     void SetHeadFinishedHook(HeadFinishedHook hook) { m_headFinished = std::move(hook); }
+    // So a second listener can chain itself behind the one installed.
+    const HeadFinishedHook& GetHeadFinishedHook() const { return m_headFinished; }
     // A link calls this when it writes the head; a reply can only end a head that was written (so marked,
     // or with its pending mark cleared by a pump).
     void MarkHeadWritten() { m_pLastWritten = GetHead(); }

@@ -10,5 +10,6 @@ inline constexpr UINT WM_SYSTEM_VALUES_RECEIVED = WM_USER + 112;
 inline constexpr UINT WM_METERS_RECEIVED = WM_USER + 115;
 inline constexpr UINT WM_ID_SEARCH_DONE = WM_USER + 117;           // sent; wParam 1
 inline constexpr UINT WM_EFFECT_BLOCK_RECEIVED = WM_USER + 118;
+inline constexpr UINT WM_FORMAT_NUMBER = WM_USER + 121;            // nothing posts it
 inline constexpr UINT WM_TRANSFER_DONE = WM_USER + 122;            // wParam: the program's preset byte, else 0
 inline constexpr UINT WM_DEVICE_LANGUAGE_RECEIVED = WM_USER + 123; // lParam: the language byte

@@ -27,7 +27,8 @@ constexpr std::array<LinkErrorText, 3> kLinkErrors{{
 // System parameters read after a link opened, in this order.
 constexpr std::array<BYTE, 11> kSystemReadOrder{0, 1, 2, 3, 6, 7, 8, 9, 4, 10, 11};
 
-// A head whose answer would have ended the busy period.
+// The last frame of a busy period's batch: a read-all, download-all or current-program read (marked), a
+// group call (0xA6) or an effect preset (0xA4).
 bool EndsBusy(const HeadFinished& f)
 {
     return f.longWait && (f.lastRead || f.lastWrite || f.command == 0xA4 || f.command == 0xA6);
@@ -42,9 +43,10 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
 {
     m_timers->SetHandler([this](int id) { OnTimer(id); });
     m_socket.SetOwner(this);
-    // A transfer whose frame was refused, dropped or cleared will never be reported done.
+    // One rule on every link: a busy period ends when its batch's last frame leaves the queue, whether it
+    // was answered, refused, dropped or cleared with the queue.
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
-        if (f.end != HeadEnd::Acknowledged && f.end != HeadEnd::Answered && EndsBusy(f))
+        if (EndsBusy(f))
             *m_pBusy = 0;
     });
 }
@@ -265,8 +267,6 @@ void CLinkControl::ComSendStep()
     if (head->IsPending()) {
         head->SetPending(false);
         m_command.SendHead();
-        if (head->IsLongWait() && (head->IsLastWrite() || head->IsLastRead()))
-            *m_pBusy = 0;
         return;
     }
     const int ticks = head->GetTicks() + 1;
@@ -291,8 +291,6 @@ void CLinkControl::NetSendStep()
         head->SetPending(false);
         m_command.MarkHeadWritten();
         m_socket.Send(head->GetData(), head->GetLength());
-        if (head->IsLongWait() && (head->IsLastWrite() || head->IsLastRead()))
-            *m_pBusy = 0;
         return;
     }
     const int ticks = head->GetTicks() + 1;

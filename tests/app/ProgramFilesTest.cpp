@@ -10,6 +10,7 @@
 #include "model/ProgramSerialize.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -197,12 +198,17 @@ TEST_F(ProgramFilesTest, AnImportWhileConnectedWritesTheProgramAsTheCurrentOne)
     seams.dialogs->answers = {Path("room.dia")};
     view.ImportPreset();
 
+    // Queued is not saved: the confirmation waits for the processor.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifier.rec->Texts().isEmpty());
     const auto frames = TakeFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], SystemFrame(SYS_SOURCE, {0x21, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(frames[1][5], 0xA7);
     EXPECT_EQ(frames[1][7], 0) << "preset 0: the current program";
-    EXPECT_EQ(notifier.rec->Texts(), QStringList{"You have saved data according to the download!"});
+    // Taken off the queue unanswered, as a link that gives up does: the save failed.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.rec->Texts(), QStringList{"The data was not saved to the device!"});
 }
 
 // ---- Preset tables ----
@@ -271,9 +277,11 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
     seams.dialogs->answers = {Path("club.diaAll")};
     view.ImportAllPresets();
 
-    EXPECT_EQ(view.m_nBusy, 1); // until the batch's last frame is answered
     CCommand* command = view.GetCommand();
     ASSERT_EQ(command->GetCount(), 40);
+    EXPECT_EQ(view.m_nBusy, 1);
+    EXPECT_EQ(view.BusyNotice()->m_pBusy, &view.m_nBusy);
+    EXPECT_TRUE(view.BusyNotice()->isVisible());
     for (int n = 1; n <= kPresetCount; ++n)
     {
         const Bytes name = command->GetHead()->GetFrame();
@@ -292,8 +300,8 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
         }
         command->RemoveHead();
     }
-    EXPECT_EQ(view.BusyNotice()->m_pBusy, &view.m_nBusy);
-    EXPECT_TRUE(view.BusyNotice()->isVisible());
+    // The batch's last frame left the queue (dropped here): the busy period is over.
+    EXPECT_EQ(view.m_nBusy, 0);
 }
 
 } // namespace

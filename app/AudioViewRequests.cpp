@@ -1,0 +1,101 @@
+// The view's explicit requests to the processor and its handling of the processor's answers. The requests
+// object does the queueing and the model work; the view supplies its link, busy notice, parameter sender
+// and redraws.
+#include "app/AudioView.h"
+
+#include "link/Command.h"
+#include "link/CommandMessages.h"
+#include "link/DeviceRequests.h"
+#include "link/LinkControl.h"
+
+#include <QTimer>
+
+void CAudioView::InitRequests()
+{
+    CDeviceRequests::Hooks hooks;
+    hooks.connected = [this] { return m_nConnected != 0; };
+    hooks.startBusy = [this] { m_pLink->SetBusy(); };
+    hooks.busyDone = [this] { OnBusyDone(); };
+    hooks.sendParam = [this](int block, int item, int preset) { SendParam(block, item, preset); };
+    // The hook runs inside the reply parser: the box waits until the parser is done.
+    hooks.saveFinished = [this](bool saved) {
+        QTimer::singleShot(0, this, [saved] { CDeviceRequests::ShowSaveResult(saved); });
+    };
+    hooks.sourceChanged = [this] { UpdateSourceCombos(); };
+    hooks.programLoaded = [this] {
+        UpdateLinkButtons();
+        UpdateFbxButton();
+        RefreshCurrentPage();
+    };
+    hooks.allPresetsRead = [this] { ExportAllPresets(); };
+    hooks.systemReceived = [this] {
+        UpdateSourceCombos();
+        UpdateVolumeDisplay();
+    };
+    hooks.languageChanged = [this] { ApplyLanguage(); };
+    m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
+    m_pRequests->AttachHeadHook();
+}
+
+void CAudioView::SendDeviceAddress(int id, int)
+{
+    m_pRequests->SendDeviceAddress(id);
+}
+
+bool CAudioView::ReadAllPresets()
+{
+    return m_pRequests->ReadAllPresets();
+}
+
+void CAudioView::SendCommandA4(int n)
+{
+    m_pRequests->SendCommandA4(n);
+}
+
+bool CAudioView::DownloadAllPresets()
+{
+    return m_pRequests->DownloadAllPresets();
+}
+
+void CAudioView::StorePreset(int n)
+{
+    m_pRequests->StorePreset(n);
+}
+
+void CAudioView::SetLinkGroup(int index, int value)
+{
+    CDeviceRequests::SetLinkGroup(index, value);
+}
+
+void CAudioView::LinkOutputs(int a, int b, int)
+{
+    const int page = m_pRequests->LinkOutputs(a, b, g_curPage.nPage);
+    // Selecting an output page refreshes the output page.
+    if (page >= 0)
+        SelectPage(page);
+}
+
+void CAudioView::OnAllPresetsRead()
+{
+    m_pRequests->OnResultMessage(WM_ALL_PRESETS_RECEIVED, 0, 0);
+}
+
+void CAudioView::OnSystemReceived()
+{
+    m_pRequests->OnResultMessage(WM_SYSTEM_VALUES_RECEIVED, 0, 0);
+}
+
+void CAudioView::OnBlockReceived()
+{
+    m_pRequests->OnResultMessage(WM_EFFECT_BLOCK_RECEIVED, 0, 0);
+}
+
+void CAudioView::OnDeviceLanguage(LPARAM language)
+{
+    m_pRequests->OnResultMessage(WM_DEVICE_LANGUAGE_RECEIVED, 0, language);
+}
+
+bool CAudioView::OnDeviceResult(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return m_pRequests && m_pRequests->OnResultMessage(msg, wParam, lParam);
+}

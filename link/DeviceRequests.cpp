@@ -1,0 +1,304 @@
+#include "link/DeviceRequests.h"
+
+#include "link/Command.h"
+#include "link/CommandMessages.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
+#include "model/Audio_OutData.h"
+#include "model/DeviceFrame.h"
+#include "model/FrameBuilders.h"
+#include "model/SystemTables.h"
+#include "platform/Language.h"
+#include "platform/LinkSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/SendLock.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr int kInputC = 2;
+
+// Output pairs with their two pages: linking a pair leaves its right page without a channel of its own.
+struct LinkedPair
+{
+    int left;
+    int right;
+    int leftPage;
+    int rightPage;
+};
+constexpr LinkedPair kLinkedPairs[] = {{0, 1, 4, 5}, {4, 5, 8, 9}, {6, 7, 10, 11}};
+
+std::unique_ptr<CSendData> Marked(std::unique_ptr<CSendData> frame, bool longWait, bool lastRead = false,
+                                  bool lastWrite = false)
+{
+    if (frame) {
+        frame->SetLongWait(longWait);
+        frame->SetLastRead(lastRead);
+        frame->SetLastWrite(lastWrite);
+    }
+    return frame;
+}
+
+} // namespace
+
+CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks)
+    : m_command(command), m_data(data), m_hooks(std::move(hooks))
+{
+}
+
+CDeviceRequests::~CDeviceRequests()
+{
+    if (m_hooked)
+        m_command.SetHeadFinishedHook(std::move(m_previousHook));
+}
+
+void CDeviceRequests::AttachHeadHook()
+{
+    if (m_hooked)
+        return;
+    m_hooked = true;
+    m_previousHook = m_command.GetHeadFinishedHook();
+    m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
+        if (m_previousHook)
+            m_previousHook(f);
+        OnHeadFinished(f);
+    });
+}
+
+void CDeviceRequests::StartBusy()
+{
+    Call(m_hooks.startBusy);
+}
+
+void CDeviceRequests::SendParam(int block, int item, int preset)
+{
+    if (m_hooks.sendParam)
+        m_hooks.sendParam(block, item, preset);
+    else
+        QueueParam(block, item, preset);
+}
+
+// ---- Requests ----
+
+void CDeviceRequests::QueueParam(int block, int item, int preset)
+{
+    if (!Connected() || (block != BLOCK_NAME && block != BLOCK_SYSTEM))
+        return;
+    m_command.AddCommand(Marked(BuildNameOrSystemFrame(block, item, block == BLOCK_NAME ? preset : 0), true));
+}
+
+void CDeviceRequests::SendDeviceAddress(int id, int)
+{
+    if (!Connected() || g_nLinkType != kLinkCom || id < kMinDeviceId || id > kMaxDeviceId)
+        return;
+    auto frame = Marked(BuildDeviceIdFrame(static_cast<BYTE>(id), false), true);
+    if (!frame)
+        return;
+    m_command.AddCommand(std::move(frame));
+    // The processor answers this frame under its old ID; every later frame carries the new one.
+    g_nDeviceId = id;
+}
+
+bool CDeviceRequests::ReadAllPresets()
+{
+    if (!Connected())
+        return false;
+    for (int n = 1; n <= kPresetGroups; ++n)
+        m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), true,
+                                    n == kPresetGroups));
+    StartBusy();
+    return true;
+}
+
+void CDeviceRequests::SendCommandA4(int n)
+{
+    if (!Connected())
+        return;
+    // The USB worker's fetch must not build or queue meanwhile.
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+    auto frame = Marked(BuildCommandFrame(m_data, CMD_EFFECT_PRESET, BLOCK_EFFECT, n, 0, ITEM_NONE), true, true);
+    if (!frame)
+        return;
+    m_command.AddCommand(std::move(frame));
+    StartBusy();
+}
+
+bool CDeviceRequests::DownloadAllPresets()
+{
+    if (!Connected())
+        return false;
+    for (int n = 1; n <= kPresetGroups; ++n) {
+        SendParam(BLOCK_NAME, ITEM_NAME, n);
+        m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, n, 0, 0), true, false,
+                                    n == kPresetGroups));
+        StartBusy();
+    }
+    StartBusy();
+    return true;
+}
+
+void CDeviceRequests::StorePreset(int n)
+{
+    if (!Connected())
+        return;
+    if (n != 0) {
+        m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
+        return;
+    }
+    // The save's frames are told apart by their place in the queue, so nothing may be queued in between.
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+    const int before = m_command.GetCount();
+    SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
+    m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
+    const int frames = m_command.GetCount() - before;
+    if (frames > 0)
+        m_saves.push_back({before, frames, false});
+}
+
+// ---- Output pair links ----
+
+void CDeviceRequests::SetLinkGroup(int index, int value)
+{
+    if (index >= 0 && index < kOutputCount)
+        g_eqLink[static_cast<std::size_t>(index)] = value;
+}
+
+int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
+{
+    if (a < 0 || a >= kOutputCount || b < 0 || b >= kOutputCount)
+        return -1;
+    const auto bi = static_cast<std::size_t>(b);
+    if (a == b)
+        g_eqLink[bi] = a;
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == b) {
+            g_eqLink[bi] = a;
+            continue;
+        }
+        if (g_eqLink[static_cast<std::size_t>(i)] != a)
+            continue;
+        CAudio_OutData* target = m_data.GetOutData(b);
+        const CAudio_OutData* source = m_data.GetOutData(i);
+        target->CopyFrom(*source);
+        target->UpdateCurve();
+        g_eqLink[bi] = a;
+        if (Connected())
+            m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
+        break;
+    }
+    // Each pair on its own: a right page whose pair is linked now has no channel to show.
+    for (const LinkedPair& p : kLinkedPairs)
+        if (currentPage == p.rightPage
+            && g_eqLink[static_cast<std::size_t>(p.left)] == g_eqLink[static_cast<std::size_t>(p.right)])
+            return p.leftPage;
+    return -1;
+}
+
+// ---- Answers ----
+
+CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
+{
+    m_data.LoadDevicePreset(m_command.SetRecordDefaults());
+    CAudio_InData* inputC = m_data.GetInData(kInputC);
+    SourceSync sync = SourceSync::None;
+    if (preset >= 1 && preset <= 10) {
+        g_sysSettings[kSysSourceByte] = inputC->GetSourceSelector();
+        sync = SourceSync::ToSystem;
+    } else if (preset == 0) {
+        sync = SourceSync::Unchanged;
+        if (inputC->GetSourceSelector() != g_sysSettings[kSysSourceByte]) {
+            inputC->SetSourceSelector(g_sysSettings[kSysSourceByte]);
+            sync = SourceSync::ToInput;
+        }
+    }
+    m_data.ResetOutputLinks();
+    return sync;
+}
+
+void CDeviceRequests::LoadReceivedEffect()
+{
+    const DevicePreset& record = m_command.SetRecordDefaults();
+    // Only the effect block is new: the rest of the received record may be an older program.
+    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize, m_data.GetDeviceImage().begin() + kEffectBlockOffset);
+    CAudio_EffectData* effect = m_data.GetEffectData(0);
+    effect->DecodeBlock(record.data() + kEffectBlockOffset);
+    effect->UpdateCurve();
+}
+
+bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_DEVICE_PRESET_RECEIVED:
+        if (LoadReceivedProgram(static_cast<int>(wParam)) == SourceSync::ToSystem) {
+            Call(m_hooks.sourceChanged);
+            SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
+        }
+        Call(m_hooks.programLoaded);
+        return true;
+    case WM_ALL_PRESETS_RECEIVED:
+        Call(m_hooks.allPresetsRead);
+        return true;
+    case WM_SYSTEM_VALUES_RECEIVED:
+        NormalizeSelector(&g_sysSettings[kSysSourceByte]);
+        Call(m_hooks.systemReceived);
+        return true;
+    case WM_EFFECT_BLOCK_RECEIVED:
+        LoadReceivedEffect();
+        return true;
+    case WM_FORMAT_NUMBER:
+        return true; // nothing sends it
+    case WM_TRANSFER_DONE:
+        Call(m_hooks.busyDone);
+        return true;
+    case WM_DEVICE_LANGUAGE_RECEIVED:
+        if (ApplyDeviceLanguage(static_cast<long long>(lParam)))
+            Call(m_hooks.languageChanged);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDeviceRequests::ApplyDeviceLanguage(long long language)
+{
+    if (language == g_nLanguage)
+        return false;
+    g_nLanguage = language != 0 ? 1 : 0;
+    g_sysSettings[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+    return true;
+}
+
+void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
+{
+    // A cleared queue took every frame of every waiting save with it. A save reports its first failure at
+    // once and is confirmed only when its last frame was taken.
+    const bool cleared = f.end == HeadEnd::Cleared;
+    const bool failed = f.end != HeadEnd::Acknowledged && f.end != HeadEnd::Answered;
+    std::vector<bool> results;
+    for (SaveBatch& s : m_saves) {
+        if (!cleared && s.ahead > 0) {
+            --s.ahead;
+            continue;
+        }
+        s.frames = cleared ? 0 : s.frames - 1;
+        if (failed && !s.failed) {
+            s.failed = true;
+            results.push_back(false);
+        } else if (s.frames == 0 && !s.failed) {
+            results.push_back(true);
+        }
+    }
+    std::erase_if(m_saves, [](const SaveBatch& s) { return s.frames == 0; });
+    for (const bool saved : results)
+        if (m_hooks.saveFinished)
+            m_hooks.saveFinished(saved);
+}
+
+void CDeviceRequests::ShowSaveResult(bool saved)
+{
+    MessageBox2(nullptr, saved ? kSavedEnglish : kSaveFailedEnglish, saved ? kSavedChinese : kSaveFailedChinese,
+                saved ? MbIcon::None : MbIcon::Warning);
+}

@@ -1,0 +1,126 @@
+// The view's explicit requests to the processor (device address, preset groups, effect presets, output
+// links) and what the processor's answers do to the program model. No widget in here: the view supplies its
+// connected state, its busy period, its parameter sender and its message boxes through the hooks.
+//
+// Busy periods: a read-all, an effect preset or a download-all starts one (startBusy); the link control ends
+// it when the batch's last frame leaves the queue, however it left.
+//
+// Saving the edited program (StorePreset (0)) is confirmed only once the processor acknowledged the
+// batch's last frame; any frame of the batch refused or lost reports a failure instead.
+#pragma once
+
+#include "link/ReplyMatch.h"
+#include "model/DataDefine.h"
+#include "platform/WinMessage.h"
+
+#include <functional>
+#include <vector>
+
+class CAudio_Data;
+class CCommand;
+
+class CDeviceRequests
+{
+public:
+    static constexpr int kPresetGroups = 20;
+    static constexpr int kMinDeviceId = 1;
+    static constexpr int kMaxDeviceId = 250;
+
+    static constexpr const char* kSavedEnglish = "You have saved data according to the download!";
+    static constexpr const char* kSavedChinese = "您已把数据下载到机器!";
+    static constexpr const char* kSaveFailedEnglish = "The data was not saved to the device!";
+    static constexpr const char* kSaveFailedChinese = "数据没有下载到机器!";
+
+    struct Hooks
+    {
+        std::function<bool()> connected{};
+        std::function<void()> startBusy{}; // busy flag := 1, show the notice
+        std::function<void()> busyDone{};  // the transfer-done message: busy flag := 0
+        // One name (block 5) or system value (block 6) to the processor, as the view sends it; without it
+        // QueueParam.
+        std::function<void(int block, int item, int preset)> sendParam{};
+        // The end of a StorePreset (0): true when the processor took every frame of it.
+        std::function<void(bool saved)> saveFinished{};
+        // What the view redraws after an answer.
+        std::function<void()> sourceChanged{};  // system byte 6 changed: the source combos
+        std::function<void()> programLoaded{};  // link buttons, FBX button, the page shown
+        std::function<void()> allPresetsRead{}; // offer the table just read for export
+        std::function<void()> systemReceived{}; // source combos and volume bar
+        std::function<void()> languageChanged{};
+    };
+
+    CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks);
+    // Gives the command object back the head-finished hook it had before AttachHeadHook.
+    ~CDeviceRequests();
+    CDeviceRequests(const CDeviceRequests&) = delete;
+    CDeviceRequests& operator=(const CDeviceRequests&) = delete;
+
+    // Listens to the command object's head-finished hook behind whoever listens already (the link control).
+    void AttachHeadHook();
+
+    // ---- Requests (each does nothing while no link is open) ----
+    // The frame of one name or system value, long-wait, queued; block 5 or 6 only.
+    void QueueParam(int block, int item, int preset);
+    // A new device ID for a processor on a COM link; IDs outside 1-250 are refused.
+    void SendDeviceAddress(int id, int unused = 0);
+    bool ReadAllPresets();
+    void SendCommandA4(int n);
+    bool DownloadAllPresets();
+    void StorePreset(int n);
+
+    // ---- Output pair links ----
+    static void SetLinkGroup(int index, int value);
+    // Links output b to a; returns the page to move to (the left page of a pair just linked while its right
+    // page is shown), or -1 to stay.
+    int LinkOutputs(int a, int b, int currentPage, int unused = 0);
+
+    // ---- Answers ----
+    // How a received program left the source selector.
+    enum class SourceSync {
+        None,       // a system group: nothing
+        ToSystem,   // a user group: system byte 6 took input C's selector (send it, redraw the combos)
+        ToInput,    // the current program: input C took system byte 6 (its change flag is up)
+        Unchanged,  // the current program already agreed with system byte 6
+    };
+    // The received record (crossover fields forced) becomes the program; output links start over.
+    SourceSync LoadReceivedProgram(int preset);
+    // The effect block of the received record becomes the effect channel.
+    void LoadReceivedEffect();
+    // The processor reported its language; true when g_nLanguage changed and the screens must follow.
+    static bool ApplyDeviceLanguage(long long language);
+
+    // The parser's result messages (WM_USER+110 ... +123); false for any other message.
+    bool OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // The parser's head-finished hook.
+    void OnHeadFinished(const HeadFinished& finished);
+    // The box that ends a save, with the application title, in the language of the moment. Not to be shown
+    // from inside the hook (a modal box there would run the event loop inside the parser).
+    static void ShowSaveResult(bool saved);
+    // Whether a save is still waiting for its frames to be answered.
+    bool IsSavePending() const { return !m_saves.empty(); }
+
+private:
+    struct SaveBatch
+    {
+        int ahead = 0;  // frames queued before the batch
+        int frames = 0; // frames of the batch still queued
+        bool failed = false;
+    };
+
+    bool Connected() const { return m_hooks.connected && m_hooks.connected(); }
+    static void Call(const std::function<void()>& hook)
+    {
+        if (hook)
+            hook();
+    }
+    void StartBusy();
+    void SendParam(int block, int item, int preset);
+
+    CCommand& m_command;
+    CAudio_Data& m_data;
+    Hooks m_hooks;
+    std::vector<SaveBatch> m_saves;
+    std::function<void(const HeadFinished&)> m_previousHook;
+    bool m_hooked = false;
+};

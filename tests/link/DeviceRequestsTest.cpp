@@ -1,0 +1,470 @@
+// The view's explicit requests: the frames they queue with their marks, the busy period and the save
+// confirmation driven by what happens to the frames, and the model effects of the processor's answers.
+#include "ManualLinkTimers.h"
+#include "ParserTestUtil.h"
+
+#include "link/DeviceRequests.h"
+#include "link/LinkControl.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
+#include "model/Audio_OutData.h"
+#include "model/FrameBuilders.h"
+#include "platform/Language.h"
+#include "platform/LinkSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace parsertest;
+
+namespace {
+
+class DeviceRequestsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetTables();
+        g_nLinkType = kLinkCom;
+        g_nDeviceId = 37;
+        g_nLanguage = 1;
+        m_data.ResetOutputLinks();
+        m_command.SetOwner(&m_owner);
+    }
+    void TearDown() override
+    {
+        g_nDeviceId = 0;
+        g_nLinkType = kLinkNone;
+    }
+
+    std::vector<CSendData*> Queue()
+    {
+        std::vector<CSendData*> out;
+        std::vector<std::unique_ptr<CSendData>> held;
+        const auto hook = m_command.GetHeadFinishedHook();
+        m_command.SetHeadFinishedHook(nullptr);
+        while (m_command.GetCount() > 0) {
+            // Re-queue copies so the queue stays as it was.
+            auto copy = std::make_unique<CSendData>();
+            const CSendData* h = m_command.GetHead();
+            copy->SetData(h->GetFrame());
+            copy->SetLongWait(h->IsLongWait());
+            copy->SetLastRead(h->IsLastRead());
+            copy->SetLastWrite(h->IsLastWrite());
+            held.push_back(std::move(copy));
+            m_command.RemoveHead();
+        }
+        m_command.SetHeadFinishedHook(hook);
+        for (auto& r : held) {
+            out.push_back(r.get());
+            m_command.AddCommand(std::move(r));
+        }
+        return out;
+    }
+
+    // The processor's reply to the head frame: written first, then answered.
+    void Reply(BYTE command, const Bytes& payload = {})
+    {
+        const CSendData* head = m_command.GetHead();
+        ASSERT_NE(head, nullptr);
+        const BYTE* f = head->GetData();
+        m_command.MarkHeadWritten();
+        m_command.AssembleFrame(Frame(command, f[kFrameOffBlock], f[kFrameOffPreset], f[kFrameOffItem], payload));
+    }
+
+    int Busy() const { return m_link.Busy(); }
+
+    RecordingOwner m_owner;
+    CCommand m_command;
+    CAudio_Data m_data;
+    // Only for its busy period: no link is opened, the test says whether one is.
+    CLinkControl m_link{m_command, m_data, &m_owner, std::make_unique<ManualLinkTimers>()};
+    bool m_connected = true;
+    int m_busyStarts = 0;
+    std::vector<bool> m_saves;
+    CDeviceRequests m_requests{m_command, m_data,
+                               CDeviceRequests::Hooks{
+                                   .connected = [this] { return m_connected; },
+                                   .startBusy =
+                                       [this] {
+                                           m_link.SetBusy();
+                                           ++m_busyStarts;
+                                       },
+                                   .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
+                               }};
+    const bool m_attached = [this] {
+        m_requests.AttachHeadHook();
+        return true;
+    }();
+};
+
+struct Marks
+{
+    bool longWait;
+    bool lastRead;
+    bool lastWrite;
+};
+
+void ExpectMarks(const CSendData* f, Marks m)
+{
+    EXPECT_EQ(f->IsLongWait(), m.longWait);
+    EXPECT_EQ(f->IsLastRead(), m.lastRead);
+    EXPECT_EQ(f->IsLastWrite(), m.lastWrite);
+}
+
+void ExpectHeader(const CSendData* f, BYTE command, BYTE block, BYTE preset, BYTE channel, BYTE item)
+{
+    const auto& b = f->GetFrame();
+    ASSERT_GE(b.size(), 14u);
+    EXPECT_EQ(b[kFrameOffDeviceId], 37);
+    EXPECT_EQ(b[kFrameOffCommand], command);
+    EXPECT_EQ(b[kFrameOffBlock], block);
+    EXPECT_EQ(b[kFrameOffPreset], preset);
+    EXPECT_EQ(b[kFrameOffChannel], channel);
+    EXPECT_EQ(b[kFrameOffItem], item);
+}
+
+TEST_F(DeviceRequestsTest, NothingIsQueuedWithoutALink)
+{
+    m_connected = false;
+    EXPECT_FALSE(m_requests.ReadAllPresets());
+    EXPECT_FALSE(m_requests.DownloadAllPresets());
+    m_requests.SendCommandA4(2);
+    m_requests.StorePreset(0);
+    m_requests.StorePreset(4);
+    m_requests.SendDeviceAddress(5);
+    m_requests.QueueParam(6, 3, 0);
+    EXPECT_EQ(m_command.GetCount(), 0);
+    EXPECT_EQ(m_busyStarts, 0);
+    EXPECT_EQ(g_nDeviceId, 37);
+    EXPECT_FALSE(m_requests.IsSavePending());
+}
+
+TEST_F(DeviceRequestsTest, ReadAllQueuesTwentyReadsWithTheLastMarked)
+{
+    ASSERT_TRUE(m_requests.ReadAllPresets());
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 20u);
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        ExpectHeader(q[n - 1], 0xA8, 0, static_cast<BYTE>(n), 0, 0xFF);
+        ExpectMarks(q[n - 1], {true, n == 20, false});
+    }
+    EXPECT_EQ(Busy(), 1);
+}
+
+TEST_F(DeviceRequestsTest, EffectPresetIsALongWaitLastRead)
+{
+    m_requests.SendCommandA4(6);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 1u);
+    ExpectHeader(q[0], 0xA4, 3, 6, 0, 0xFF);
+    ExpectMarks(q[0], {true, true, false});
+    EXPECT_EQ(q[0]->GetLength(), 22);
+    EXPECT_EQ(Busy(), 1);
+}
+
+TEST_F(DeviceRequestsTest, DownloadAllAlternatesNamesAndImages)
+{
+    for (int n = 1; n <= 20; ++n) {
+        auto& image = g_aPresets[static_cast<std::size_t>(n - 1)];
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<BYTE>(n * 7 + i);
+    }
+    ASSERT_TRUE(m_requests.DownloadAllPresets());
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 40u);
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        const auto& image = g_aPresets[static_cast<std::size_t>(n - 1)];
+        const CSendData* name = q[2 * (n - 1)];
+        const CSendData* write = q[2 * (n - 1) + 1];
+        ExpectHeader(name, 0xA1, 5, static_cast<BYTE>(n), 0, 4);
+        ExpectMarks(name, {true, false, false});
+        EXPECT_TRUE(std::equal(image.begin() + kPresetNameOffset, image.end(), name->GetData() + kFrameHeaderSize));
+        ExpectHeader(write, 0xA7, 0, static_cast<BYTE>(n), 0, 0);
+        ExpectMarks(write, {true, false, n == 20});
+        ASSERT_EQ(write->GetLength(), 1222);
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1208, write->GetData() + kFrameHeaderSize));
+    }
+    EXPECT_EQ(Busy(), 1);
+}
+
+TEST_F(DeviceRequestsTest, StoreIntoAGroupIsOneMarkedSaveFrame)
+{
+    m_requests.StorePreset(7);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 1u);
+    ExpectHeader(q[0], 0xA5, 0, 7, 0, 0);
+    ExpectMarks(q[0], {false, false, true});
+    EXPECT_EQ(m_busyStarts, 0);
+    EXPECT_FALSE(m_requests.IsSavePending());
+}
+
+TEST_F(DeviceRequestsTest, StoreOfTheEditedProgramSendsSelectorThenImage)
+{
+    g_sysSettings[kSysSourceByte] = 0x21;
+    m_data.GetOutData(3)->SetGain(150);
+    m_requests.StorePreset(0);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 2u);
+    ExpectHeader(q[0], 0xA1, 6, 0, 0, 6);
+    ExpectMarks(q[0], {true, false, false});
+    EXPECT_EQ(q[0]->GetData()[kFrameHeaderSize], 0x21);
+    ExpectHeader(q[1], 0xA7, 0, 0, 0, 0);
+    ExpectMarks(q[1], {false, false, true});
+    // The image carries the program as edited, not as last received.
+    const OutBlock out = m_data.GetOutData(3)->EncodeBlock();
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), q[1]->GetData() + kFrameHeaderSize + OutBlockOffset(3)));
+    // Queued is not saved.
+    EXPECT_TRUE(m_saves.empty());
+    EXPECT_TRUE(m_requests.IsSavePending());
+    EXPECT_EQ(m_busyStarts, 0);
+}
+
+// How the two frames of a save end, and what the user is told.
+struct SaveCase
+{
+    const char* name;
+    std::vector<BYTE> replies; // 0 stands for a link that drops the head
+    std::vector<bool> told;
+};
+
+class SaveOutcome : public DeviceRequestsTest, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(SaveOutcome, ToldOnlyWhatThePeerDid)
+{
+    // A frame queued before the save is not part of it.
+    m_requests.QueueParam(6, 3, 0);
+    m_requests.StorePreset(0);
+    Reply(0xAB); // the earlier frame refused: the save is not told about it
+    EXPECT_TRUE(m_saves.empty());
+    for (const BYTE r : GetParam().replies) {
+        if (r == 0)
+            m_command.RemoveHead();
+        else
+            Reply(r);
+    }
+    EXPECT_EQ(m_saves, GetParam().told);
+    EXPECT_FALSE(m_requests.IsSavePending());
+    EXPECT_EQ(m_command.GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, SaveOutcome,
+    ::testing::Values(SaveCase{"BothAcknowledged", {0xAA, 0xAA}, {true}},
+                      SaveCase{"SelectorRefused", {0xAB, 0xAA}, {false}},
+                      SaveCase{"ImageRefused", {0xAA, 0xAB}, {false}},
+                      SaveCase{"SelectorDropped", {0, 0xAA}, {false}},
+                      SaveCase{"ImageDropped", {0xAA, 0}, {false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
+{
+    m_requests.StorePreset(0);
+    Reply(0xAA);
+    m_command.ClearQueue();
+    EXPECT_EQ(m_saves, std::vector<bool>{false});
+    EXPECT_FALSE(m_requests.IsSavePending());
+}
+
+TEST_F(DeviceRequestsTest, BusyEndsWithTheBatchsLastFrameWhateverBecameOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        BYTE reply; // 0: dropped by the link
+    };
+    for (const Case c : {Case{"answered", 0xA8}, Case{"refused", 0xAB}, Case{"dropped", 0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_requests.ReadAllPresets());
+        for (int n = 1; n < 20; ++n) {
+            Reply(0xAB); // refusals in between do not end it
+            ASSERT_EQ(Busy(), 1);
+        }
+        if (c.reply == 0xA8)
+            Reply(0xA8, Bytes(kDevicePresetPayloadSize, 1));
+        else if (c.reply == 0xAB)
+            Reply(0xAB);
+        else
+            m_command.RemoveHead();
+        EXPECT_EQ(Busy(), 0);
+        EXPECT_EQ(m_command.GetCount(), 0);
+    }
+}
+
+TEST_F(DeviceRequestsTest, BusyOfADownloadEndsWithTheLastAcknowledgement)
+{
+    ASSERT_TRUE(m_requests.DownloadAllPresets());
+    for (int i = 1; i < 40; ++i) {
+        Reply(0xAA);
+        ASSERT_EQ(Busy(), 1) << i;
+    }
+    Reply(0xAA);
+    EXPECT_EQ(Busy(), 0);
+    // A store's acknowledgement is no busy period's end.
+    m_link.SetBusy();
+    m_requests.StorePreset(5);
+    Reply(0xAA);
+    EXPECT_EQ(Busy(), 1);
+}
+
+TEST_F(DeviceRequestsTest, DeviceAddressOnlyOnComAndOnlyInRange)
+{
+    struct Case
+    {
+        int link;
+        int id;
+        bool sent;
+    };
+    for (const Case c : {Case{kLinkCom, 5, true}, Case{kLinkCom, 1, true}, Case{kLinkCom, 250, true},
+                         Case{kLinkCom, 0, false}, Case{kLinkCom, 251, false}, Case{kLinkCom, -3, false},
+                         Case{kLinkUsb, 5, false}, Case{kLinkNet, 5, false}}) {
+        SCOPED_TRACE(testing::Message() << c.link << " " << c.id);
+        g_nLinkType = c.link;
+        g_nDeviceId = 37;
+        m_requests.SendDeviceAddress(c.id);
+        const auto q = Queue();
+        ASSERT_EQ(q.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            ExpectHeader(q[0], 0xA1, 6, 0, 0, 21); // the processor's present ID in byte 3
+            ExpectMarks(q[0], {true, false, false});
+            ASSERT_EQ(q[0]->GetLength(), 15);
+            EXPECT_EQ(q[0]->GetData()[kFrameHeaderSize], c.id);
+            EXPECT_EQ(g_nDeviceId, c.id);
+            m_command.ClearQueue();
+        } else {
+            EXPECT_EQ(g_nDeviceId, 37);
+        }
+    }
+}
+
+TEST_F(DeviceRequestsTest, LinkingCopiesTheOutputAndWritesItsBlock)
+{
+    m_data.GetOutData(4)->SetGain(123);
+    m_data.GetOutData(4)->SetDelay(77);
+    g_eqLink[4] = 4;
+    g_eqLink[5] = 4;
+    EXPECT_EQ(m_requests.LinkOutputs(4, 5, 0), -1);
+    EXPECT_EQ(m_data.GetOutData(5)->GetGain(), 123);
+    EXPECT_EQ(m_data.GetOutData(5)->GetDelay(), 77);
+    EXPECT_EQ(g_eqLink[5], 4);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 1u);
+    ExpectHeader(q[0], 0xA3, 4, 0, 5, 0xFF);
+    ExpectMarks(q[0], {false, false, false});
+    const OutBlock out = m_data.GetOutData(5)->EncodeBlock();
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), q[0]->GetData() + kFrameHeaderSize));
+
+    // Without a link the model still links, nothing is queued.
+    m_command.ClearQueue();
+    m_connected = false;
+    g_eqLink[1] = 0;
+    m_requests.LinkOutputs(0, 1, 0);
+    EXPECT_EQ(m_command.GetCount(), 0);
+    EXPECT_EQ(g_eqLink[1], 0);
+}
+
+TEST_F(DeviceRequestsTest, LinkingMovesOffAnEmptiedRightPage)
+{
+    struct Case
+    {
+        std::array<int, 8> links; // after the settings dialog set both entries
+        int a;
+        int b;
+        int page;
+        int expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, 1, 5, 4},   // MAIN linked while its right page shows
+        {{0, 1, 2, 3, 4, 4, 6, 7}, 4, 5, 9, 8},   // SURR, MAIN unlinked
+        {{0, 0, 2, 3, 4, 4, 6, 7}, 4, 5, 9, 8},   // SURR while MAIN is linked too
+        {{0, 1, 2, 3, 4, 5, 6, 6}, 6, 7, 11, 10}, // SURR.B
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, 1, 9, -1},  // another pair's page stays
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, 1, 4, -1},  // a left page stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "," << c.b << " page " << c.page);
+        g_eqLink = c.links;
+        EXPECT_EQ(m_requests.LinkOutputs(c.a, c.b, c.page), c.expected);
+    }
+}
+
+TEST_F(DeviceRequestsTest, ReceivedProgramSyncsTheSourceSelector)
+{
+    // The processor's program with input C's selector 0x13.
+    Bytes image(kDevicePresetPayloadSize, 0);
+    image[InBlockOffset(2) + 10] = 0x13;
+    const BYTE selector = [&] {
+        m_command.AssembleFrame(Frame(0xA6, 0, 3, 0xFF, image));
+        m_data.LoadDevicePreset(m_command.SetRecordDefaults());
+        return m_data.GetInData(2)->GetSourceSelector();
+    }();
+    struct Case
+    {
+        int preset;
+        CDeviceRequests::SourceSync sync;
+        BYTE system; // system byte 6 after
+        BYTE input;  // input C's selector after
+        bool flagged;
+    };
+    for (const Case c : {Case{3, CDeviceRequests::SourceSync::ToSystem, selector, selector, false},
+                         Case{13, CDeviceRequests::SourceSync::None, 0x02, selector, false},
+                         Case{0, CDeviceRequests::SourceSync::ToInput, 0x02, 0x02, true}}) {
+        SCOPED_TRACE(c.preset);
+        g_sysSettings[kSysSourceByte] = 0x02;
+        m_data.GetInData(2)->SetItem1Changed(false);
+        g_eqLink = {0, 0, 2, 3, 4, 4, 6, 6};
+        EXPECT_EQ(m_requests.LoadReceivedProgram(c.preset), c.sync);
+        EXPECT_EQ(g_sysSettings[kSysSourceByte], c.system);
+        EXPECT_EQ(m_data.GetInData(2)->GetSourceSelector(), c.input);
+        EXPECT_EQ(m_data.GetInData(2)->IsItem1Changed(), c.flagged);
+        EXPECT_EQ(g_eqLink, (std::array<int, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+}
+
+TEST_F(DeviceRequestsTest, EffectAnswerBecomesTheEffectChannelOnly)
+{
+    const DevicePreset before = m_data.GetDeviceImage();
+    Bytes block(kEffectBlockSize);
+    std::iota(block.begin(), block.end(), BYTE{3});
+    g_sysSettings[kSysEffectVolumeByte] = 50;
+    m_command.AssembleFrame(Frame(0xA4, 3, 2, 0xFF, block));
+    m_requests.LoadReceivedEffect();
+    CAudio_Data expected;
+    DevicePreset record = m_command.GetReceivedRecord();
+    expected.GetEffectData(0)->DecodeBlock(record.data() + kEffectBlockOffset);
+    EXPECT_EQ(m_data.GetEffectData(0)->EncodeBlock(), expected.GetEffectData(0)->EncodeBlock());
+    EXPECT_EQ(m_data.GetEffectData(0)->GetReverbTime(), expected.GetEffectData(0)->GetReverbTime());
+    const DevicePreset& after = m_data.GetDeviceImage();
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kEffectBlockOffset, after.begin()));
+    EXPECT_TRUE(std::equal(before.begin() + kEffectBlockOffset + kEffectBlockSize, before.end(),
+                           after.begin() + kEffectBlockOffset + kEffectBlockSize));
+}
+
+TEST(DeviceLanguage, FollowsTheProcessor)
+{
+    struct Case
+    {
+        int current;
+        long long reported;
+        bool changed;
+        int language;
+    };
+    for (const Case c : {Case{0, 0, false, 0}, Case{1, 1, false, 1}, Case{0, 5, true, 1}, Case{1, 0, true, 0},
+                         Case{0, 1, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.current << " <- " << c.reported);
+        g_nLanguage = c.current;
+        g_sysSettings[kSysLanguageByte] = 9;
+        EXPECT_EQ(CDeviceRequests::ApplyDeviceLanguage(c.reported), c.changed);
+        EXPECT_EQ(g_nLanguage, c.language);
+        EXPECT_EQ(g_sysSettings[kSysLanguageByte], c.changed ? c.language : 9);
+    }
+    g_nLanguage = 1;
+}
+
+} // namespace
