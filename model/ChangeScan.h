@@ -1,0 +1,18 @@
+// The change scan: the send pumps ask the program for one frame at a time. Edits only raise flags; the scan
+// frames the first raised item in a fixed order, or a level request when nothing is raised, so the link
+// always has traffic and changes reach the processor one 8-byte item at a time.
+#pragma once
+
+#include "model/SendData.h"
+
+#include <memory>
+
+class CAudio_Data;
+
+// One frame, never null: the write of the first raised item (its flag cleared first, crossovers stepped one
+// octave toward their set frequency), or the level request. Order: inputs A, B, C, the effect, outputs 1-8.
+std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data);
+
+// Drops every pending change (a link has just opened or the USB link was lost). A crossover still on its
+// way to its set frequency takes one more step and stays flagged.
+void ClearChangeFlags(CAudio_Data& data);
