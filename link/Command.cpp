@@ -19,10 +19,13 @@ CSendData* CCommand::GetHead() const
 
 int CCommand::RemoveHead()
 {
-    return m_sendQueue.RemoveHead();
+    if (GetHead())
+        FinishHead(HeadEnd::Dropped);
+    return GetCount();
 }
 
 void CCommand::ClearQueue()
 {
-    m_sendQueue.Clear();
+    if (GetHead())
+        FinishHead(HeadEnd::Cleared, true);
 }

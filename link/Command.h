@@ -2,15 +2,23 @@
 // the COM operations).
 #pragma once
 
+#include "link/ReplyMatch.h"
 #include "link/SendDataQueue.h"
+#include "model/DeviceImage.h"
+#include "platform/WinMessage.h"
 
+#include <array>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <span>
 
 class CCommand
 {
 public:
-    CCommand() = default;
-    virtual ~CCommand() = default;
+    // Fills g_aDeviceIds with 1-250 and becomes g_pCommand.
+    CCommand();
+    virtual ~CCommand();
 
     CCommand(const CCommand&) = delete;
     CCommand& operator=(const CCommand&) = delete;
@@ -22,9 +30,97 @@ public:
     // Valid until the head is removed; null when the queue is empty.
     CSendData* GetHead() const;
     // Frees the head and returns the number of frames left; 0 and no change on an empty queue.
+    // A head removed here is reported as dropped, one cleared with the queue as cleared.
     int RemoveHead();
     void ClearQueue();
 
+    // ---- Reply parser (CommandParser.cpp, CommandReplies.cpp) ----
+    static constexpr int kBufferSize = 2000;
+    // The largest frame the processor sends: a whole program image.
+    static constexpr int kMaxFrameLength = static_cast<int>(kDevicePresetSize) + 14;
+    static constexpr int kLevelCount = 11;
+
+    // Result messages go to the owner (posted, from whichever thread parses); the end of an ID search is
+    // sent to the search window, on the parsing thread.
+    void SetOwner(QObject* owner) { m_pOwner = owner; }
+    QObject* GetOwner() const { return m_pOwner; }
+    void SetSearchWnd(QObject* wnd) { m_pSearchWnd = wnd; }
+
+    // Called on the parsing thread whenever the head frame ends, after it left the queue.
+    using HeadFinishedHook = std::function<void(const HeadFinished&)>;
+    void SetHeadFinishedHook(HeadFinishedHook hook) { m_headFinished = std::move(hook); }
+    // A link calls this when it writes the head; a reply can only end a head that was written (so marked,
+    // or with its pending mark cleared by a pump).
+    void MarkHeadWritten() { m_pLastWritten = GetHead(); }
+
+    // Byte-stream intake (COM, TCP): any chunking; bytes after a complete frame are parsed too.
+    int AssembleFrame(std::span<const BYTE> bytes);
+    // Over the first n bytes of the raw buffer, where the COM read puts what it read.
+    int AssembleFrame(int n);
+    BYTE* GetRawBuffer() { return m_raw.data(); }
+    int OnNetBytes(const BYTE* data, int n);
+    // Back to looking for a frame start.
+    void ResetReceiver();
+
+    // USB intake, one input report's data bytes at a time; 1 when a frame was completed (g_usbReceive.error
+    // then tells a bad or refused frame), 0 when more bytes are needed.
+    int OnUsbBytes(const BYTE* data, int n);
+    void SetUsbRefusalPause(std::chrono::milliseconds pause) { m_usbRefusalPause = pause; }
+
+    // The last program or effect block received.
+    const DevicePreset& GetReceivedRecord() const { return m_received; }
+    // Forces the crossover kind and slope the processor's records leave undefined; returns the record.
+    const DevicePreset& SetRecordDefaults();
+    const std::array<int, kLevelCount>& GetLevels() const { return m_levels; }
+
 protected:
     CSendDataQueue m_sendQueue;
+
+private:
+    void ProcessFrame();
+    int ProcessUsbFrame();
+    // Stores what the checked frame in m_frame carries and ends the head it answers.
+    void Dispatch(bool usb);
+    bool HeadIsWritten() const;
+    // Takes the head out (the whole queue with clearAll) and reports it to the hook.
+    void FinishHead(HeadEnd end, bool clearAll = false);
+    void PostToOwner(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    // The reply handlers return false when the reply carried nothing they could store.
+    std::span<const BYTE> Payload() const;
+    bool OnName();
+    bool OnDeviceParam();
+    bool OnEffectBlock();
+    bool OnRecordOrPreset();
+    bool OnRecord();
+    bool StorePreset();
+    bool OnMeters();
+
+    QObject* m_pOwner = nullptr;
+    QObject* m_pSearchWnd = nullptr;
+    HeadFinishedHook m_headFinished;
+    CSendData* m_pLastWritten = nullptr; // cleared whenever the head leaves the queue
+    std::chrono::milliseconds m_usbRefusalPause{1000};
+
+    std::array<BYTE, kBufferSize> m_frame{};
+    std::array<BYTE, kBufferSize> m_raw{};
+    int m_expectedLength = 0;
+    int m_receiveIndex = 0;
+    int m_syncCount = 0;
+    bool m_synced = false;
+    bool m_armed = false;
+
+    // Header of the last accepted frame.
+    int m_payloadLength = 0;
+    int m_code = 0;
+    int m_preset = 0;
+    int m_block = 0;
+    int m_channel = 0;
+    int m_item = 0;
+
+    std::array<int, kLevelCount> m_levels{};
+    DevicePreset m_received{};
 };
+
+// The one command object; the USB worker reaches the parser through it.
+extern CCommand* g_pCommand;

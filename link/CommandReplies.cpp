@@ -1,0 +1,169 @@
+// The reply handlers: what an accepted reply stores in the received record and the device tables, and the
+// messages that tell the owner. Payloads are copied only as far as both sides reach.
+#include "link/Command.h"
+#include "link/CommandMessages.h"
+#include "model/DeviceFrame.h"
+#include "model/SystemTables.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxParam = 40;
+constexpr int kMaxDeviceId = 250;
+constexpr BYTE kDefaultXoverKind = XoverButterworth;
+constexpr BYTE kDefaultSlopeCode = 3;
+
+// Where a system parameter lives in g_sysSettings and how many bytes it has.
+struct ParamSlot
+{
+    int param;
+    std::size_t offset;
+    std::size_t size;
+};
+constexpr ParamSlot kParamSlots[] = {
+    {SYS_PANEL_LOCK, kSysPanelLockByte, 1},
+    {SYS_EFFECT_VOLUME, kSysEffectVolumeByte, 3},
+    {SYS_MIC_VOLUME, kSysMicVolumeByte, 3},
+    {SYS_MUSIC_VOLUME, kSysMusicVolumeByte, 3},
+    {SYS_PARAM10, kSysValue10Byte, kSysDeviceValueSize},
+    {SYS_PARAM11, kSysValue11Byte, kSysDeviceValueSize},
+};
+
+ParamSlot SlotOf(int p)
+{
+    for (const ParamSlot& s : kParamSlots)
+        if (s.param == p)
+            return s;
+    return {p, static_cast<std::size_t>(p), 1};
+}
+
+// Copies what fits and zero-fills the rest of the field, so no byte of an older value survives.
+void CopyField(BYTE* dest, std::size_t destSize, std::span<const BYTE> src)
+{
+    const std::size_t n = std::min(destSize, src.size());
+    std::copy_n(src.begin(), n, dest);
+    std::fill(dest + n, dest + destSize, BYTE{0});
+}
+
+void LowerTo(BYTE& value, BYTE limit)
+{
+    value = std::min(value, limit);
+}
+
+} // namespace
+
+std::span<const BYTE> CCommand::Payload() const
+{
+    return {m_frame.data() + kFrameHeaderSize, static_cast<std::size_t>(m_payloadLength)};
+}
+
+bool CCommand::OnName()
+{
+    BYTE* dest = m_preset == 0 ? g_szCurrentPresetName.data() : PresetNameBytes(m_preset);
+    if (!dest)
+        return false;
+    CopyField(dest, kPresetNameSize, Payload());
+    return true;
+}
+
+bool CCommand::OnDeviceParam()
+{
+    const auto payload = Payload();
+    if (m_item >= kMaxParam || payload.empty())
+        return false;
+    switch (m_item) {
+    case SYS_LANGUAGE:
+        PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]);
+        return true;
+    case SYS_DEVICE_ID: {
+        const int id = payload[0];
+        if (id < 1 || id > kMaxDeviceId)
+            return false;
+        g_aDeviceIds[static_cast<std::size_t>(id - 1)] = static_cast<std::uint16_t>(id);
+        if (id == kMaxDeviceId && m_pSearchWnd)
+            SendWinMessage(m_pSearchWnd, WM_ID_SEARCH_DONE, 1, 0);
+        return true;
+    }
+    default: break;
+    }
+    const ParamSlot slot = SlotOf(m_item);
+    CopyField(g_sysSettings.data() + slot.offset, slot.size, payload);
+    if (m_item == SYS_PARAM11) {
+        NormalizeSelector(&g_sysSettings[kSysSourceByte]);
+        PostToOwner(WM_SYSTEM_VALUES_RECEIVED);
+    }
+    return true;
+}
+
+bool CCommand::OnEffectBlock()
+{
+    const auto payload = Payload();
+    // A partial block is not an effect block: storing it would mix it with the previous one.
+    if (m_block != BLOCK_EFFECT || payload.size() < kEffectBlockSize)
+        return false;
+    std::copy_n(payload.begin(), kEffectBlockSize, m_received.begin() + kEffectBlockOffset);
+    LowerTo(m_received[kEffectBlockOffset + 6], g_sysSettings[kSysEffectVolumeByte]);
+    PostToOwner(WM_EFFECT_BLOCK_RECEIVED);
+    PostToOwner(WM_TRANSFER_DONE, 0);
+    return true;
+}
+
+bool CCommand::OnRecordOrPreset()
+{
+    return m_preset != 0 ? StorePreset() : OnRecord();
+}
+
+bool CCommand::OnRecord()
+{
+    const auto payload = Payload();
+    // The name may be left out (it is read apart); the channel blocks may not.
+    if (payload.size() < kDevicePresetPayloadSize)
+        return false;
+    std::copy_n(payload.begin(), std::min(payload.size(), kDevicePresetSize), m_received.begin());
+    const BYTE music = g_sysSettings[kSysMusicVolumeByte];
+    LowerTo(m_received[InBlockOffset(0) + 8], music);
+    LowerTo(m_received[InBlockOffset(1) + 8], music);
+    LowerTo(m_received[InBlockOffset(2) + 8], g_sysSettings[kSysMicVolumeByte]);
+    LowerTo(m_received[kEffectBlockOffset + 6], g_sysSettings[kSysEffectVolumeByte]);
+    PostToOwner(WM_DEVICE_PRESET_RECEIVED, static_cast<WPARAM>(m_preset));
+    PostToOwner(WM_TRANSFER_DONE, static_cast<WPARAM>(m_preset));
+    return true;
+}
+
+bool CCommand::StorePreset()
+{
+    const auto payload = Payload();
+    if (m_preset < 1 || m_preset > kPresetCount || payload.size() < kDevicePresetPayloadSize)
+        return false;
+    auto& entry = g_aPresets[static_cast<std::size_t>(m_preset - 1)];
+    std::copy_n(payload.begin(), std::min(payload.size(), kDevicePresetSize), entry.begin());
+    if (m_preset == kPresetCount) {
+        PostToOwner(WM_ALL_PRESETS_RECEIVED, static_cast<WPARAM>(kPresetCount));
+        PostToOwner(WM_TRANSFER_DONE, 0);
+    }
+    return true;
+}
+
+bool CCommand::OnMeters()
+{
+    const auto payload = Payload();
+    const std::size_t n = std::min<std::size_t>(payload.size(), kLevelCount);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = payload[i];
+        m_levels[i] = v < 16 ? std::min(v, 11) : std::min(v, 27);
+    }
+    PostToOwner(WM_METERS_RECEIVED);
+    return true;
+}
+
+const DevicePreset& CCommand::SetRecordDefaults()
+{
+    for (const std::size_t block : {InBlockOffset(0), InBlockOffset(1), InBlockOffset(2), kEffectBlockOffset}) {
+        for (const std::size_t xover : {std::size_t{16}, std::size_t{20}}) {
+            m_received[block + xover + 2] = kDefaultXoverKind;
+            m_received[block + xover + 3] = kDefaultSlopeCode;
+        }
+    }
+    return m_received;
+}

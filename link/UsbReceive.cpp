@@ -1,0 +1,8 @@
+#include "link/UsbReceive.h"
+
+UsbReceiveRecord g_usbReceive;
+
+void ClearUsbReceive()
+{
+    g_usbReceive = UsbReceiveRecord{};
+}
