@@ -1,9 +1,9 @@
-# Entry points: make test, make bench (make run joins them with the program).
+# Entry points: make run, make test, make bench, make screenshots.
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELT_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test bench clean
+.PHONY: deps configure build test bench run screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_format=console; done
+
+run: build
+	@scripts/run $(BUILD)
+
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/sonavelt-screenshots $(BUILD)/screenshots
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 #include "link/ReplyMatch.h"
 #include "link/SendDataQueue.h"
 #include "model/DeviceImage.h"
+#include "platform/SerialCWnd.h"
 #include "platform/WinMessage.h"
 
 #include <array>
@@ -73,6 +74,25 @@ public:
     const DevicePreset& SetRecordDefaults();
     const std::array<int, kLevelCount>& GetLevels() const { return m_levels; }
 
+
+    // ---- COM link (CommandCom.cpp) ----
+    // Opens the serial device path at 57600 8N1 without handshaking; port events go to window, results to
+    // it as owner. A port that cannot be opened or set up is left closed and reported with a stop box.
+    bool OpenComm(const QString& port, QObject* window);
+    // TRUE when a port was open and is now closed (the owner is then cleared).
+    bool CloseComm();
+    bool IsCommOpen() const { return m_serial.IsOpen(); }
+    // Writes the head frame (callers make sure there is one); the head stays queued. Returns 1.
+    int SendHead(int unused = 0);
+    // Reads what arrived (up to the read size of the head's command) into the receiver; 0 when the queue is
+    // empty (nothing is read then), else 1.
+    int ReadComm();
+    // Back to looking for a frame start, with both buffers blanked; on a COM link the port is purged too.
+    void ResetReceive();
+    // Bytes one read asks for while the head frame carries this command.
+    static int ComReadSize(BYTE command);
+    CSerialCWnd& SerialPort() { return m_serial; }
+
 protected:
     CSendDataQueue m_sendQueue;
 
@@ -120,6 +140,8 @@ private:
 
     std::array<int, kLevelCount> m_levels{};
     DevicePreset m_received{};
+
+    CSerialCWnd m_serial;
 };
 
 // The one command object; the USB worker reaches the parser through it.

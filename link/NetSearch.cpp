@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-QStringList g_aFoundIp;
-
 namespace {
 
 QList<NetAdapter> SystemAdapters()

@@ -3,6 +3,8 @@
 // reply order, once per reply. It runs on the event loop and ends after a silence, a total time or a full list.
 #pragma once
 
+#include "platform/LinkSettings.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -13,8 +15,7 @@
 class QTimer;
 class QUdpSocket;
 
-// Addresses found by the last search (dotted decimal), replaced by each search.
-extern QStringList g_aFoundIp;
+// g_aFoundIp (platform/LinkSettings.h): the addresses found by the last search, replaced by each search.
 
 struct NetAdapter
 {

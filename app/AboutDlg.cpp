@@ -1,0 +1,42 @@
+#include "app/AboutDlg.h"
+
+#include "app/MainFrm.h"
+#include "platform/Dlu.h"
+#include "platform/Language.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    constexpr DluFont font = DluFont::Other;
+    setFixedSize(DluX(212, font), DluY(81, font));
+
+    m_static1000 = new QLabel(this);
+    m_static1000->setObjectName(QStringLiteral("id1000"));
+    m_static1000->setGeometry(DluRect(40, 14, 160, 10, font));
+
+    auto* line2 = new QLabel(this);
+    line2->setGeometry(DluRect(40, 30, 160, 10, font));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("id1"));
+    ok->setGeometry(DluRect(155, 58, 50, 14, font));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (g_nLanguage == 0)
+    {
+        m_strCaption = QStringLiteral("About");
+        m_strTitle = QString::fromUtf8(kAppTitle);
+        line2->setText(QStringLiteral("Control program of the multichannel audio processor"));
+    }
+    else if (g_nLanguage == 1)
+    {
+        m_strCaption = QString::fromUtf8("关于");
+        m_strTitle = QString::fromUtf8(kAppTitle);
+        line2->setText(QString::fromUtf8("多通道音频处理器控制程序"));
+    }
+    m_static1000->setText(m_strTitle);
+    setWindowTitle(m_strCaption);
+}

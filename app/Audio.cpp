@@ -1,0 +1,92 @@
+#include "app/Audio.h"
+
+#include "app/AboutDlg.h"
+#include "app/AppDocument.h"
+#include "app/AudioModule.h"
+#include "app/AudioView.h"
+#include "app/ChildFrm.h"
+#include "app/MainFrm.h"
+#include "model/SystemTables.h"
+
+#include <QApplication>
+
+CAudioApp::CAudioApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (i > 1)
+            m_strCmdLine += ' ';
+        m_strCmdLine += argv[i];
+    }
+}
+
+CAudioApp::~CAudioApp() = default;
+
+namespace {
+
+// Start values of the process-wide tables: volume maxima 50, current and start volumes 0, mode Sing,
+// source 0, and every device ID available.
+void FillStartValues()
+{
+    for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte})
+    {
+        g_sysSettings[first] = kVolumeMax;
+        g_sysSettings[first + 1] = 0;
+        g_sysSettings[first + 2] = 0;
+    }
+    g_sysSettings[kSysModeByte] = 0;
+    g_sysSettings[kSysSourceByte] = 0;
+    ResetDeviceIds();
+}
+
+} // namespace
+
+bool CAudioApp::InitATL()
+{
+    // Nothing is registered on Linux; a registration switch only ends the run before any window exists.
+    return CAudioModule::FindRegistrationSwitch(m_strCmdLine) == RegSwitch::None;
+}
+
+bool CAudioApp::InitInstance()
+{
+    if (!InitATL())
+        return false;
+
+    if (QCoreApplication::instance() == nullptr)
+        m_pOwnApp = std::make_unique<QApplication>(m_argc, m_argv);
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
+    QCoreApplication::setApplicationName(QStringLiteral("Sonavelt"));
+
+    FillStartValues();
+    m_pDocument = std::make_unique<CAppDocument>();
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    if (!ProcessShellCommand())
+        return false;
+    m_pMainWnd->show();
+    return true;
+}
+
+bool CAudioApp::ProcessShellCommand()
+{
+    auto* child = new CChildFrame();
+    auto* view = new CAudioView(m_pDocument.get(), child);
+    child->SetView(view);
+    m_pMainWnd->SetChildFrame(child);
+    view->OnInitialUpdate();
+    return true;
+}
+
+int CAudioApp::Run() { return QApplication::exec(); }
+
+int CAudioApp::ExitInstance() { return 0; }
+
+CAudioView* CAudioApp::View() const
+{
+    return m_pMainWnd && m_pMainWnd->ChildFrame() ? m_pMainWnd->ChildFrame()->View() : nullptr;
+}
+
+void CAudioApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd.get());
+    dlg.exec();
+}

@@ -1,0 +1,130 @@
+#include "app/DisplayDlg.h"
+
+#include "platform/Color.h"
+#include "platform/Dlu.h"
+#include "platform/Language.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+constexpr COLORREF kBackground = 0xF5ECE5;
+constexpr COLORREF kDarkBlue = 0x800000;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr DluFont kFont = DluFont::Other; // Arial 10
+} // namespace
+
+CDisplayDlg::CDisplayDlg(QWidget* pParent) : QDialog(pParent)
+{
+    setObjectName(QStringLiteral("id271"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(DluX(187, kFont), DluY(52, kFont));
+
+    m_stText = new QLabel(this);
+    m_stText->setObjectName(QStringLiteral("id2268"));
+    // Wide enough for both languages; the template's 69 units hold the English text only at its own font.
+    m_stText->setGeometry(DluRect(40, 18, 107, 14, kFont));
+    m_stText->setAlignment(Qt::AlignCenter);
+    QFont font = m_stText->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    m_stText->setFont(font);
+
+    m_timer.setInterval(kBlinkIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kBlinkTimerId); });
+
+    if (g_nLanguage == 0)
+        SetEnglishText();
+    else if (g_nLanguage == 1)
+        SetChineseText();
+    m_nBlink = 1;
+    SetTextColor(kDarkBlue);
+}
+
+void CDisplayDlg::ShowNotice()
+{
+    move(300, 200);
+    m_timer.start();
+    show();
+    raise();
+}
+
+void CDisplayDlg::HideNotice()
+{
+    m_timer.stop();
+    hide();
+}
+
+void CDisplayDlg::SetEnglishText()
+{
+    m_strText = m_strCaption = QStringLiteral("transmitting Data");
+    setWindowTitle(m_strCaption);
+    m_stText->setText(m_strText);
+}
+
+void CDisplayDlg::SetChineseText()
+{
+    m_strText = m_strCaption = QString::fromUtf8("数据传输中");
+    setWindowTitle(m_strCaption);
+    m_stText->setText(m_strText);
+}
+
+void CDisplayDlg::Destroy()
+{
+    m_bBrush = false;
+    m_timer.stop();
+    hide();
+}
+
+void CDisplayDlg::OnTimer(int id)
+{
+    if (id != kBlinkTimerId)
+        return;
+    if (m_pBusy != nullptr && *m_pBusy != 0)
+    {
+        m_nBlink = m_nBlink == 0 ? 1 : 0;
+        SetTextColor(m_nBlink == 1 ? kDarkBlue : kRed);
+    }
+    else
+    {
+        HideNotice();
+    }
+}
+
+QColor CDisplayDlg::TextColor() const { return m_stText->palette().color(QPalette::WindowText); }
+
+QString CDisplayDlg::Text() const { return m_stText->text(); }
+
+void CDisplayDlg::SetTextColor(std::uint32_t colorRef)
+{
+    QPalette pal = m_stText->palette();
+    pal.setColor(QPalette::WindowText, FromColorRef(colorRef));
+    m_stText->setPalette(pal);
+}
+
+void CDisplayDlg::closeEvent(QCloseEvent* event)
+{
+    // The close button only drops the background brush; the notice stays until the transfer ends.
+    m_bBrush = false;
+    update();
+    event->ignore();
+}
+
+void CDisplayDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+    {
+        setFocus();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CDisplayDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_bBrush ? FromColorRef(kBackground) : palette().color(QPalette::Window));
+}

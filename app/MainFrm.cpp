@@ -1,0 +1,16 @@
+#include "app/MainFrm.h"
+
+#include "app/ChildFrm.h"
+
+CMainFrame::CMainFrame()
+{
+    setWindowTitle(QString::fromUtf8(kAppTitle));
+    // The window manager adds its decoration around this; the client area is what the view needs.
+    setGeometry(0, 0, kStartWidth, kStartHeight);
+}
+
+void CMainFrame::SetChildFrame(CChildFrame* child)
+{
+    m_pChild = child;
+    setCentralWidget(child);
+}

@@ -1,0 +1,51 @@
+// sonavelt-screenshots DIR: renders the main window on each of the twelve pages in Chinese and in English
+// to DIR/main-<language>-page<NN>.png.
+#include "app/Audio.h"
+#include "app/AudioView.h"
+#include "app/MainFrm.h"
+#include "model/DataDefine.h"
+#include "platform/Language.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    int appArgc = 1;
+    CAudioApp theApp(appArgc, argv);
+    if (!theApp.InitInstance())
+        return 1;
+    if (!QDir().mkpath(dir))
+    {
+        std::fprintf(stderr, "sonavelt-screenshots: cannot create %s\n", qPrintable(dir));
+        return 1;
+    }
+    CAudioView* view = theApp.View();
+    int written = 0;
+    for (const int language : {1, 0})
+    {
+        g_nLanguage = language;
+        view->ApplyLanguage();
+        for (int page = 0; page < 12; ++page)
+        {
+            view->SelectPage(page);
+            QApplication::processEvents();
+            const QString file = QStringLiteral("%1/main-%2-page%3.png")
+                                     .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("zh"))
+                                     .arg(page, 2, 10, QLatin1Char('0'));
+            if (!theApp.MainFrame()->grab().save(file))
+            {
+                std::fprintf(stderr, "sonavelt-screenshots: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+            ++written;
+        }
+    }
+    std::printf("%d screenshots in %s\n", written, qPrintable(dir));
+    theApp.ExitInstance();
+    return 0;
+}

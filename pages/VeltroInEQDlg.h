@@ -1,0 +1,25 @@
+// Input EQ page for Music (inputs A and B, channel 0) and MIC (input C, channel 2). Its controls come with
+// the input-page work; this is the page as the main view sees it.
+#pragma once
+
+#include "pages/LivePage.h"
+
+class CAudio_Data;
+struct CPageSelection;
+
+class CVeltroInEQDlg : public CLivePage
+{
+    Q_OBJECT
+public:
+    explicit CVeltroInEQDlg(QWidget* parent = nullptr);
+
+    void RefreshPage();
+    void SetChineseTexts();
+    void SetEnglishTexts();
+
+    CAudio_Data* m_pAudioData = nullptr;
+    CPageSelection* m_pCurPage = nullptr;
+
+protected:
+    int BackgroundId() const override;
+};

@@ -1,0 +1,3 @@
+#include "platform/SendLock.h"
+
+std::recursive_mutex g_csSend;

@@ -1,0 +1,171 @@
+// Start-up: the registration switches, the frames, and the About box.
+#include "app/AboutDlg.h"
+#include "app/Audio.h"
+#include "app/AudioModule.h"
+#include "app/AudioView.h"
+#include "app/ChildFrm.h"
+#include "app/MainFrm.h"
+#include "model/SystemTables.h"
+#include "platform/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+struct SwitchCase
+{
+    const char* commandLine;
+    RegSwitch expected;
+};
+
+TEST(RegistrationSwitch, WholeRestOfTheCommandLineMustBeTheSwitchWord)
+{
+    const SwitchCase cases[] = {
+        {"/RegServer", RegSwitch::Register},
+        {"-unregserver", RegSwitch::Unregister},
+        {"-UNREGSERVER", RegSwitch::Unregister},
+        {"x/regSERVER", RegSwitch::Register},
+        {"-a /RegServer", RegSwitch::Register},     // the second switch character matches
+        {"/RegServer foo.dia", RegSwitch::None},    // text after the word
+        {"RegServer", RegSwitch::None},             // no switch character
+        {"/Reg", RegSwitch::None},
+        {"/", RegSwitch::None},
+        {"", RegSwitch::None},
+        {"/home/u/prog.dia", RegSwitch::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAudioModule::FindRegistrationSwitch(c.commandLine), c.expected) << c.commandLine;
+}
+
+TEST(RegistrationSwitch, FindOneOfReturnsThePositionAfterTheMatch)
+{
+    EXPECT_EQ(CAudioModule::FindOneOf("ab-c", "-/"), 3u);
+    EXPECT_EQ(CAudioModule::FindOneOf("ab/c-", "-/"), 3u);
+    EXPECT_FALSE(CAudioModule::FindOneOf("abc", "-/").has_value());
+}
+
+// Runs the real program with SONAVELT_EXIT_AFTER_FIRST_PAINT, so a start that shows its window ends after
+// the first paint and reports it; a start that ends before any window does not.
+struct RunResult
+{
+    bool finished;
+    int exitCode;
+    QString output;
+};
+
+RunResult RunProgram(const QStringList& args)
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SONAVELT_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+    proc.setProcessEnvironment(env);
+    proc.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../app/sonavelt"), args);
+    const bool finished = proc.waitForFinished(60000);
+    if (!finished)
+        proc.kill();
+    return {finished, proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput())};
+}
+
+TEST(RealProgram, RegistrationSwitchesEndTheProgramWithoutAWindow)
+{
+    for (const QStringList& args : {QStringList{QStringLiteral("/RegServer")},
+                                    QStringList{QStringLiteral("-unregserver")}})
+    {
+        const RunResult r = RunProgram(args);
+        ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_FALSE(r.output.contains(QStringLiteral("first-paint"))) << r.output.toStdString();
+    }
+}
+
+TEST(RealProgram, PlainStartAndANonMatchingSwitchShowTheWindow)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-RegServerX")}})
+    {
+        const RunResult r = RunProgram(args);
+        ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.output.contains(QStringLiteral("first-paint"))) << r.output.toStdString();
+    }
+}
+
+TEST(StartValues, StartUpFillsTheVolumeBytesModeSourceAndDeviceIds)
+{
+    g_sysSettings.fill(0x33);
+    g_aDeviceIds.fill(0);
+    int argc = 1;
+    char name[] = "sonavelt";
+    char* argv[] = {name, nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+
+    const BYTE volumes[] = {50, 0, 0, 50, 0, 0, 50, 0, 0};
+    for (std::size_t i = 0; i < std::size(volumes); ++i)
+        EXPECT_EQ(g_sysSettings[7 + i], volumes[i]) << "byte " << 7 + i;
+    EXPECT_EQ(g_sysSettings[kSysModeByte], 0);
+    EXPECT_EQ(g_sysSettings[kSysSourceByte], 0);
+    for (int i = 0; i < kDeviceIdCount; ++i)
+        ASSERT_EQ(g_aDeviceIds[static_cast<std::size_t>(i)], i + 1);
+    ResetSysSettings();
+}
+
+struct LanguageGuard
+{
+    int saved = g_nLanguage;
+    ~LanguageGuard() { g_nLanguage = saved; }
+};
+
+TEST(Frames, MainFrameAtTheOriginWithTheViewAndNoBars)
+{
+    int argc = 1;
+    char name[] = "sonavelt";
+    char* argv[] = {name, nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(frame->size(), QSize(1013, 703));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Sonavelt V6.4.0"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->findChildren<QMenuBar*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<QStatusBar*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<QToolBar*>().isEmpty());
+
+    CChildFrame* child = frame->ChildFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->geometry(), frame->rect()); // shown maximised
+    ASSERT_NE(app.View(), nullptr);
+    EXPECT_EQ(g_pView, app.View());
+    EXPECT_EQ(g_pUsbView, app.View());
+    EXPECT_EQ(g_pUsbNotifyView, app.View());
+}
+
+TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
+{
+    LanguageGuard guard;
+    const struct
+    {
+        int language;
+        const char* caption;
+    } cases[] = {{0, "About"}, {1, "关于"}};
+    for (const auto& c : cases)
+    {
+        g_nLanguage = c.language;
+        CAboutDlg dlg;
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.caption));
+        auto* line = dlg.findChild<QLabel*>(QStringLiteral("id1000"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Sonavelt V6.4.0"));
+    }
+}
+
+} // namespace
