@@ -1,8 +1,12 @@
 #include "link/Usb_Port.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,8 +20,48 @@ constexpr int kReadRetries = 6;
 
 } // namespace
 
+// Wakes the user-interface thread for the worker. The worker only bumps an event counter: no Qt object is
+// made on the worker thread, and everything the wake stands for is handed over under the port's lock.
+class CUsbUiContext final
+{
+public:
+    explicit CUsbUiContext(CUsb_Port& port) : m_port(port), m_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto n = ::read(m_fd, &count, sizeof count);
+            m_port.RunUiWork();
+        });
+    }
+    ~CUsbUiContext()
+    {
+        m_notifier.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CUsbUiContext(const CUsbUiContext&) = delete;
+    CUsbUiContext& operator=(const CUsbUiContext&) = delete;
+
+    // Any thread.
+    void Wake()
+    {
+        const std::uint64_t one = 1;
+        if (m_fd >= 0)
+            [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
+    }
+
+private:
+    CUsb_Port& m_port;
+    int m_fd;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
 CUsb_Port::CUsb_Port(QObject* notifyView, IUsbLinkClient& client, CHidBackend& backend)
-    : m_notifyView(notifyView), m_client(client), m_backend(backend), m_uiContext(std::make_unique<QObject>())
+    : m_notifyView(notifyView), m_client(client), m_backend(backend),
+      m_uiContext(std::make_unique<CUsbUiContext>(*this))
 {
 }
 
@@ -51,6 +95,7 @@ void CUsb_Port::Close()
         m_fetch = false;
         m_wake.notify_all();
         m_wake.wait(lk, [&] { return !m_running; });
+        m_uiNotice = 0; // a notice not delivered yet belongs to the link that ends here
     }
     m_device.reset();
     m_connected = false;
@@ -287,7 +332,31 @@ void CUsb_Port::Notify(UINT msg, WPARAM wParam)
     if (m_noticePosted)
         return;
     m_noticePosted = true;
-    PostWinMessage(m_notifyView, msg, wParam, 0);
+    {
+        const std::lock_guard guard(m_lock);
+        m_uiNotice = msg;
+        m_uiNoticeParam = wParam;
+    }
+    m_uiContext->Wake();
+}
+
+void CUsb_Port::RunUiWork()
+{
+    std::function<void()> call;
+    UINT notice = 0;
+    WPARAM param = 0;
+    {
+        const std::lock_guard guard(m_lock);
+        call = std::exchange(m_uiCall, nullptr);
+        if (call)
+            m_uiCallStarted = true;
+        notice = std::exchange(m_uiNotice, 0);
+        param = m_uiNoticeParam;
+    }
+    if (notice != 0)
+        SendWinMessage(m_notifyView, notice, param, 0);
+    if (call)
+        call();
 }
 
 bool CUsb_Port::Pause(UsbWait kind, std::chrono::milliseconds nominal)
@@ -311,40 +380,32 @@ template <typename F>
 auto CUsb_Port::CallOnUi(F f) -> std::optional<decltype(f())>
 {
     using R = decltype(f());
-    struct Call
+    std::optional<R> result; // written by the user-interface thread under m_lock
+    bool done = false;
     {
-        std::optional<R> result;
-        bool started = false;
-        bool abandoned = false;
-    };
-    const auto call = std::make_shared<Call>();
-    QMetaObject::invokeMethod(
-        m_uiContext.get(),
-        [this, call, f] {
-            {
-                const std::lock_guard guard(m_lock);
-                if (call->abandoned)
-                    return;
-                call->started = true;
-            }
+        const std::lock_guard guard(m_lock);
+        m_uiCallStarted = false;
+        m_uiCall = [&] {
             R r = f();
             {
-                const std::lock_guard guard(m_lock);
-                call->result = std::move(r);
+                const std::lock_guard inner(m_lock);
+                result = std::move(r);
+                done = true;
             }
             m_wake.notify_all();
-        },
-        Qt::QueuedConnection);
+        };
+    }
+    m_uiContext->Wake();
 
     const auto deadline = std::chrono::steady_clock::now() + Duration(UsbWait::UiCall, UsbTimings::kUiCall);
     std::unique_lock lk(m_lock);
     for (;;) {
-        if (call->result)
-            return std::move(call->result);
-        if (!call->started) {
+        if (done)
+            return result;
+        if (!m_uiCallStarted) {
             // Not taken up yet: give up on a stop request or when the user-interface thread is stuck.
             if (StopRequested() || std::chrono::steady_clock::now() >= deadline) {
-                call->abandoned = true;
+                m_uiCall = nullptr;
                 return std::nullopt;
             }
             m_wake.wait_until(lk, deadline);

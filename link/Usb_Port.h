@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,8 @@ inline constexpr WPARAM kUsbLinkLostCode = 3;
 // The device went away while the link was open: posted as the device-change notice of a removal.
 inline constexpr UINT WM_DEVICECHANGE = 0x0219;
 inline constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
+
+class CUsbUiContext;
 
 class CUsb_Port
 {
@@ -78,7 +81,11 @@ private:
     ReadResult ReadReport(std::chrono::milliseconds wait, UsbReport& buf, int& count);
     // The failure step: false when the link is lost (third failure or a reopen that fails).
     bool FailureStep(UsbFrameRecord& record);
+    // Queues the notice for the notify window, delivered from the user-interface thread.
     void Notify(UINT msg, WPARAM wParam);
+    // On the user-interface thread: runs the worker's pending call and delivers its pending notice.
+    void RunUiWork();
+    friend class CUsbUiContext;
     bool Pause(UsbWait kind, std::chrono::milliseconds nominal);
     std::chrono::milliseconds Duration(UsbWait kind, std::chrono::milliseconds nominal) const;
     bool StopRequested() const { return m_exit.load() || m_suspend.load(); }
@@ -92,7 +99,9 @@ private:
     QObject* m_notifyView;
     IUsbLinkClient& m_client;
     CHidBackend& m_backend;
-    std::unique_ptr<QObject> m_uiContext; // queued calls run in its thread
+    // Runs the worker's calls on the user-interface thread (where the port was made). The wake carries no
+    // data: what it stands for is handed over under m_lock.
+    std::unique_ptr<CUsbUiContext> m_uiContext;
     UsbDurationSeam m_durations;
 
     std::thread m_thread;
@@ -103,6 +112,10 @@ private:
     bool m_fetch = false;        // under m_lock
     bool m_running = false;      // under m_lock: the worker is inside a link, not parked
     bool m_noticePosted = false; // worker only, reset by Open while the worker is parked
+    std::function<void()> m_uiCall; // under m_lock: the call waiting for the user-interface thread
+    bool m_uiCallStarted = false;   // under m_lock
+    UINT m_uiNotice = 0;            // under m_lock: 0 or the notice to deliver
+    WPARAM m_uiNoticeParam = 0;
 
     // The device: opened by Open (worker parked) or by the worker's reopen, closed by Close (worker parked).
     std::unique_ptr<CHidDevice> m_device;
