@@ -24,6 +24,7 @@ run: build
 	@scripts/run $(BUILD)
 
 screenshots: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/controls/control_shots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/sonavelt-screenshots $(BUILD)/screenshots
 
 clean:

@@ -2,18 +2,29 @@
 
 #include "app/AppDocument.h"
 #include "app/DisplayDlg.h"
+#include "app/PageFrame.h"
 #include "app/StartupProbe.h"
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
+#include "link/Command.h"
+#include "link/LinkControl.h"
 #include "model/Audio_Data.h"
-#include "model/DataDefine.h"
+#include "model/Audio_OutData.h"
 #include "model/SystemTables.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/VeltroDlg.h"
 #include "pages/VeltroInEQDlg.h"
 #include "pages/VeltroOutEQDlg.h"
 #include "platform/Color.h"
+#include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "res/resource.h"
 
+#include <QDir>
 #include <QPainter>
 
 CAudioView* g_pView = nullptr;
@@ -21,23 +32,161 @@ CAudioView* g_pUsbView = nullptr;
 CAudioView* g_pUsbNotifyView = nullptr;
 
 namespace {
-constexpr int kFirstPageButton = 7380;
-constexpr int kPageCount = 12;
-const QRect kTabRect(10, 84, 980, 556);
+
+constexpr int kFirstPageButton = IDC_PAGE_FIRST;
+
+// The 27 bitmap buttons in member order.
+constexpr std::array<int, 27> kButtonIds = {2366, 2335, 2169, 2168, 2167, 2166, 7387, 7389, 7388, 7391, 7390, 7381, 7385,
+                                            7384, 7383, 7380, 7382, 7386, 7008, 7007, 7004, 7003, 1945, 7005, 7002, 7006,
+                                            7000};
+
+// Where the controls sit on the view (the background is 1000 x 670); buttons take their bitmap's size.
+struct Place
+{
+    int id;
+    int x;
+    int y;
+};
+constexpr Place kTopBar[] = {
+    {IDC_LINK_INDICATOR, 16, 13}, {IDC_CONNECT, 42, 9},   {IDC_FBX, 416, 9},      {IDC_PRESET_CALL, 500, 9},
+    {IDC_PRESET_SAVE, 580, 9},    {IDC_IMPORT, 660, 9},   {IDC_EXPORT, 740, 9},   {IDC_SETTINGS, 820, 9},
+    {IDC_HELP, 900, 9},
+};
+constexpr Place kSourceCombo = {IDC_SOURCE_COMBO, 136, 11};
+constexpr Place kHdmiCombo = {IDC_HDMI_COMBO, 274, 11};
+constexpr int kPageButtonsX = 16;
+constexpr int kPageButtonsY = 48;
+constexpr int kPageButtonStep = 81;
+const QRect kTabRect(11, 80, 980, 554); // the pages fill its 978 x 552 client area
+
+// The volume bar, one row per volume, in the order of the view's arrays.
+struct VolumeRow
+{
+    int slider;
+    int value;
+    int down;
+    int up;
+    std::size_t currentByte;
+    const char* english;
+    const char* chinese;
+    int x;
+};
+constexpr VolumeRow kVolumeRows[] = {
+    {IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, IDC_MUSIC_DOWN, IDC_MUSIC_UP, kSysMusicVolumeByte + 1, "Music", "音乐", 20},
+    {IDC_MIC_SLIDER, IDC_MIC_VALUE, IDC_MIC_DOWN, IDC_MIC_UP, kSysMicVolumeByte + 1, "MIC", "话筒", 350},
+    {IDC_EFFECT_SLIDER, IDC_EFFECT_VALUE, IDC_EFFECT_DOWN, IDC_EFFECT_UP, kSysEffectVolumeByte + 1, "Effect", "效果", 680},
+};
+constexpr int kVolumeY = 645;
+constexpr int kVolumeCaptionWidth = 56;
+constexpr int kVolumeValueWidth = 40;
+constexpr int kVolumeValueHeight = 20;
+
+// The linkable output pairs and the looks of their left button.
+struct LinkPair
+{
+    int left;   // output index of the left button's page - 4
+    int right;
+    UINT linkedEn;
+    UINT linkedEnSelected;
+    UINT linkedCn;
+    UINT linkedCnSelected;
+};
+constexpr LinkPair kLinkPairs[] = {
+    {0, 1, IDB_LINKED_MAIN_EN, IDB_LINKED_MAIN_EN_SELECTED, IDB_LINKED_MAIN_CN, IDB_LINKED_MAIN_CN_SELECTED},
+    {4, 5, IDB_LINKED_SURR_EN, IDB_LINKED_SURR_EN_SELECTED, IDB_LINKED_SURR_CN, IDB_LINKED_SURR_CN_SELECTED},
+    {6, 7, IDB_LINKED_SURRB_EN, IDB_LINKED_SURRB_EN_SELECTED, IDB_LINKED_SURRB_CN, IDB_LINKED_SURRB_CN_SELECTED},
+};
+
+// Top-bar buttons and their looks (normal; hover and pressed) per language.
+struct TopButton
+{
+    int id;
+    UINT en;
+    UINT enHover;
+    UINT cn;
+    UINT cnHover;
+};
+constexpr TopButton kTopButtons[] = {
+    {IDC_PRESET_SAVE, IDB_SAVE_EN, IDB_SAVE_EN_HOVER, IDB_SAVE_CN, IDB_SAVE_CN_HOVER},
+    {IDC_PRESET_CALL, IDB_CALL_EN, IDB_CALL_EN_HOVER, IDB_CALL_CN, IDB_CALL_CN_HOVER},
+    {IDC_IMPORT, IDB_IMPORT_EN, IDB_IMPORT_EN_HOVER, IDB_IMPORT_CN, IDB_IMPORT_CN_HOVER},
+    {IDC_EXPORT, IDB_EXPORT_EN, IDB_EXPORT_EN_HOVER, IDB_EXPORT_CN, IDB_EXPORT_CN_HOVER},
+    {IDC_SETTINGS, IDB_SETTINGS_EN, IDB_SETTINGS_EN_HOVER, IDB_SETTINGS_CN, IDB_SETTINGS_CN_HOVER},
+    {IDC_HELP, IDB_HELP_EN, IDB_HELP_EN_HOVER, IDB_HELP_CN, IDB_HELP_CN_HOVER},
+};
+
+const char* const kSourcesEnglish[] = {"VOD", "BGM", "Optical/Coaxial", "HDMI"};
+const char* const kSourcesChinese[] = {"VOD", "BGM", "光纤/同轴", "HDMI"};
+
 } // namespace
 
 CAudioView::CAudioView(CAppDocument* document, QWidget* parent) : QWidget(parent), m_pDocument(document)
 {
-    setObjectName(QStringLiteral("id101"));
-    m_tab = new QWidget(this);
-    m_tab->setObjectName(QStringLiteral("id2370"));
-    m_tab->setGeometry(kTabRect);
+    SetCtrlId(this, 101);
+    CreateControls();
 }
 
 CAudioView::~CAudioView()
 {
+    if (m_pDisplay != nullptr)
+        m_pDisplay->Destroy();
     if (g_pView == this)
         g_pView = g_pUsbView = g_pUsbNotifyView = nullptr;
+}
+
+void CAudioView::CreateControls()
+{
+    m_tab = new CPageFrame(this);
+    SetCtrlId(m_tab, IDC_TAB_FRAME);
+    m_tab->setGeometry(kTabRect);
+
+    m_cbSource = new CComBoxBtn(this);
+    SetCtrlId(m_cbSource, kSourceCombo.id);
+    m_cbSource->move(kSourceCombo.x, kSourceCombo.y);
+    m_cbHdmi = new CComBoxBtn(this);
+    SetCtrlId(m_cbHdmi, kHdmiCombo.id);
+    m_cbHdmi->move(kHdmiCombo.x, kHdmiCombo.y);
+
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
+    {
+        m_buttons[i] = new CBitButton(this);
+        SetCtrlId(m_buttons[i], kButtonIds[i]);
+    }
+    for (const Place& p : kTopBar)
+        Button(p.id)->move(p.x, p.y);
+    for (int page = 0; page < kPageCount; ++page)
+    {
+        CBitButton* button = Button(kFirstPageButton + page);
+        button->move(kPageButtonsX + page * kPageButtonStep, kPageButtonsY);
+        connect(button, &QAbstractButton::clicked, this, [this, page] { OnPageButton(kFirstPageButton + page); });
+    }
+
+    for (std::size_t row = 0; row < std::size(kVolumeRows); ++row)
+    {
+        const VolumeRow& r = kVolumeRows[row];
+        int x = r.x + kVolumeCaptionWidth;
+        Button(r.down)->move(x, kVolumeY);
+        x += 22;
+        m_sliders[row] = new CBitmapSlider(this);
+        SetCtrlId(m_sliders[row], r.slider);
+        m_sliders[row]->move(x, kVolumeY);
+        x += 171;
+        Button(r.up)->move(x, kVolumeY);
+        x += 24;
+        m_values[row] = new CFontStatic(this);
+        SetCtrlId(m_values[row], r.value);
+        m_values[row]->setGeometry(x, kVolumeY - 2, kVolumeValueWidth, kVolumeValueHeight);
+    }
+}
+
+CBitButton* CAudioView::Button(int id) const
+{
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
+    {
+        if (kButtonIds[i] == id)
+            return m_buttons[i];
+    }
+    return nullptr;
 }
 
 void CAudioView::OnInitialUpdate()
@@ -48,6 +197,11 @@ void CAudioView::OnInitialUpdate()
     m_pAudioData->ResetOutputLinks();
 
     m_pDisplay = new CDisplayDlg(this);
+
+    const QString dir = QDir::currentPath();
+    m_strHelpChinese = dir + QStringLiteral("/CH_Help.chm");
+    m_strHelpEnglish = dir + QStringLiteral("/EN_Help.chm");
+
     InitControls();
     ApplyLanguage();
     SelectPage(0);
@@ -55,19 +209,64 @@ void CAudioView::OnInitialUpdate()
     RefreshCurrentPage();
     UpdateVolumeDisplay();
 
+    InitLink();
+    Button(IDC_EFFECT_DOWN)->setFocus();
     g_pView = g_pUsbView = g_pUsbNotifyView = this;
 }
 
 void CAudioView::InitControls()
 {
+    CBitButton* indicator = Button(IDC_LINK_INDICATOR);
+    indicator->SetDisabledBitmaps(IDB_LINK_OFF, IDB_LINK_ON);
+    indicator->setEnabled(false);
+
+    for (CComBoxBtn* combo : {m_cbSource, m_cbHdmi})
+    {
+        combo->SetBitmaps(IDB_COMBO_NORMAL, IDB_COMBO_HOVER);
+        combo->CreateDropList(this, combo == m_cbSource ? IDC_SOURCE_NOTIFY : IDC_HDMI_NOTIFY);
+        combo->SetHoverFocus(true);
+        combo->SetTextColors(0x000000, 0x000000);
+    }
+    const int hdmi = m_cbHdmi->GetCurSel();
+    m_byHdmi = static_cast<BYTE>(hdmi < 0 ? 0 : hdmi);
+    m_cbHdmi->ResetContent();
+    for (const char* text : {"HDMI 1", "HDMI 2", "HDMI 3", "HDMI 4"})
+        m_cbHdmi->AddString(QString::fromLatin1(text));
+    m_cbHdmi->SetCurSel(0);
+
+    for (CFontStatic* value : {m_values[1], m_values[2], m_values[0]})
+    {
+        value->SetBackgroundColor(0xCBCBCB);
+        value->SetFontStyle(QString(), 16, 0x000000, 1);
+        value->SetCentered(true);
+    }
+
+    for (CBitmapSlider* slider : {m_sliders[1], m_sliders[2], m_sliders[0]})
+    {
+        slider->SetChannelBitmaps(IDB_VOLUME_CHANNEL, IDB_VOLUME_CHANNEL_ACTIVE, false, kKeyFromPixel);
+        slider->SetThumbBitmaps(IDB_VOLUME_THUMB, IDB_VOLUME_THUMB_ACTIVE, true, kKeyFromPixel);
+        slider->SetRange(0, 50, false);
+        slider->SetPos(0);
+        slider->SetMargin(0, 0, 0, 0);
+    }
+
+    for (const VolumeRow& r : kVolumeRows)
+    {
+        Button(r.down)->SetBitmaps(IDB_VOLUME_DOWN, IDB_VOLUME_DOWN_HOVER, IDB_VOLUME_DOWN_HOVER);
+        Button(r.up)->SetBitmaps(IDB_VOLUME_UP, IDB_VOLUME_UP_HOVER, IDB_VOLUME_UP_HOVER);
+    }
+
+    m_tab->update();
+
     m_pHome = new CVeltroDlg(m_tab);
     m_pInput = new CVeltroInEQDlg(m_tab);
     m_pEffect = new CEFFEQDlg(m_tab);
     m_pOutput = new CVeltroOutEQDlg(m_tab);
 
     g_curPage.nPage = 0;
+    Button(kFirstPageButton)->SetChecked(true);
     m_pHome->m_pView = this;
-    const QRect client(QPoint(0, 0), m_tab->size());
+    const QRect client = m_tab->ClientRect();
     for (QWidget* page : {static_cast<QWidget*>(m_pHome), static_cast<QWidget*>(m_pInput),
                           static_cast<QWidget*>(m_pEffect), static_cast<QWidget*>(m_pOutput)})
     {
@@ -92,7 +291,9 @@ void CAudioView::SelectPage(int page)
     if (page < 0 || page >= kPageCount || page == g_curPage.nPage)
         return;
     PageDialog(g_curPage.nPage)->hide();
+    Button(kFirstPageButton + g_curPage.nPage)->SetChecked(false);
     g_curPage.nPage = page;
+    Button(kFirstPageButton + page)->SetChecked(true);
     if (page == 0)
     {
         m_pHome->m_pView = this;
@@ -149,11 +350,11 @@ bool CAudioView::IsPageAllowed(int page)
         const char* chinese;
     };
     static constexpr Rule rules[] = {
-        {0, -1, "", ""},                               // 0 Sing
-        {2, 3, "Dance mode", "热舞模式"},              // 1 Dance: no effect or MIC page
-        {2, 3, "Cinema mode", "影院模式"},             // 2 Cinema
-        {4, 11, "Dance auto  mode", "热舞自动模式"},   // 3 Dance auto: no output page
-        {4, 11, "Cinema auto  mode", "影院自动模式"},  // 4 Cinema auto
+        {0, -1, "", ""},                              // 0 Sing
+        {2, 3, "Dance mode", "热舞模式"},             // 1 Dance: no effect or MIC page
+        {2, 3, "Cinema mode", "影院模式"},            // 2 Cinema
+        {4, 11, "Dance auto  mode", "热舞自动模式"},  // 3 Dance auto: no output page
+        {4, 11, "Cinema auto  mode", "影院自动模式"}, // 4 Cinema auto
     };
     const int mode = g_sysSettings[kSysModeByte];
     if (mode < 1 || mode > 4)
@@ -176,30 +377,167 @@ void CAudioView::OnPageButton(int id)
 
 void CAudioView::ApplyLanguage()
 {
-    if (m_pDisplay != nullptr)
-        g_nLanguage == 0 ? m_pDisplay->SetEnglishText() : m_pDisplay->SetChineseText();
-    if (m_pInput != nullptr)
-        g_nLanguage == 0 ? m_pInput->SetEnglishTexts() : m_pInput->SetChineseTexts();
+    const bool english = g_nLanguage == 0;
+    if (english || g_nLanguage == 1)
+    {
+        CBitButton* connectButton = Button(IDC_CONNECT);
+        if (english)
+            connectButton->SetBitmaps(IDB_CONNECT_EN, IDB_CONNECT_EN_HOVER, IDB_CONNECT_EN_HOVER, IDB_DISCONNECT_EN,
+                                      IDB_DISCONNECT_EN_HOVER, IDB_DISCONNECT_EN_HOVER);
+        else
+            connectButton->SetBitmaps(IDB_CONNECT_CN, IDB_CONNECT_CN_HOVER, IDB_CONNECT_CN_HOVER, IDB_DISCONNECT_CN,
+                                      IDB_DISCONNECT_CN_HOVER, IDB_DISCONNECT_CN_HOVER);
+
+        // The list is refilled in the new language; an index that names no source (or none) becomes VOD.
+        int index = m_cbSource->GetCurSel();
+        if (index < 0 || index >= 4)
+            index = 0;
+        m_bySource = static_cast<BYTE>(index);
+        m_cbSource->ResetContent();
+        for (const char* text : english ? kSourcesEnglish : kSourcesChinese)
+            m_cbSource->AddString(QString::fromUtf8(text));
+        m_cbSource->SetCurSel(index);
+
+        for (const TopButton& b : kTopButtons)
+        {
+            const UINT normal = english ? b.en : b.cn;
+            const UINT hover = english ? b.enHover : b.cnHover;
+            Button(b.id)->SetBitmaps(normal, hover, hover);
+        }
+
+        const UINT normal = english ? IDB_PAGE_EN : IDB_PAGE_CN;
+        const UINT selected = english ? IDB_PAGE_EN_SELECTED : IDB_PAGE_CN_SELECTED;
+        for (int i = 0; i < kPageCount; ++i)
+        {
+            const UINT n = normal + static_cast<UINT>(i);
+            const UINT s = selected + static_cast<UINT>(i);
+            Button(kFirstPageButton + i)->SetBitmaps(n, n, n, s, s, s);
+        }
+
+        if (english)
+        {
+            m_pDisplay->SetEnglishText();
+            m_pInput->SetEnglishTexts();
+        }
+        else
+        {
+            m_pDisplay->SetChineseText();
+            m_pInput->SetChineseTexts();
+        }
+    }
     UpdateLinkButtons();
-    if (m_pHome != nullptr)
-        m_pHome->SetLanguage();
-    if (m_pOutput != nullptr)
-        m_pOutput->SetLanguage();
+    m_pHome->SetLanguage();
+    m_pOutput->SetLanguage();
     update();
 }
 
-void CAudioView::UpdateLinkButtons() {}
+void CAudioView::UpdateLinkButtons()
+{
+    const bool english = g_nLanguage == 0;
+    const bool chinese = g_nLanguage == 1;
+    for (const LinkPair& pair : kLinkPairs)
+    {
+        const bool linked = g_eqLink[static_cast<std::size_t>(pair.left)] ==
+                            g_eqLink[static_cast<std::size_t>(pair.right)];
+        const int leftPage = 4 + pair.left;
+        CBitButton* left = Button(kFirstPageButton + leftPage);
+        CBitButton* right = Button(kFirstPageButton + 4 + pair.right);
+        UINT normal = 0;
+        UINT selected = 0;
+        if (linked && english)
+        {
+            normal = pair.linkedEn;
+            selected = pair.linkedEnSelected;
+        }
+        else if (linked && chinese)
+        {
+            normal = pair.linkedCn;
+            selected = pair.linkedCnSelected;
+        }
+        else if (english || chinese)
+        {
+            normal = (english ? IDB_PAGE_EN : IDB_PAGE_CN) + static_cast<UINT>(leftPage);
+            selected = (english ? IDB_PAGE_EN_SELECTED : IDB_PAGE_CN_SELECTED) + static_cast<UINT>(leftPage);
+        }
+        if (normal != 0)
+            left->SetBitmaps(normal, normal, normal, selected, selected, selected);
+        right->setEnabled(!linked);
+        left->RedrawWithParent();
+        right->RedrawWithParent();
+    }
+}
 
-void CAudioView::UpdateConnectButtons() {}
+void CAudioView::UpdateConnectButtons()
+{
+    const bool connected = m_nConnected == 1;
+    Button(IDC_CONNECT)->SetChecked(connected);
+    Button(IDC_LINK_INDICATOR)->SetChecked(connected);
+}
 
-void CAudioView::UpdateFbxButton() {}
+void CAudioView::UpdateFbxButton()
+{
+    const CAudio_InData* mic = m_pAudioData->GetInData(2);
+    m_nFbxMode = mic != nullptr ? mic->GetFbxMode() : 0;
+    const UINT mode = static_cast<UINT>(m_nFbxMode);
+    CBitButton* fbx = Button(IDC_FBX);
+    fbx->SetBitmaps(IDB_FBX + mode, IDB_FBX_HOVER + mode, IDB_FBX_HOVER + mode);
+    fbx->RedrawWithParent();
+}
 
-void CAudioView::UpdateVolumeDisplay() {}
+void CAudioView::SetVolumeRow(int row, int value)
+{
+    m_sliders[static_cast<std::size_t>(row)]->SetPos(value);
+    m_values[static_cast<std::size_t>(row)]->SetText(QString::asprintf("%d", value));
+}
+
+void CAudioView::UpdateVolumeDisplay()
+{
+    m_nMusicVolume = g_sysSettings[kVolumeRows[0].currentByte];
+    m_nMicVolume = g_sysSettings[kVolumeRows[1].currentByte];
+    m_nEffectVolume = g_sysSettings[kVolumeRows[2].currentByte];
+    SetVolumeRow(0, m_nMusicVolume);
+    SetVolumeRow(1, m_nMicVolume);
+    SetVolumeRow(2, m_nEffectVolume);
+}
+
+void CAudioView::OnLanguageChinese()
+{
+    g_nLanguage = 1;
+    m_pHome->SetLanguage();
+}
+
+void CAudioView::OnLanguageEnglish()
+{
+    g_nLanguage = 0;
+    m_pHome->SetLanguage();
+}
 
 void CAudioView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, 1000, 670), FromColorRef(0xF5ECE5));
+    const UINT background = g_nLanguage == 1 ? IDB_VIEW_BACKGROUND_CN : IDB_VIEW_BACKGROUND_EN;
+    const QPixmap pm = Bitmap(background);
+    painter.drawPixmap(0, 0, pm);
+    // The frame's client area is larger than the bitmap here (no caption or border is taken off it): the
+    // bitmap's last column and row continue to the edges.
+    const int w = pm.width();
+    const int h = pm.height();
+    if (w > 0 && h > 0)
+    {
+        if (width() > w)
+            painter.drawPixmap(QRect(w, 0, width() - w, h), pm, QRect(w - 1, 0, 1, h));
+        if (height() > h)
+            painter.drawPixmap(QRect(0, h, width(), height() - h), pm, QRect(0, h - 1, 1, 1));
+    }
+    // The background is painted plainly; the volume captions are drawn here in the language in force.
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (const VolumeRow& r : kVolumeRows)
+        painter.drawText(QRect(r.x, kVolumeY - 2, kVolumeCaptionWidth - 4, kVolumeValueHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, LangText(r.english, r.chinese));
     if (!m_bPainted)
     {
         m_bPainted = true;

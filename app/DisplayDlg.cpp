@@ -1,12 +1,13 @@
 #include "app/DisplayDlg.h"
 
+#include "controls/FontStatic.h"
 #include "platform/Color.h"
+#include "platform/CtrlId.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -22,15 +23,11 @@ CDisplayDlg::CDisplayDlg(QWidget* pParent) : QDialog(pParent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluX(187, kFont), DluY(52, kFont));
 
-    m_stText = new QLabel(this);
-    m_stText->setObjectName(QStringLiteral("id2268"));
-    // Wide enough for both languages; the template's 69 units hold the English text only at its own font.
+    m_stText = new CFontStatic(this);
+    SetCtrlId(m_stText, 2268);
+    // Wider than the template's 69 units and centred, so the English text fits at this font.
     m_stText->setGeometry(DluRect(40, 18, 107, 14, kFont));
-    m_stText->setAlignment(Qt::AlignCenter);
-    QFont font = m_stText->font();
-    font.setPixelSize(16);
-    font.setBold(true);
-    m_stText->setFont(font);
+    m_stText->SetCentered(true);
 
     m_timer.setInterval(kBlinkIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kBlinkTimerId); });
@@ -40,7 +37,8 @@ CDisplayDlg::CDisplayDlg(QWidget* pParent) : QDialog(pParent)
     else if (g_nLanguage == 1)
         SetChineseText();
     m_nBlink = 1;
-    SetTextColor(kDarkBlue);
+    m_stText->SetFontStyle(m_strText, 18, kDarkBlue, 33);
+    m_stText->SetText(m_strText);
 }
 
 void CDisplayDlg::ShowNotice()
@@ -61,14 +59,14 @@ void CDisplayDlg::SetEnglishText()
 {
     m_strText = m_strCaption = QStringLiteral("transmitting Data");
     setWindowTitle(m_strCaption);
-    m_stText->setText(m_strText);
+    m_stText->SetText(m_strText);
 }
 
 void CDisplayDlg::SetChineseText()
 {
     m_strText = m_strCaption = QString::fromUtf8("数据传输中");
     setWindowTitle(m_strCaption);
-    m_stText->setText(m_strText);
+    m_stText->SetText(m_strText);
 }
 
 void CDisplayDlg::Destroy()
@@ -85,7 +83,7 @@ void CDisplayDlg::OnTimer(int id)
     if (m_pBusy != nullptr && *m_pBusy != 0)
     {
         m_nBlink = m_nBlink == 0 ? 1 : 0;
-        SetTextColor(m_nBlink == 1 ? kDarkBlue : kRed);
+        m_stText->SetTextColor(m_nBlink == 1 ? kDarkBlue : kRed);
     }
     else
     {
@@ -93,16 +91,9 @@ void CDisplayDlg::OnTimer(int id)
     }
 }
 
-QColor CDisplayDlg::TextColor() const { return m_stText->palette().color(QPalette::WindowText); }
+QColor CDisplayDlg::TextColor() const { return m_stText->TextColour(); }
 
-QString CDisplayDlg::Text() const { return m_stText->text(); }
-
-void CDisplayDlg::SetTextColor(std::uint32_t colorRef)
-{
-    QPalette pal = m_stText->palette();
-    pal.setColor(QPalette::WindowText, FromColorRef(colorRef));
-    m_stText->setPalette(pal);
-}
+QString CDisplayDlg::Text() const { return m_stText->Text(); }
 
 void CDisplayDlg::closeEvent(QCloseEvent* event)
 {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
-class QLabel;
+class CFontStatic;
 
 class CDisplayDlg : public QDialog
 {
@@ -37,9 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void SetTextColor(std::uint32_t colorRef);
 
-    QLabel* m_stText = nullptr;   // id 2268
+    CFontStatic* m_stText = nullptr; // id 2268
     bool m_bBrush = true;         // the dialog background brush, gone after a close attempt
     int m_nBlink = 1;
     QString m_strText;

@@ -41,8 +41,8 @@ public:
     static constexpr int kMaxFrameLength = static_cast<int>(kDevicePresetSize) + 14;
     static constexpr int kLevelCount = 11;
 
-    // Result messages go to the owner (posted, from whichever thread parses); the end of an ID search is
-    // sent to the search window, on the parsing thread.
+    // Result messages are posted to the owner, from whichever thread parses. The end of an ID search is sent
+    // to the search window (posted instead when that window lives on another thread).
     void SetOwner(QObject* owner) { m_pOwner = owner; }
     QObject* GetOwner() const { return m_pOwner; }
     void SetSearchWnd(QObject* wnd) { m_pSearchWnd = wnd; }

@@ -27,7 +27,8 @@ bool CCommand::OpenComm(const QString& port, QObject* window)
         return false;
     }
     SetOwner(window);
-    m_receiveIndex = 0;
+    // Half a frame left from an earlier link must not be completed with bytes of this one.
+    ResetReceiver();
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -81,8 +83,13 @@ bool CCommand::OnDeviceParam()
         if (id < 1 || id > kMaxDeviceId)
             return false;
         g_aDeviceIds[static_cast<std::size_t>(id - 1)] = static_cast<std::uint16_t>(id);
-        if (id == kMaxDeviceId && m_pSearchWnd)
-            SendWinMessage(m_pSearchWnd, WM_ID_SEARCH_DONE, 1, 0);
+        if (id == kMaxDeviceId && m_pSearchWnd) {
+            // Sent, so the search ends before the next probe; a window on another thread can only be posted to.
+            if (m_pSearchWnd->thread() == QThread::currentThread())
+                SendWinMessage(m_pSearchWnd, WM_ID_SEARCH_DONE, 1, 0);
+            else
+                PostWinMessage(m_pSearchWnd, WM_ID_SEARCH_DONE, 1, 0);
+        }
         return true;
     }
     default: break;

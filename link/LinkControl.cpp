@@ -45,7 +45,7 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
     // A transfer whose frame was refused, dropped or cleared will never be reported done.
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
         if (f.end != HeadEnd::Acknowledged && f.end != HeadEnd::Answered && EndsBusy(f))
-            m_busy = 0;
+            *m_pBusy = 0;
     });
 }
 
@@ -266,7 +266,7 @@ void CLinkControl::ComSendStep()
         head->SetPending(false);
         m_command.SendHead();
         if (head->IsLongWait() && (head->IsLastWrite() || head->IsLastRead()))
-            m_busy = 0;
+            *m_pBusy = 0;
         return;
     }
     const int ticks = head->GetTicks() + 1;
@@ -278,7 +278,7 @@ void CLinkControl::ComSendStep()
     } else if (longWait ? ticks > kComLongDropAfterTicks : ticks == kComDropTicks) {
         CloseComLink();
         ShowLinkError();
-        m_busy = 0;
+        *m_pBusy = 0;
     }
 }
 
@@ -292,7 +292,7 @@ void CLinkControl::NetSendStep()
         m_command.MarkHeadWritten();
         m_socket.Send(head->GetData(), head->GetLength());
         if (head->IsLongWait() && (head->IsLastWrite() || head->IsLastRead()))
-            m_busy = 0;
+            *m_pBusy = 0;
         return;
     }
     const int ticks = head->GetTicks() + 1;
@@ -346,14 +346,14 @@ void CLinkControl::StartReconnect()
 
 void CLinkControl::SetBusy()
 {
-    m_busy = 1;
+    *m_pBusy = 1;
     if (m_callbacks.showBusy)
         m_callbacks.showBusy();
 }
 
 void CLinkControl::EndBusy()
 {
-    m_busy = 0;
+    *m_pBusy = 0;
     if (m_callbacks.hideBusy)
         m_callbacks.hideBusy();
 }
@@ -388,6 +388,17 @@ void CLinkControl::RecallPreset(int n)
         f->SetLastRead(true);
     m_command.AddCommand(std::move(f));
     SetBusy();
+}
+
+void CLinkControl::SendParam(int block, int item, int preset)
+{
+    if (!m_connected || (block != 5 && block != 6))
+        return;
+    auto f = BuildNameOrSystemFrame(block, item, block == 5 ? preset : 0);
+    if (!f)
+        return;
+    f->SetLongWait(true);
+    m_command.AddCommand(std::move(f));
 }
 
 // ---- Link events ----

@@ -100,17 +100,21 @@ public:
     void NetSendStep();
 
     // ---- Busy flag of whole-preset transfers ----
-    int* BusyFlag() { return &m_busy; }
-    int Busy() const { return m_busy; }
+    // The flag lives with the view (the busy notice watches it); by default the control keeps its own.
+    void SetBusyFlag(int* flag) { m_pBusy = flag ? flag : &m_ownBusy; }
+    int* BusyFlag() { return m_pBusy; }
+    int Busy() const { return *m_pBusy; }
     void SetBusy();   // starts a busy period
     void EndBusy();   // ends it (and takes the notice down)
-    void OnBusyDone() { m_busy = 0; } // the transfer-done message
+    void OnBusyDone() { *m_pBusy = 0; } // the transfer-done message
 
     // ---- Requests every link open makes ----
     // 21 name reads and 11 system-value reads, all long-wait.
     void RequestAll();
     // Call stored group n (1-20), or read the current program (0); both show the busy notice.
     void RecallPreset(int n);
+    // Queues the long-wait write of one program name (block 5) or system value (block 6) while connected.
+    void SendParam(int block, int item, int preset);
 
     // ---- Link events ----
     void OnSerialMessage(WPARAM wParam, LPARAM lParam);
@@ -133,7 +137,8 @@ private:
     Callbacks m_callbacks;
 
     int m_connected = 0;
-    int m_busy = 0;
+    int m_ownBusy = 0;
+    int* m_pBusy = &m_ownBusy;
     int m_netRetries = 0;
     bool m_reconnecting = false;
     unsigned m_netGeneration = 0; // a reconnect in flight belongs to the link it was started for

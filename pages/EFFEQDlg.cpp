@@ -1,6 +1,7 @@
 #include "pages/EFFEQDlg.h"
 
 #include "platform/Language.h"
+#include "res/resource.h"
 
 CEFFEQDlg::CEFFEQDlg(QWidget* parent) : CLivePage(parent), m_nLanguage(g_nLanguage)
 {
@@ -13,4 +14,4 @@ void CEFFEQDlg::RefreshPage()
     emit pageRefreshed();
 }
 
-int CEFFEQDlg::BackgroundId() const { return m_nLanguage != 0 ? 374 : 373; }
+int CEFFEQDlg::BackgroundId() const { return static_cast<int>(m_nLanguage != 0 ? IDB_EFFECT_BACKGROUND_CN : IDB_EFFECT_BACKGROUND_EN); }

@@ -1,6 +1,7 @@
 #include "pages/LivePage.h"
 
 #include "platform/Color.h"
+#include "platform/Resources.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@ void CLivePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), FromColorRef(0xF5ECE5));
+    painter.drawPixmap(0, 0, Bitmap(static_cast<UINT>(BackgroundId())));
 }
 
 void CLivePage::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "pages/VeltroDlg.h"
 
 #include "platform/Language.h"
+#include "res/resource.h"
 
 CVeltroDlg::CVeltroDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id135")); }
 
@@ -12,4 +13,4 @@ void CVeltroDlg::RefreshPage()
 
 void CVeltroDlg::SetLanguage() { update(); }
 
-int CVeltroDlg::BackgroundId() const { return g_nLanguage != 0 ? 367 : 368; }
+int CVeltroDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_HOME_BACKGROUND_CN : IDB_HOME_BACKGROUND_EN); }

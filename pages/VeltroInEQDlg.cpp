@@ -2,6 +2,7 @@
 
 #include "model/DataDefine.h"
 #include "platform/Language.h"
+#include "res/resource.h"
 
 CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id153")); }
 
@@ -19,6 +20,6 @@ int CVeltroInEQDlg::BackgroundId() const
 {
     const bool mic = m_pCurPage != nullptr && m_pCurPage->nChannel != 0;
     if (g_nLanguage != 0)
-        return mic ? 372 : 370;
-    return mic ? 371 : 369;
+        return static_cast<int>(mic ? IDB_MIC_BACKGROUND_CN : IDB_MUSIC_BACKGROUND_CN);
+    return static_cast<int>(mic ? IDB_MIC_BACKGROUND_EN : IDB_MUSIC_BACKGROUND_EN);
 }

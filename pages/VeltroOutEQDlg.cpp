@@ -1,6 +1,7 @@
 #include "pages/VeltroOutEQDlg.h"
 
 #include "platform/Language.h"
+#include "res/resource.h"
 
 CVeltroOutEQDlg::CVeltroOutEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id173")); }
 
@@ -12,4 +13,4 @@ void CVeltroOutEQDlg::RefreshPage()
 
 void CVeltroOutEQDlg::SetLanguage() { update(); }
 
-int CVeltroOutEQDlg::BackgroundId() const { return g_nLanguage != 0 ? 376 : 375; }
+int CVeltroOutEQDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_OUTPUT_BACKGROUND_CN : IDB_OUTPUT_BACKGROUND_EN); }

@@ -1,7 +1,10 @@
 // sonavelt-screenshots DIR: renders the main window on each of the twelve pages in Chinese and in English
-// to DIR/main-<language>-page<NN>.png.
+// to DIR/main-<language>-page<NN>.png, and the busy notice and the About box to DIR/busy-<language>.png and
+// DIR/about-<language>.png.
+#include "app/AboutDlg.h"
 #include "app/Audio.h"
 #include "app/AudioView.h"
+#include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
@@ -26,23 +29,32 @@ int main(int argc, char** argv)
     }
     CAudioView* view = theApp.View();
     int written = 0;
+    const auto save = [&](QWidget* w, const QString& file) {
+        if (!w->grab().save(file))
+        {
+            std::fprintf(stderr, "sonavelt-screenshots: cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        ++written;
+        return true;
+    };
     for (const int language : {1, 0})
     {
         g_nLanguage = language;
         view->ApplyLanguage();
+        const QString lang = language == 0 ? QStringLiteral("en") : QStringLiteral("zh");
+        if (!save(view->BusyNotice(), QStringLiteral("%1/busy-%2.png").arg(dir, lang)))
+            return 1;
+        CAboutDlg about(theApp.MainFrame());
+        if (!save(&about, QStringLiteral("%1/about-%2.png").arg(dir, lang)))
+            return 1;
         for (int page = 0; page < 12; ++page)
         {
             view->SelectPage(page);
             QApplication::processEvents();
-            const QString file = QStringLiteral("%1/main-%2-page%3.png")
-                                     .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("zh"))
-                                     .arg(page, 2, 10, QLatin1Char('0'));
-            if (!theApp.MainFrame()->grab().save(file))
-            {
-                std::fprintf(stderr, "sonavelt-screenshots: cannot write %s\n", qPrintable(file));
+            const QString file = QStringLiteral("%1/main-%2-page%3.png").arg(dir, lang).arg(page, 2, 10, QLatin1Char('0'));
+            if (!save(theApp.MainFrame(), file))
                 return 1;
-            }
-            ++written;
         }
     }
     std::printf("%d screenshots in %s\n", written, qPrintable(dir));

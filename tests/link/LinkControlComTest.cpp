@@ -285,4 +285,39 @@ TEST_F(ComLink, AFailedOpenShowsOnlyThePortsOwnBox)
     EXPECT_EQ(cmd.GetCount(), 0);
 }
 
+TEST_F(ComLink, ARefusedRecallEndsItsBusyPeriod)
+{
+    ASSERT_TRUE(link->OpenLink());
+    ASSERT_TRUE(RunUntil([&] { return ProgramArrived(); }));
+    core.Faults().refuse = -1;
+    QCoreApplication::sendPostedEvents(&results);
+    results.got.clear();
+    link->RecallPreset(3);
+    ASSERT_EQ(link->Busy(), 1);
+    // No program and no transfer-done will come for it: the refusal ends the busy period.
+    ASSERT_TRUE(RunUntil([&] { return link->Busy() == 0; }, 2000));
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_TRUE(std::any_of(core.Received().begin(), core.Received().end(),
+                            [](const peer::PeerFrame& f) { return f.command == 0xA6 && f.preset == 3; }));
+    QCoreApplication::sendPostedEvents(&results);
+    EXPECT_EQ(results.Count(WM_TRANSFER_DONE), 0u);
+}
+
+TEST_F(ComLink, ALostDeviceTakesTheLinkDownAtOnce)
+{
+    // A line of its own that the test can pull away.
+    peer::CPeerCore other{1};
+    auto line = std::make_unique<peer::CPeerPty>(other);
+    ASSERT_TRUE(line->Open());
+    g_strComPort = line->SlavePath();
+    ASSERT_TRUE(link->OpenLink());
+    timers->Advance(50);
+    line.reset(); // both ends of the pair go: the port reads a hang-up
+    ASSERT_TRUE(PumpUntil([&] { return !link->IsConnected(); }, 5000));
+    EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open Com Link!"});
+    EXPECT_EQ(link->Busy(), 0);
+    EXPECT_EQ(cmd.GetCount(), 0);
+    EXPECT_FALSE(timers->IsActive(CLinkControl::kComTimerId));
+}
+
 } // namespace

@@ -1,0 +1,102 @@
+// The view's side of the link: its buttons and messages go to the link control, which does the work; the
+// view redraws its buttons, runs the busy notice and loads what the processor sent.
+#include "app/AudioView.h"
+
+#include "app/DisplayDlg.h"
+#include "controls/BitButton.h"
+#include "link/Command.h"
+#include "link/CommandMessages.h"
+#include "link/LinkControl.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_InData.h"
+#include "model/SystemTables.h"
+#include "platform/LinkSettings.h"
+#include "res/resource.h"
+
+void CAudioView::InitLink()
+{
+    m_pCommand = std::make_unique<CCommand>();
+    m_pLink = std::make_unique<CLinkControl>(*m_pCommand, *m_pAudioData, this);
+    m_pLink->SetBusyFlag(&m_nBusy);
+    m_pLink->SetCallbacks({
+        [this] {
+            m_nConnected = m_pLink->IsConnected() ? 1 : 0;
+            UpdateConnectButtons();
+        },
+        [this] {
+            m_pDisplay->m_pBusy = &m_nBusy;
+            m_pDisplay->ShowNotice();
+        },
+        [this] { m_pDisplay->HideNotice(); },
+    });
+    if (CBitButton* connect = Button(IDC_CONNECT))
+        QObject::connect(connect, &QAbstractButton::clicked, this, [this] { OnConnectDisconnect(); });
+}
+
+void CAudioView::OnConnectDisconnect()
+{
+    if (!m_pLink)
+        return;
+    if (m_nConnected) {
+        m_pLink->CloseLink();
+        return;
+    }
+    // The link settings come from the Connect dialog; the link control reports its own failures.
+    m_pLink->OpenLink();
+}
+
+bool CAudioView::OpenComLink() { return m_pLink->OpenComLink(); }
+int CAudioView::CloseComLink(int) { return m_pLink->CloseComLink(); }
+bool CAudioView::OpenUsbLink() { return m_pLink->OpenUsbLink(); }
+int CAudioView::CloseUsbLink() { return m_pLink->CloseUsbLink(); }
+bool CAudioView::OpenNetLink() { return m_pLink->OpenNetLink(); }
+int CAudioView::CloseNetLink(int) { return m_pLink->CloseNetLink(); }
+int CAudioView::ShowLinkError(int) { return m_pLink->ShowLinkError(); }
+
+LRESULT CAudioView::OnSerialMessage(WPARAM wParam, LPARAM lParam)
+{
+    m_pLink->OnSerialMessage(wParam, lParam);
+    return 0;
+}
+
+void CAudioView::OnSocketData() { m_pLink->OnSocketData(); }
+void CAudioView::RequestAll() { m_pLink->RequestAll(); }
+void CAudioView::RecallPreset(int n) { m_pLink->RecallPreset(n); }
+void CAudioView::OnBusyDone() { m_pLink->OnBusyDone(); }
+
+void CAudioView::OnDataReceived(WPARAM preset)
+{
+    CAudio_Data& data = *m_pAudioData;
+    data.LoadDevicePreset(m_pCommand->SetRecordDefaults());
+    CAudio_InData* mic = data.GetInData(2);
+    if (preset >= 1 && preset <= 10) {
+        // A user group was called: its source choice becomes the processor's.
+        if (mic)
+            g_sysSettings[6] = mic->GetSourceSelector();
+        m_pLink->SendParam(6, 6, 0);
+    } else if (preset == 0 && mic && mic->GetSourceSelector() != g_sysSettings[6]) {
+        mic->SetSourceSelector(g_sysSettings[6]);
+    }
+    data.ResetOutputLinks();
+    UpdateLinkButtons();
+    UpdateFbxButton();
+    RefreshCurrentPage();
+}
+
+bool CAudioView::event(QEvent* e)
+{
+    if (e->type() != WinMessageEvent::EventType())
+        return QWidget::event(e);
+    const auto* m = static_cast<WinMessageEvent*>(e);
+    switch (m->msg) {
+    case WM_DEVICE_PRESET_RECEIVED:
+        OnDataReceived(m->wParam);
+        break;
+    case WM_TRANSFER_DONE:
+        OnBusyDone();
+        break;
+    default:
+        break;
+    }
+    return true;
+}

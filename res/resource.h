@@ -1,0 +1,133 @@
+// Resource ids: bitmaps (IDB_) and controls (IDC_). Every IDB_ id has an entry in the bitmap table
+// (res/BitmapTable.cpp); ranges are given by their first id and a count.
+#pragma once
+
+// ---- Bitmaps: main view ------------------------------------------------------------------------------
+inline constexpr unsigned IDB_VIEW_BACKGROUND_CN = 361; // 1000 x 670
+inline constexpr unsigned IDB_VIEW_BACKGROUND_EN = 362;
+
+// ---- Bitmaps: live page backgrounds (plain; the pages draw their labels as text) ---------------------
+inline constexpr unsigned IDB_HOME_BACKGROUND_CN = 367; // 978 x 552
+inline constexpr unsigned IDB_HOME_BACKGROUND_EN = 368;
+inline constexpr unsigned IDB_MUSIC_BACKGROUND_EN = 369; // input EQ page, 978 x 552
+inline constexpr unsigned IDB_MUSIC_BACKGROUND_CN = 370;
+inline constexpr unsigned IDB_MIC_BACKGROUND_EN = 371;
+inline constexpr unsigned IDB_MIC_BACKGROUND_CN = 372;
+inline constexpr unsigned IDB_EFFECT_BACKGROUND_EN = 373; // 978 x 552
+inline constexpr unsigned IDB_EFFECT_BACKGROUND_CN = 374;
+inline constexpr unsigned IDB_OUTPUT_BACKGROUND_EN = 375; // 976 x 550
+inline constexpr unsigned IDB_OUTPUT_BACKGROUND_CN = 376;
+
+inline constexpr unsigned IDB_LINK_OFF = 330; // link indicator, unconnected
+inline constexpr unsigned IDB_LINK_ON = 331;  // connected
+
+inline constexpr unsigned IDB_COMBO_NORMAL = 396;
+inline constexpr unsigned IDB_COMBO_HOVER = 395;
+
+inline constexpr unsigned IDB_VOLUME_DOWN = 364;
+inline constexpr unsigned IDB_VOLUME_DOWN_HOVER = 365;
+inline constexpr unsigned IDB_VOLUME_UP = 366;
+inline constexpr unsigned IDB_VOLUME_UP_HOVER = 363;
+
+// Connect button: normal, hover; selected (connected), selected hover.
+inline constexpr unsigned IDB_CONNECT_EN = 7056;
+inline constexpr unsigned IDB_CONNECT_EN_HOVER = 7057;
+inline constexpr unsigned IDB_DISCONNECT_EN = 7054;
+inline constexpr unsigned IDB_DISCONNECT_EN_HOVER = 7055;
+inline constexpr unsigned IDB_CONNECT_CN = 7052;
+inline constexpr unsigned IDB_CONNECT_CN_HOVER = 7053;
+inline constexpr unsigned IDB_DISCONNECT_CN = 7050;
+inline constexpr unsigned IDB_DISCONNECT_CN_HOVER = 7051;
+
+// Top-bar buttons, normal and hover.
+inline constexpr unsigned IDB_SAVE_EN = 7060;
+inline constexpr unsigned IDB_SAVE_EN_HOVER = 7071;
+inline constexpr unsigned IDB_CALL_EN = 7061;
+inline constexpr unsigned IDB_CALL_EN_HOVER = 7070;
+inline constexpr unsigned IDB_IMPORT_EN = 7062;
+inline constexpr unsigned IDB_IMPORT_EN_HOVER = 7072;
+inline constexpr unsigned IDB_EXPORT_EN = 7063;
+inline constexpr unsigned IDB_EXPORT_EN_HOVER = 7073;
+inline constexpr unsigned IDB_SETTINGS_EN = 7064;
+inline constexpr unsigned IDB_SETTINGS_EN_HOVER = 7074;
+inline constexpr unsigned IDB_HELP_EN = 7065;
+inline constexpr unsigned IDB_HELP_EN_HOVER = 7075;
+inline constexpr unsigned IDB_SAVE_CN = 7080;
+inline constexpr unsigned IDB_SAVE_CN_HOVER = 7091;
+inline constexpr unsigned IDB_CALL_CN = 7081;
+inline constexpr unsigned IDB_CALL_CN_HOVER = 7090;
+inline constexpr unsigned IDB_IMPORT_CN = 7082;
+inline constexpr unsigned IDB_IMPORT_CN_HOVER = 7092;
+inline constexpr unsigned IDB_EXPORT_CN = 7083;
+inline constexpr unsigned IDB_EXPORT_CN_HOVER = 7093;
+inline constexpr unsigned IDB_SETTINGS_CN = 7084;
+inline constexpr unsigned IDB_SETTINGS_CN_HOVER = 7094;
+inline constexpr unsigned IDB_HELP_CN = 7085;
+inline constexpr unsigned IDB_HELP_CN_HOVER = 7095;
+
+// Page buttons: first id of twelve (page 0-11), normal and selected, per language.
+inline constexpr unsigned kPageCount = 12;
+inline constexpr unsigned IDB_PAGE_CN = 7300;
+inline constexpr unsigned IDB_PAGE_CN_SELECTED = 7320;
+inline constexpr unsigned IDB_PAGE_EN = 7340;
+inline constexpr unsigned IDB_PAGE_EN_SELECTED = 7360;
+
+// Left button of a linked output pair (MAIN, SURR, SURR.B): normal and selected.
+inline constexpr unsigned IDB_LINKED_MAIN_CN = 7260;
+inline constexpr unsigned IDB_LINKED_MAIN_CN_SELECTED = 7261;
+inline constexpr unsigned IDB_LINKED_MAIN_EN = 7262;
+inline constexpr unsigned IDB_LINKED_MAIN_EN_SELECTED = 7263;
+inline constexpr unsigned IDB_LINKED_SURR_CN = 7264;
+inline constexpr unsigned IDB_LINKED_SURR_CN_SELECTED = 7265;
+inline constexpr unsigned IDB_LINKED_SURR_EN = 7266;
+inline constexpr unsigned IDB_LINKED_SURR_EN_SELECTED = 7267;
+inline constexpr unsigned IDB_LINKED_SURRB_CN = 7270;
+inline constexpr unsigned IDB_LINKED_SURRB_CN_SELECTED = 7271;
+inline constexpr unsigned IDB_LINKED_SURRB_EN = 7272;
+inline constexpr unsigned IDB_LINKED_SURRB_EN_SELECTED = 7273;
+
+// FBX button: first id of five (OFF, FBX1-FBX4), normal and hover.
+inline constexpr unsigned kFbxModeCount = 5;
+inline constexpr unsigned IDB_FBX = 7010;
+inline constexpr unsigned IDB_FBX_HOVER = 7020;
+
+// ---- Bitmaps: sliders ---------------------------------------------------------------------------------
+inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16
+inline constexpr unsigned IDB_VOLUME_CHANNEL_ACTIVE = 228;
+inline constexpr unsigned IDB_VOLUME_THUMB = 229;          // 10 x 16
+inline constexpr unsigned IDB_VOLUME_THUMB_ACTIVE = 226;
+inline constexpr unsigned IDB_FADER_CHANNEL = 268;         // 60 x 160, vertical
+inline constexpr unsigned IDB_FADER_CHANNEL_ACTIVE = 140;
+inline constexpr unsigned IDB_FADER_THUMB = 159;           // 17 x 25
+inline constexpr unsigned IDB_FADER_THUMB_ACTIVE = 160;
+inline constexpr unsigned IDB_VALUE_CHANNEL = 381;         // 199 x 22
+inline constexpr unsigned IDB_VALUE_THUMB = 382;           // 9 x 18
+
+// ---- Controls of the main view -----------------------------------------------------------------------
+inline constexpr int IDC_LINK_INDICATOR = 7000;
+inline constexpr int IDC_CONNECT = 1945;
+inline constexpr int IDC_SOURCE_COMBO = 6401;
+inline constexpr int IDC_HDMI_COMBO = 6403;
+inline constexpr int IDC_SOURCE_NOTIFY = 6400;
+inline constexpr int IDC_HDMI_NOTIFY = 6402;
+inline constexpr int IDC_FBX = 7002;
+inline constexpr int IDC_PRESET_CALL = 7003;
+inline constexpr int IDC_PRESET_SAVE = 7004;
+inline constexpr int IDC_IMPORT = 7005;
+inline constexpr int IDC_EXPORT = 7006;
+inline constexpr int IDC_SETTINGS = 7007;
+inline constexpr int IDC_HELP = 7008;
+inline constexpr int IDC_PAGE_FIRST = 7380; // 7380-7391
+inline constexpr int IDC_TAB_FRAME = 2370;
+inline constexpr int IDC_EFFECT_DOWN = 2166;
+inline constexpr int IDC_EFFECT_UP = 2167;
+inline constexpr int IDC_MIC_DOWN = 2168;
+inline constexpr int IDC_MIC_UP = 2169;
+inline constexpr int IDC_MUSIC_DOWN = 2335;
+inline constexpr int IDC_MUSIC_UP = 2366;
+inline constexpr int IDC_EFFECT_SLIDER = 2367;
+inline constexpr int IDC_MIC_SLIDER = 2368;
+inline constexpr int IDC_MUSIC_SLIDER = 2369;
+inline constexpr int IDC_EFFECT_VALUE = 2363;
+inline constexpr int IDC_MIC_VALUE = 2364;
+inline constexpr int IDC_MUSIC_VALUE = 2365;

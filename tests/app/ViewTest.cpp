@@ -1,0 +1,173 @@
+// The main view: its start state, the page buttons under real clicks, the linked output pairs, the
+// connect look and the language switch.
+#include "app/AppDocument.h"
+#include "app/AudioView.h"
+#include "app/DisplayDlg.h"
+#include "app/PageFrame.h"
+#include "controls/BitButton.h"
+#include "controls/ComBoxBtn.h"
+#include "model/Audio_OutData.h"
+#include "model/DataDefine.h"
+#include "model/SystemTables.h"
+#include "pages/VeltroDlg.h"
+#include "platform/Language.h"
+#include "res/BitmapSet.h"
+#include "res/resource.h"
+#include "support/RecordingNotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+class ViewTest : public ::testing::Test
+{
+protected:
+    explicit ViewTest(int language = 1)
+    {
+        InstallBitmapSet();
+        g_nLanguage = language;
+        g_curPage = CPageSelection{};
+        g_sysSettings[kSysModeByte] = 0;
+        view = std::make_unique<CAudioView>(&doc);
+        view->resize(1000, 670);
+        view->OnInitialUpdate();
+        view->show();
+    }
+    ~ViewTest() override
+    {
+        view.reset();
+        g_nLanguage = savedLanguage;
+    }
+
+    CBitButton* PageButton(int page) const { return view->Button(7380 + page); }
+
+    int savedLanguage = g_nLanguage;
+    NotifierGuard notifier;
+    CAppDocument doc;
+    std::unique_ptr<CAudioView> view;
+};
+
+TEST_F(ViewTest, StartStateHomePageVodAndHdmi1)
+{
+    EXPECT_EQ(g_curPage.nPage, 0);
+    EXPECT_TRUE(PageButton(0)->IsChecked());
+    for (int page = 1; page < 12; ++page)
+        EXPECT_FALSE(PageButton(page)->IsChecked()) << page;
+    EXPECT_EQ(view->SourceCombo()->GetCount(), 4);
+    EXPECT_EQ(view->SourceCombo()->GetCurSel(), 0);
+    EXPECT_EQ(view->SourceCombo()->text(), QStringLiteral("VOD"));
+    EXPECT_EQ(view->HdmiCombo()->GetCount(), 4);
+    EXPECT_EQ(view->HdmiCombo()->text(), QStringLiteral("HDMI 1"));
+    EXPECT_EQ(view->m_nBusy, 1);
+    EXPECT_FALSE(view->BusyNotice()->isVisible());
+    EXPECT_EQ(view->HomePage()->geometry(), view->TabFrame()->ClientRect());
+    EXPECT_TRUE(view->HomePage()->isVisible());
+    // Chinese looks at start.
+    EXPECT_EQ(PageButton(0)->CurrentBitmap(), 7320u);
+    EXPECT_EQ(PageButton(1)->CurrentBitmap(), 7301u);
+    EXPECT_EQ(view->Button(IDC_CONNECT)->CurrentBitmap(), IDB_CONNECT_CN);
+    EXPECT_EQ(view->Button(IDC_LINK_INDICATOR)->CurrentBitmap(), IDB_LINK_OFF);
+    EXPECT_EQ(view->Button(IDC_FBX)->CurrentBitmap(), IDB_FBX);
+}
+
+TEST_F(ViewTest, ClickingPageButtonsMovesTheSelectedLook)
+{
+    QTest::mouseClick(PageButton(6), Qt::LeftButton);
+    EXPECT_EQ(g_curPage.nPage, 6);
+    EXPECT_EQ(g_curPage.nChannel, 2);
+    EXPECT_TRUE(PageButton(6)->IsChecked());
+    EXPECT_FALSE(PageButton(0)->IsChecked());
+
+    g_sysSettings[kSysModeByte] = 1; // Dance: the MIC page is refused, Home still works
+    QTest::mouseClick(PageButton(3), Qt::LeftButton);
+    EXPECT_EQ(g_curPage.nPage, 6);
+    EXPECT_EQ(notifier.rec->Texts(), QStringList{QString::fromUtf8("热舞模式")});
+    QTest::mouseClick(PageButton(0), Qt::LeftButton);
+    EXPECT_EQ(g_curPage.nPage, 0);
+    g_sysSettings[kSysModeByte] = 0;
+}
+
+struct PairCase
+{
+    int left;
+    int right;
+    UINT linkedEn;
+    UINT linkedCn;
+};
+
+TEST_F(ViewTest, LinkedPairsShowTheLinkedLookAndDisableTheRightButton)
+{
+    const PairCase cases[] = {{0, 1, 7262, 7260}, {4, 5, 7266, 7264}, {6, 7, 7272, 7270}};
+    for (const int language : {0, 1})
+    {
+        g_nLanguage = language;
+        for (const PairCase& c : cases)
+        {
+            CBitButton* left = PageButton(4 + c.left);
+            CBitButton* right = PageButton(4 + c.right);
+            g_eqLink[static_cast<std::size_t>(c.right)] = g_eqLink[static_cast<std::size_t>(c.left)];
+            view->UpdateLinkButtons();
+            EXPECT_EQ(left->CurrentBitmap(), language == 0 ? c.linkedEn : c.linkedCn) << c.left;
+            EXPECT_FALSE(right->isEnabled()) << c.left;
+
+            doc.GetAudioData()->ResetOutputLinks();
+            view->UpdateLinkButtons();
+            const UINT unlinked = (language == 0 ? 7340u : 7300u) + static_cast<UINT>(4 + c.left);
+            EXPECT_EQ(left->CurrentBitmap(), unlinked) << c.left;
+            EXPECT_TRUE(right->isEnabled()) << c.left;
+        }
+    }
+}
+
+TEST_F(ViewTest, ConnectButtonAndIndicatorFollowTheConnectedFlag)
+{
+    view->m_nConnected = 1;
+    view->UpdateConnectButtons();
+    EXPECT_EQ(view->Button(IDC_CONNECT)->CurrentBitmap(), IDB_DISCONNECT_CN);
+    EXPECT_EQ(view->Button(IDC_LINK_INDICATOR)->CurrentBitmap(), IDB_LINK_ON);
+    view->m_nConnected = 0;
+    view->UpdateConnectButtons();
+    EXPECT_EQ(view->Button(IDC_CONNECT)->CurrentBitmap(), IDB_CONNECT_CN);
+    EXPECT_EQ(view->Button(IDC_LINK_INDICATOR)->CurrentBitmap(), IDB_LINK_OFF);
+}
+
+TEST_F(ViewTest, LanguageSwitchKeepsTheSourceAndRelabelsEverything)
+{
+    view->SourceCombo()->SetCurSel(2);
+    ASSERT_EQ(view->SourceCombo()->text(), QString::fromUtf8("光纤/同轴"));
+    QTest::mouseClick(PageButton(5), Qt::LeftButton);
+
+    g_nLanguage = 0;
+    view->ApplyLanguage();
+    EXPECT_EQ(view->SourceCombo()->GetCurSel(), 2);
+    EXPECT_EQ(view->SourceCombo()->text(), QStringLiteral("Optical/Coaxial"));
+    EXPECT_EQ(PageButton(5)->CurrentBitmap(), 7365u); // selected look of the current page
+    EXPECT_EQ(PageButton(0)->CurrentBitmap(), 7340u);
+    EXPECT_EQ(view->Button(IDC_CONNECT)->CurrentBitmap(), IDB_CONNECT_EN);
+    EXPECT_EQ(view->Button(IDC_HELP)->CurrentBitmap(), IDB_HELP_EN);
+    EXPECT_EQ(view->BusyNotice()->Text(), QStringLiteral("transmitting Data"));
+
+    g_nLanguage = 1;
+    view->ApplyLanguage();
+    EXPECT_EQ(view->SourceCombo()->GetCurSel(), 2);
+    EXPECT_EQ(view->SourceCombo()->text(), QString::fromUtf8("光纤/同轴"));
+    EXPECT_EQ(view->Button(IDC_HELP)->CurrentBitmap(), IDB_HELP_CN);
+    EXPECT_EQ(view->BusyNotice()->Text(), QString::fromUtf8("数据传输中"));
+}
+
+class EnglishStartTest : public ViewTest
+{
+protected:
+    EnglishStartTest() : ViewTest(0) {}
+};
+
+TEST_F(EnglishStartTest, AnEnglishStartAlsoSelectsVod)
+{
+    EXPECT_EQ(view->SourceCombo()->GetCurSel(), 0);
+    EXPECT_EQ(view->SourceCombo()->text(), QStringLiteral("VOD"));
+    EXPECT_EQ(PageButton(0)->CurrentBitmap(), 7360u);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Shared pieces of the control tests: the painted bitmap set installed, a parent window that records
+// the window messages its controls post, and real wheel events.
+#pragma once
+
+#include "platform/WinMessage.h"
+#include "res/BitmapSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <vector>
+
+struct Msg
+{
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Msg&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Msg& m)
+{
+    return os << "{" << (m.msg - WM_USER) << "+WM_USER, " << m.wParam << ", " << m.lParam << "}";
+}
+
+// A top-level window that keeps every window message that reaches it.
+class RecordingParent : public QWidget
+{
+public:
+    RecordingParent()
+    {
+        resize(400, 300);
+        move(0, 0);
+    }
+
+    // Delivers what was posted so far and returns it; the record is emptied.
+    std::vector<Msg> Take()
+    {
+        QCoreApplication::sendPostedEvents();
+        return std::exchange(messages, {});
+    }
+
+    std::vector<Msg> messages;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == WinMessageEvent::EventType()) {
+            const auto* m = static_cast<WinMessageEvent*>(e);
+            messages.push_back({m->msg, m->wParam, m->lParam});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+class ControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallBitmapSet(); }
+};
+
+// A wheel turn over a widget; +120 is one notch away from the user.
+inline void Wheel(QWidget* w, int delta, QPoint at = QPoint(2, 2))
+{
+    QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
