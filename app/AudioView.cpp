@@ -10,6 +10,7 @@
 #include "controls/FontStatic.h"
 #include "link/Command.h"
 #include "link/LinkControl.h"
+#include "link/UsbLink.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
 #include "model/SystemTables.h"

@@ -15,6 +15,7 @@
 class CAudio_Data;
 class CCommand;
 class CLinkControl;
+class CUsbLink;
 class CAppDocument;
 class CBitButton;
 class CBitmapSlider;
@@ -85,6 +86,7 @@ public:
     void OnBusyDone();
     CCommand* Command() const { return m_pCommand.get(); }
     CLinkControl* Link() const { return m_pLink.get(); }
+    CUsbLink* UsbLink() const { return m_pUsb.get(); }
 
     CAudio_Data* m_pAudioData = nullptr;
     int m_nConnected = 0;
@@ -122,6 +124,7 @@ private:
     bool m_bPainted = false;
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
+    std::unique_ptr<CUsbLink> m_pUsb;      // its worker stops before the link control goes
 };
 
 // The one view, for the dialogs and pages that call it; set at the end of its initial update.

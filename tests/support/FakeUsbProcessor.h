@@ -38,6 +38,29 @@ public:
 
     CFakeHidBackend& Backend() { return m_backend; }
 
+    // Makes this device the process's HID backend until the guard goes (for code that takes HidBackend()).
+    class BackendGuard
+    {
+    public:
+        explicit BackendGuard(CFakeUsbProcessor& device) { SetHidBackend(std::make_unique<Forward>(device.m_backend)); }
+        ~BackendGuard() { SetHidBackend(nullptr); }
+        BackendGuard(const BackendGuard&) = delete;
+        BackendGuard& operator=(const BackendGuard&) = delete;
+
+    private:
+        struct Forward final : CHidBackend
+        {
+            explicit Forward(CHidBackend& to) : m_to(to) {}
+            std::vector<HidDeviceInfo> Enumerate(std::uint16_t v, std::uint16_t p, std::uint16_t r) override
+            {
+                return m_to.Enumerate(v, p, r);
+            }
+            std::unique_ptr<CHidDevice> Open(const std::string& path) override { return m_to.Open(path); }
+            bool IsPresent(const std::string& path) override { return m_to.IsPresent(path); }
+            CHidBackend& m_to;
+        };
+    };
+
     // Runs f(peer::CPeerCore&) under the adapter's lock.
     template <typename F>
     auto WithPeer(F&& f)
