@@ -72,6 +72,8 @@ CUsb_Port::~CUsb_Port()
 
 bool CUsb_Port::Open()
 {
+    if (m_exit)
+        return false; // shut down for good
     Close();
     if (!SearchAndOpen())
         return false;

@@ -56,7 +56,7 @@ public:
     bool Open();
     // Parks the worker (it stays alive for the next Open) and closes the device.
     void Close();
-    // Ends the worker and closes the device; at once when the worker never ran.
+    // Ends the worker for good and closes the device; at once when the worker never ran.
     void Shutdown();
     // Sets event i: kFetchEvent asks the worker for the next frame; kSuspendEvent and kExitEvent request
     // what Close and Shutdown wait for.

@@ -375,6 +375,7 @@ TEST(UsbPort, CloseAndShutdownStopAWorkerWaitingForAReply)
     EXPECT_FALSE(link.port.IsConnected());
     PumpUntil([] { return false; }, 50);
     EXPECT_TRUE(link.view.got.empty());
+    EXPECT_FALSE(link.port.Open());
 }
 
 TEST(UsbPort, ShutdownWhileTheUserInterfaceHasNotAnsweredDoesNotWaitForIt)
