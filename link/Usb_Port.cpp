@@ -355,10 +355,11 @@ void CUsb_Port::RunUiWork()
         notice = std::exchange(m_uiNotice, 0);
         param = m_uiNoticeParam;
     }
-    if (notice != 0)
-        SendWinMessage(m_notifyView, notice, param, 0);
     if (call)
         call();
+    // Last: the receiver may close the port, which waits for the worker, so no call may be running then.
+    if (notice != 0)
+        SendWinMessage(m_notifyView, notice, param, 0);
 }
 
 bool CUsb_Port::Pause(UsbWait kind, std::chrono::milliseconds nominal)
