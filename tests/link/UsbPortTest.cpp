@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -122,6 +123,53 @@ struct UsbLink
     WinMessageRecorder view;
     DurationLog log;
     CUsb_Port port{&view, client, device.Backend()};
+};
+
+// A backend in front of the fake device whose reads can fail or bring noise, as a flaky device would.
+struct ReadFaults
+{
+    std::atomic<int> failures{0}; // the next reads fail (the device stays present)
+    std::atomic<bool> noise{false}; // reads bring reports that never start a frame
+};
+
+class FlakyBackend final : public CHidBackend
+{
+public:
+    FlakyBackend(CHidBackend& inner, ReadFaults& faults) : m_inner(inner), m_faults(faults) {}
+    std::vector<HidDeviceInfo> Enumerate(std::uint16_t v, std::uint16_t p, std::uint16_t r) override
+    {
+        return m_inner.Enumerate(v, p, r);
+    }
+    bool IsPresent(const std::string& path) override { return m_inner.IsPresent(path); }
+    std::unique_ptr<CHidDevice> Open(const std::string& path) override
+    {
+        auto dev = m_inner.Open(path);
+        return dev ? std::make_unique<Device>(std::move(dev), m_faults) : nullptr;
+    }
+
+private:
+    struct Device final : CHidDevice
+    {
+        Device(std::unique_ptr<CHidDevice> inner, ReadFaults& faults) : m_inner(std::move(inner)), m_faults(faults) {}
+        int Write(const std::uint8_t* report, std::size_t len) override { return m_inner->Write(report, len); }
+        int Read(std::uint8_t* buf, std::size_t size, int timeoutMs) override
+        {
+            if (m_faults.failures > 0) {
+                --m_faults.failures;
+                return -1;
+            }
+            if (m_faults.noise) {
+                std::fill_n(buf, std::min<std::size_t>(size, 64), 0x11);
+                return 64;
+            }
+            return m_inner->Read(buf, size, timeoutMs);
+        }
+        void Close() override { m_inner->Close(); }
+        std::unique_ptr<CHidDevice> m_inner;
+        ReadFaults& m_faults;
+    };
+    CHidBackend& m_inner;
+    ReadFaults& m_faults;
 };
 
 TEST(UsbReports, FramesAreCutInto64ByteChunksBehindReportIdZero)
@@ -388,6 +436,50 @@ TEST(UsbPort, ShutdownWhileTheUserInterfaceHasNotAnsweredDoesNotWaitForIt)
     link.port.Shutdown();
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(link.client.polls, 0); // the abandoned call never runs
+}
+
+TEST(UsbPort, SixFailedReadsAreReadAgainTheSeventhCountsAsAFailure)
+{
+    CFakeUsbProcessor device;
+    ReadFaults faults;
+    FlakyBackend backend(device.Backend(), faults);
+    ScriptedClient client;
+    WinMessageRecorder view;
+    DurationLog log;
+    CUsb_Port port(&view, client, backend);
+    port.SetDurationSeam(log.Seam());
+    faults.failures = 6;
+    client.frames.push_back(Levels());
+    ASSERT_TRUE(port.Open());
+    port.Signal(CUsb_Port::kFetchEvent);
+    ASSERT_TRUE(PumpUntil([&] { return client.replies.size() == 1; }));
+    EXPECT_EQ(device.OpenCount(), 1);
+    EXPECT_TRUE(log.Of(UsbWait::ReadErrorPause).empty());
+
+    faults.failures = 7;
+    client.frames.push_back(Levels());
+    ASSERT_TRUE(PumpUntil([&] { return client.replies.size() == 2; }));
+    EXPECT_EQ(device.OpenCount(), 2); // reopened and written again
+    EXPECT_EQ(CountOf(device.Received(), CMD_READ_LEVELS), 3u);
+    EXPECT_EQ(log.Of(UsbWait::ReadErrorPause), std::vector<std::chrono::milliseconds>{500ms});
+    EXPECT_TRUE(view.got.empty());
+}
+
+TEST(UsbPort, ADeviceThatNeverCompletesAFrameLosesTheLink)
+{
+    CFakeUsbProcessor device;
+    ReadFaults faults;
+    FlakyBackend backend(device.Backend(), faults);
+    ScriptedClient client;
+    WinMessageRecorder view;
+    CUsb_Port port(&view, client, backend);
+    faults.noise = true;
+    client.frames.push_back(Levels());
+    ASSERT_TRUE(port.Open());
+    port.Signal(CUsb_Port::kFetchEvent);
+    ASSERT_TRUE(PumpUntil([&] { return view.Count(WM_USB_LINK_LOST) == 1; }));
+    EXPECT_EQ(CountOf(device.Received(), CMD_READ_LEVELS), 3u);
+    EXPECT_TRUE(client.replies.empty());
 }
 
 } // namespace
