@@ -11,6 +11,7 @@
 #include "link/Command.h"
 #include "link/DeviceRequests.h"
 #include "link/LinkControl.h"
+#include "link/UsbLink.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
 #include "model/SystemTables.h"

@@ -18,6 +18,7 @@ class CAudio_Data;
 class CCommand;
 class CDeviceRequests;
 class CLinkControl;
+class CUsbLink;
 class CAudioDoc;
 class CBitButton;
 class CBitmapSlider;
@@ -87,6 +88,7 @@ public:
     void OnDataReceived(WPARAM preset);
     void OnBusyDone();
     CLinkControl* Link() const { return m_pLink.get(); }
+    CUsbLink* UsbLink() const { return m_pUsb.get(); }
 
     CAudio_Data* m_pAudioData = nullptr;
     int m_nConnected = 0;
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
     std::unique_ptr<CDeviceRequests> m_pRequests; // goes before the link control whose hook it chains to
+    std::unique_ptr<CUsbLink> m_pUsb;             // its worker stops before the link control goes
     void InitRequests();
     CBarMessageFilter m_barMessages{this};
 };

@@ -9,6 +9,7 @@
 #include "link/Command.h"
 #include "link/CommandMessages.h"
 #include "link/LinkControl.h"
+#include "link/UsbLink.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_InData.h"
 #include "model/DeviceFrame.h"
@@ -21,6 +22,8 @@ void CAudioView::InitLink()
     m_pCommand = std::make_unique<CCommand>();
     m_pLink = std::make_unique<CLinkControl>(*m_pCommand, *m_pAudioData, this);
     m_pLink->SetBusyFlag(&m_nBusy);
+    // The USB link plugs itself into the link control; its worker asks this thread for every frame.
+    m_pUsb = std::make_unique<CUsbLink>(*m_pLink, *m_pCommand, *m_pAudioData);
     m_pLink->SetCallbacks({
         [this] {
             m_nConnected = m_pLink->IsConnected() ? 1 : 0;

@@ -1,0 +1,265 @@
+// The USB link as the view runs it, end to end: link control, command queue and reply parser on this
+// thread, the USB worker moving reports to the simulated processor behind a fake HID device.
+#include "link/Command.h"
+#include "link/CommandMessages.h"
+#include "link/LinkControl.h"
+#include "link/UsbLink.h"
+#include "link/UsbReceive.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_OutData.h"
+#include "model/DeviceFrame.h"
+#include "model/FrameBuilders.h"
+#include "model/SystemTables.h"
+#include "peer/PeerImage.h"
+#include "platform/Language.h"
+#include "platform/LinkSettings.h"
+#include "support/EventWait.h"
+#include "support/FakeUsbProcessor.h"
+#include "support/RecordingNotifier.h"
+#include "support/WinMessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class UsbLinkE2E : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_nLanguage = 0;
+        g_nLinkType = kLinkUsb;
+        g_aPresets = {};
+        ClearUsbReceive();
+    }
+    void TearDown() override
+    {
+        control.CloseLink();
+        g_nLinkType = kLinkNone;
+    }
+
+    std::size_t PeerGot(BYTE command, int preset = -1)
+    {
+        const auto got = device.Received();
+        return static_cast<std::size_t>(std::count_if(got.begin(), got.end(), [&](const peer::PeerFrame& f) {
+            return f.command == command && (preset < 0 || f.preset == preset);
+        }));
+    }
+    bool Got(UINT msg, std::size_t n = 1, int boundMs = 10000)
+    {
+        return PumpUntil([&] { return results.Count(msg) >= n; }, boundMs);
+    }
+    // The open's reads are all answered.
+    bool Opened()
+    {
+        return control.OpenLink() && Got(WM_DEVICE_PRESET_RECEIVED) && PumpUntil([&] { return cmd.GetCount() <= 1; });
+    }
+    void Queue(std::unique_ptr<CSendData> f, bool lastRead = false, bool lastWrite = false)
+    {
+        ASSERT_NE(f, nullptr);
+        f->SetLongWait(true);
+        f->SetLastRead(lastRead);
+        f->SetLastWrite(lastWrite);
+        cmd.AddCommand(std::move(f));
+    }
+    // Waits for the reply wait only as long as a test needs when the processor stays silent.
+    void ShortReplyWaits(std::chrono::milliseconds reply)
+    {
+        usb.Port().SetDurationSeam([reply](UsbWait kind, std::chrono::milliseconds nominal) {
+            return kind == UsbWait::Reply ? reply : kind == UsbWait::UiCall ? nominal : std::min(nominal, 20ms);
+        });
+    }
+
+    NotifierGuard boxes;
+    CFakeUsbProcessor device;
+    CAudio_Data data;
+    CCommand cmd;
+    WinMessageRecorder results;
+    CLinkControl control{cmd, data, &results};
+    CUsbLink usb{control, cmd, data, device.Backend()};
+};
+
+TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
+{
+    device.WithPeer([](peer::CPeerCore& p) { p.SetName(0, "Karaoke Room 3"); });
+    ASSERT_TRUE(Opened());
+    EXPECT_TRUE(control.IsConnected());
+    EXPECT_TRUE(usb.Port().IsConnected());
+    EXPECT_EQ(PeerGot(CMD_READ_ITEM), 32u);
+    EXPECT_EQ(PeerGot(CMD_READ_PRESET, 0), 1u);
+    EXPECT_EQ(results.Count(WM_SYSTEM_VALUES_RECEIVED), 1u);
+    const std::string name(g_szCurrentPresetName.begin(), g_szCurrentPresetName.end());
+    EXPECT_EQ(name.substr(0, 14), "Karaoke Room 3");
+    const auto current = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
+    const auto& got = cmd.GetReceivedRecord();
+    // The received program is the processor's (volumes may be clamped to the maxima read before it).
+    EXPECT_TRUE(std::equal(current.begin() + peer::kOutOffset, current.begin() + peer::kImageDataSize,
+                           got.begin() + peer::kOutOffset));
+    // With nothing to send the link keeps asking for levels.
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_LEVELS) >= 3; }));
+    EXPECT_EQ(device.OpenCount(), 1);
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+TEST_F(UsbLinkE2E, AnEditIsWrittenByTheChangeScanAndTheProcessorTakesIt)
+{
+    ASSERT_TRUE(Opened());
+    data.GetOutData(2)->SetGain(150);
+    const OutBlock block = data.GetOutData(2)->EncodeBlock();
+    const std::size_t at = peer::OutBlockOffset(2) + 8; // item 1: levels
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto cur = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
+        return std::equal(block.begin() + 8, block.begin() + 16, cur.begin() + static_cast<std::ptrdiff_t>(at));
+    }));
+    EXPECT_GE(PeerGot(CMD_WRITE_ITEM), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return cmd.GetHead() && cmd.GetHead()->GetCommand() == CMD_READ_LEVELS; }));
+}
+
+TEST_F(UsbLinkE2E, PresetAndEffectPresetRequests)
+{
+    ASSERT_TRUE(Opened());
+    // Select effect preset 2: its block comes back.
+    Queue(BuildCommandFrame(data, CMD_EFFECT_PRESET, BLOCK_EFFECT, 2, 0, ITEM_NONE));
+    ASSERT_TRUE(Got(WM_EFFECT_BLOCK_RECEIVED));
+    const auto effect = device.WithPeer([](peer::CPeerCore& p) { return p.EffectPreset(2); });
+    const auto& rec = cmd.GetReceivedRecord();
+    EXPECT_TRUE(std::equal(effect.begin() + 7, effect.end(), rec.begin() + peer::kEffectOffset + 7));
+
+    // Save the program into group 3, then call group 5.
+    Queue(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, 3, 0, ITEM_NONE));
+    control.RecallPreset(5);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& m : results.got)
+            if (m.msg == WM_DEVICE_PRESET_RECEIVED && m.wParam == 5)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(PeerGot(CMD_SAVE_PRESET, 3), 1u);
+
+    // Read all twenty groups.
+    for (int n = 1; n <= 20; ++n)
+        Queue(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), n == 20);
+    ASSERT_TRUE(Got(WM_ALL_PRESETS_RECEIVED));
+    for (int n = 1; n <= 20; ++n) {
+        const auto stored = device.WithPeer([n](peer::CPeerCore& p) { return p.Preset(n); });
+        EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + peer::kImageDataSize, g_aPresets[n - 1].begin())) << n;
+    }
+
+    // Write group 7 from the table: 20 reports out, an acknowledgement back.
+    g_aPresets[6][100] = 0x3C;
+    Queue(BuildCommandFrame(data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 7, 0, ITEM_NONE), false, true);
+    ASSERT_TRUE(PumpUntil([&] { return device.WithPeer([](peer::CPeerCore& p) { return p.Preset(7)[100]; }) == 0x3C; }));
+    ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0 || cmd.GetHead()->GetCommand() == CMD_READ_LEVELS; }));
+    EXPECT_EQ(device.OpenCount(), 1);
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+TEST_F(UsbLinkE2E, ARefusedWriteStaysQueuedAndIsWrittenAgain)
+{
+    ASSERT_TRUE(Opened());
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().refuse = 1; });
+    Queue(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, 9, 0, ITEM_NONE));
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 9) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0 || cmd.GetHead()->GetCommand() != CMD_SAVE_PRESET; }));
+    EXPECT_EQ(device.OpenCount(), 2);
+    EXPECT_TRUE(control.IsConnected());
+}
+
+TEST_F(UsbLinkE2E, AReplyCutShortByATimeOutDoesNotSpoilTheAnswerToTheRewrite)
+{
+    ShortReplyWaits(500ms);
+    ASSERT_TRUE(Opened());
+    // A reply that starts but never ends, then silence: the rewrite's whole answer must still parse.
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = 1; });
+    Queue(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, 2, 0, ITEM_NONE));
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 1; }));
+    CFakeHidBackend::Report partial(64, 0);
+    const std::vector<BYTE> start = BuildFrame({0, CMD_ACK, 0, 2, 0, 0xFF}, std::vector<BYTE>(200, 1)); // more than one report
+    std::copy_n(start.begin(), 20, partial.begin());
+    device.Backend().PushInput(CFakeUsbProcessor::kPath, partial);
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0 || cmd.GetHead()->GetCommand() != CMD_SAVE_PRESET; }));
+    EXPECT_EQ(PeerGot(CMD_SAVE_PRESET, 2), 2u);
+    EXPECT_TRUE(control.IsConnected());
+    EXPECT_EQ(device.OpenCount(), 2);
+}
+
+TEST_F(UsbLinkE2E, ASilentProcessorLosesTheLinkWithOneMessageInEachLanguage)
+{
+    for (const int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        g_nLanguage = lang;
+        boxes.rec->boxes.clear();
+        results.got.clear();
+        ShortReplyWaits(300ms);
+        device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = 0; });
+        ASSERT_TRUE(Opened());
+        device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = -1; });
+        data.GetOutData(1)->SetGain(120);
+        ASSERT_TRUE(PumpUntil([&] { return !control.IsConnected(); }));
+        PumpUntil([] { return false; }, 200);
+        const QString text = lang == 0 ? "Unable to Open USB Link!" : QString::fromUtf8("不能打开 USB 连接!");
+        EXPECT_EQ(boxes.rec->Texts(), QStringList{text});
+        EXPECT_EQ(cmd.GetCount(), 0);
+        EXPECT_FALSE(usb.Port().IsConnected());
+        EXPECT_EQ(g_usbReceive.position, 0);
+    }
+}
+
+TEST_F(UsbLinkE2E, RemovingTheDeviceClosesTheLinkWithTheUsbMessage)
+{
+    ASSERT_TRUE(Opened());
+    device.Remove();
+    ASSERT_TRUE(PumpUntil([&] { return !control.IsConnected(); }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open USB Link!"});
+    EXPECT_FALSE(usb.Port().IsConnected());
+    EXPECT_EQ(cmd.GetCount(), 0);
+    // Unplugged, the next open fails with the same message.
+    boxes.rec->boxes.clear();
+    EXPECT_FALSE(control.OpenLink());
+    EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open USB Link!"});
+}
+
+TEST_F(UsbLinkE2E, ClosingByTheConnectButtonStopsTheWorkerAndReopeningWorks)
+{
+    ASSERT_TRUE(Opened());
+    control.CloseLink();
+    EXPECT_FALSE(control.IsConnected());
+    EXPECT_FALSE(usb.Port().IsConnected());
+    const std::size_t levels = PeerGot(CMD_READ_LEVELS);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(PeerGot(CMD_READ_LEVELS), levels);
+    results.got.clear();
+    ASSERT_TRUE(Opened());
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+// Edits on this thread while the worker exchanges frames: the model, queue and parser stay on this thread
+// (run under ThreadSanitizer with -DSONAVELT_TSAN=ON).
+TEST_F(UsbLinkE2E, EditsWhileTheWorkerExchangesFrames)
+{
+    ASSERT_TRUE(Opened());
+    for (int i = 0; i < 200; ++i) {
+        data.GetOutData(i % 8)->SetGain(100 + i % 50);
+        data.GetOutData((i + 3) % 8)->SetDelay(i % 300);
+        if (i % 40 == 0)
+            control.RecallPreset(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    data.GetOutData(4)->SetGain(177);
+    const OutBlock block = data.GetOutData(4)->EncodeBlock();
+    const std::size_t at = peer::OutBlockOffset(4) + 8;
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto cur = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
+        return std::equal(block.begin() + 8, block.begin() + 16, cur.begin() + static_cast<std::ptrdiff_t>(at));
+    }, 30000));
+    EXPECT_TRUE(control.IsConnected());
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+} // namespace
