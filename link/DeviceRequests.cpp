@@ -109,6 +109,7 @@ bool CDeviceRequests::ReadAllPresets()
     for (int n = 1; n <= kPresetGroups; ++n)
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), true,
                                     n == kPresetGroups));
+    m_bReadingAll = true;
     StartBusy();
     return true;
 }
@@ -239,7 +240,11 @@ bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         Call(m_hooks.programLoaded);
         return true;
     case WM_ALL_PRESETS_RECEIVED:
-        Call(m_hooks.allPresetsRead);
+        // Only the read the user asked for offers the export; a duplicate or unasked group 20 does not.
+        if (m_bReadingAll) {
+            m_bReadingAll = false;
+            Call(m_hooks.allPresetsRead);
+        }
         return true;
     case WM_SYSTEM_VALUES_RECEIVED:
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
@@ -277,6 +282,8 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     // once and is confirmed only when its last frame was taken.
     const bool cleared = f.end == HeadEnd::Cleared;
     const bool failed = f.end != HeadEnd::Acknowledged && f.end != HeadEnd::Answered;
+    if (failed && f.command == CMD_READ_PRESET && f.lastRead)
+        m_bReadingAll = false;
     std::vector<bool> results;
     for (SaveBatch& s : m_saves) {
         if (!cleared && s.ahead > 0) {

@@ -123,4 +123,5 @@ private:
     std::vector<SaveBatch> m_saves;
     std::function<void(const HeadFinished&)> m_previousHook;
     bool m_hooked = false;
+    bool m_bReadingAll = false; // a read of all twenty groups waits for its last group
 };

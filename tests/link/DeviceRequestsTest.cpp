@@ -84,6 +84,7 @@ protected:
     bool m_connected = true;
     int m_busyStarts = 0;
     std::vector<bool> m_saves;
+    int m_exports = 0;
     CDeviceRequests m_requests{m_command, m_data,
                                CDeviceRequests::Hooks{
                                    .connected = [this] { return m_connected; },
@@ -93,6 +94,7 @@ protected:
                                            ++m_busyStarts;
                                        },
                                    .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
+                                   .allPresetsRead = [this] { ++m_exports; },
                                }};
     const bool m_attached = [this] {
         m_requests.AttachHeadHook();
@@ -295,6 +297,27 @@ TEST_F(DeviceRequestsTest, BusyEndsWithTheBatchsLastFrameWhateverBecameOfIt)
         EXPECT_EQ(Busy(), 0);
         EXPECT_EQ(m_command.GetCount(), 0);
     }
+}
+
+TEST_F(DeviceRequestsTest, OnlyTheReadTheUserAskedForOffersTheExport)
+{
+    // Group 20 arriving unasked, or a second time, must not open the export dialog again.
+    EXPECT_TRUE(m_requests.OnResultMessage(WM_ALL_PRESETS_RECEIVED, 20, 0));
+    EXPECT_EQ(m_exports, 0);
+
+    ASSERT_TRUE(m_requests.ReadAllPresets());
+    for (int n = 1; n <= 20; ++n)
+        Reply(0xA8, Bytes(kDevicePresetPayloadSize, static_cast<BYTE>(n)));
+    m_requests.OnResultMessage(WM_ALL_PRESETS_RECEIVED, 20, 0);
+    m_requests.OnResultMessage(WM_ALL_PRESETS_RECEIVED, 20, 0); // a duplicate reply
+    EXPECT_EQ(m_exports, 1);
+
+    ASSERT_TRUE(m_requests.ReadAllPresets());
+    while (m_command.GetCount() > 1)
+        Reply(0xA8, Bytes(kDevicePresetPayloadSize, 1));
+    Reply(0xAB); // the last group refused: this read offers nothing, now or later
+    m_requests.OnResultMessage(WM_ALL_PRESETS_RECEIVED, 20, 0);
+    EXPECT_EQ(m_exports, 1);
 }
 
 TEST_F(DeviceRequestsTest, BusyOfADownloadEndsWithTheLastAcknowledgement)
