@@ -2,9 +2,10 @@
 // and the one-value sends behind them.
 #include "app/AudioView.h"
 
+#include "link/DeviceRequests.h"
+
 #include "model/Audio_Data.h"
 #include "model/Audio_InData.h"
-#include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
 #include "res/resource.h"
 
@@ -212,15 +213,8 @@ void CAudioView::OnFbxButton()
 
 void CAudioView::SendParam(int block, int item, int preset)
 {
-    if (m_nConnected != 0 && (block == 5 || block == 6))
-    {
-        auto frame = BuildNameOrSystemFrame(block, item, block == 5 ? preset : 0);
-        if (frame)
-        {
-            frame->SetLongWait(true);
-            m_pCommand->AddCommand(std::move(frame));
-        }
-    }
+    if (m_pRequests)
+        m_pRequests->QueueParam(block, item, preset);
     if (item == SYS_MODE)
         ApplyMode();
 }
