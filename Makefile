@@ -1,9 +1,9 @@
-# Entry points: make run, make test, make bench, make screenshots.
+# Entry points: make run, make test, make tsan, make bench, make screenshots.
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELT_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test bench run screenshots clean
+.PHONY: deps configure build test tsan bench run screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,18 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The link and the simulated processor under ThreadSanitizer: the USB worker against the user-interface
+# thread. Tests whose only threads are Qt's own (widgets, cross-thread event delivery) are left out, since
+# Qt is not built for the checker.
+TSAN_BUILD ?= build-tsan
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELT_TSAN=ON \
+		-DSONAVELT_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_link test_peer sonavelt-peer
+	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
+		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ConnectDlg*:ParserThreads.*'
+	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/test_peer --gtest_brief=1
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_format=console; done

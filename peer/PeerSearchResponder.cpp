@@ -1,6 +1,7 @@
 #include "peer/PeerSearchResponder.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 
 namespace peer {
 
@@ -11,6 +12,7 @@ CPeerSearchResponder::CPeerSearchResponder(QObject* parent) : QObject(parent)
 
 bool CPeerSearchResponder::Bind(const QHostAddress& address, quint16 port)
 {
+    m_socket.setProxy(QNetworkProxy::NoProxy); // a module on the local network, never behind a proxy
     return m_socket.bind(address, port);
 }
 

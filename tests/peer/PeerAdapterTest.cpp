@@ -10,6 +10,7 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,7 @@ TEST(PeerSearch, AnswersTheSearchDatagramOnly)
     ASSERT_GT(responder.Port(), 1024);
 
     QUdpSocket client;
+    client.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(client.bind(QHostAddress::LocalHost, 0));
     client.writeDatagram(QByteArrayLiteral("XYZ"), module, responder.Port());
     client.writeDatagram(QByteArrayLiteral("VAV"), module, responder.Port());
