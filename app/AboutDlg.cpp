@@ -29,7 +29,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     {
         m_strCaption = QStringLiteral("About");
         m_strTitle = QString::fromUtf8(kAppTitle);
-        line2->setText(QStringLiteral("Control program of the multichannel audio processor"));
+        line2->setText(QStringLiteral("Multichannel audio processor control"));
     }
     else if (g_nLanguage == 1)
     {

@@ -171,6 +171,12 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
         auto* line = dlg.findChild<QLabel*>(QStringLiteral("id1000"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QStringLiteral("Sonavelt V6.4.0"));
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+        {
+            EXPECT_TRUE(dlg.rect().contains(label->geometry())) << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        }
     }
 }
 
