@@ -3,6 +3,8 @@
 #include "app/MainFrm.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
+#include "platform/Resources.h"
+#include "res/resource.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     constexpr DluFont font = DluFont::Other;
     setFixedSize(DluX(212, font), DluY(81, font));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("id128"));
+    icon->setPixmap(Bitmap(IDB_PROGRAM_ICON));
+    icon->setGeometry(DluRect(11, 14, 21, 20, font));
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_static1000 = new QLabel(this);
     m_static1000->setObjectName(QStringLiteral("id1000"));
@@ -29,7 +37,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     {
         m_strCaption = QStringLiteral("About");
         m_strTitle = QString::fromUtf8(kAppTitle);
-        line2->setText(QStringLiteral("Control program of the multichannel audio processor"));
+        line2->setText(QStringLiteral("Multichannel audio processor control"));
     }
     else if (g_nLanguage == 1)
     {

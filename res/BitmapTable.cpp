@@ -20,6 +20,7 @@ constexpr BitmapEntry kTable[] = {
     {374, 978, 552, BmpLook::PageBackground, BmpLang::Chinese, "", "", "effect page background, Chinese set"},
     {375, 976, 550, BmpLook::PageBackground, BmpLang::English, "", "", "output EQ page background, English set"},
     {376, 976, 550, BmpLook::PageBackground, BmpLang::Chinese, "", "", "output EQ page background, Chinese set"},
+    {128, 32, 32, BmpLook::Selected, BmpLang::Neutral, "S", "S", "program icon"},
     {330, 18, 18, BmpLook::LedOff, BmpLang::Neutral, "", "", "link indicator, unconnected (grey lamp)"},
     {331, 18, 18, BmpLook::LedOn, BmpLang::Neutral, "", "", "link indicator, connected (green lamp)"},
     {396, 130, 22, BmpLook::Combo, BmpLang::Neutral, "", "", "combo button face with drop arrow"},

@@ -3,6 +3,7 @@
 #pragma once
 
 // ---- Bitmaps: main view ------------------------------------------------------------------------------
+inline constexpr unsigned IDB_PROGRAM_ICON = 128; // 32 x 32, window and About box
 inline constexpr unsigned IDB_VIEW_BACKGROUND_CN = 361; // 1000 x 670
 inline constexpr unsigned IDB_VIEW_BACKGROUND_EN = 362;
 

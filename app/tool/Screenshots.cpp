@@ -1,11 +1,12 @@
 // sonavelt-screenshots DIR: renders the main window on each of the twelve pages in Chinese and in English
-// to DIR/main-<language>-page<NN>.png, and the busy notice and the About box to DIR/busy-<language>.png and
-// DIR/about-<language>.png.
+// to DIR/main-<language>-page<NN>.png, and the busy notice, the About box and the Connect dialog to
+// DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png.
 #include "app/AboutDlg.h"
 #include "app/Audio.h"
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
+#include "link/ConnectDlg.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
             return 1;
         CAboutDlg about(theApp.MainFrame());
         if (!save(&about, QStringLiteral("%1/about-%2.png").arg(dir, lang)))
+            return 1;
+        CConnectDlg connect;
+        if (!save(&connect, QStringLiteral("%1/connect-%2.png").arg(dir, lang)))
             return 1;
         for (int page = 0; page < 12; ++page)
         {

@@ -10,6 +10,7 @@
 #include "model/AudioDoc.h"
 #include "model/SystemTables.h"
 #include "platform/Language.h"
+#include "res/BitmapSet.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,7 @@ TEST(Frames, MainFrameAtTheOriginWithTheViewAndNoBars)
     EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(frame->size(), QSize(1013, 703));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Sonavelt V6.4.0"));
+    EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->findChildren<QMenuBar*>().isEmpty());
     EXPECT_TRUE(frame->findChildren<QStatusBar*>().isEmpty());
@@ -158,6 +160,7 @@ TEST(Frames, MainFrameAtTheOriginWithTheViewAndNoBars)
 TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
 {
     LanguageGuard guard;
+    InstallBitmapSet();
     const struct
     {
         int language;
@@ -171,6 +174,16 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
         auto* line = dlg.findChild<QLabel*>(QStringLiteral("id1000"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QStringLiteral("Sonavelt V6.4.0"));
+        auto* icon = dlg.findChild<QLabel*>(QStringLiteral("id128"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_FALSE(icon->geometry().intersects(line->geometry()));
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+        {
+            EXPECT_TRUE(dlg.rect().contains(label->geometry())) << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        }
     }
 }
 
