@@ -338,9 +338,10 @@ bool CFilter::Load(ArchiveReader& ar)
     if (!ar.Ok())
         return false;
 
-    // A file is outside input: every field is held to its legal range; the layout fixes band or crossover.
-    m_nType = m_bIsBand ? std::clamp(type, int(FilterPeq), int(FilterHighShelf))
-                        : std::clamp(type, int(FilterHighPass), int(FilterLowPass));
+    // A file is outside input: every field is held to its legal range. The layout fixes a crossover's type,
+    // since the slot, not the type, says which crossover fields it travels in.
+    if (m_bIsBand)
+        m_nType = std::clamp(type, int(FilterPeq), int(FilterHighShelf));
     m_nFreq = ClampFreq(freq);
     m_nGeqFreq = ClampFreq(geqFreq);
     m_nSentFreq = ClampFreq(sentFreq);

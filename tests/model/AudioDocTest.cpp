@@ -404,6 +404,20 @@ TEST(ProgramFile, SaveReplacesTheTargetAndKeepsItsMode)
     EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
+TEST(ProgramFile, SaveNeverWritesIntoTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("prog.dia");
+    const std::vector<BYTE> old(20000, 0xEE);
+    WriteAll(path, old);
+    // A second name for the old file: a save written in place would change it as well.
+    fs::create_hard_link(path, dir.File("old.dia"));
+    CAudioDoc doc;
+    ASSERT_EQ(doc.SaveProgram(path), FileError::None);
+    EXPECT_EQ(ReadAll(path), Stored(doc));
+    EXPECT_EQ(ReadAll(dir.File("old.dia")), old);
+}
+
 TEST(ProgramFile, NewDocumentHasAnEmptyTitle)
 {
     CAudioDoc doc;

@@ -270,6 +270,8 @@ TEST(EQ, LoadHoldsFieldsToTheirRanges)
     putDword(180 + 0, 0);
     putDword(180 + 12, static_cast<std::uint32_t>(-5));
     putDword(180 + 44, 9);
+    // Low-pass (record 4): the other crossover's type; the slot keeps its own.
+    putDword(240 + 0, FilterHighPass);
 
     CEQ dst;
     dst.InitEffectEQ();
@@ -286,6 +288,7 @@ TEST(EQ, LoadHoldsFieldsToTheirRanges)
     EXPECT_EQ(hp.GetType(), FilterHighPass);
     EXPECT_EQ(hp.GetSentFreq(), 20);
     EXPECT_EQ(hp.GetXoverKind(), XoverButterworth);
+    EXPECT_EQ(dst.GetLowPass()->GetType(), FilterLowPass);
 }
 
 } // namespace
