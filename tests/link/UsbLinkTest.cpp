@@ -124,6 +124,8 @@ TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
                            got.begin() + peer::kOutOffset));
     // With nothing to send the link keeps asking for levels.
     ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_LEVELS) >= 3; }));
+    // The open cleared the change flags: nothing of the program's start was written over the processor's.
+    EXPECT_EQ(PeerGot(CMD_WRITE_ITEM), 0u);
     EXPECT_EQ(device.OpenCount(), 1);
     EXPECT_TRUE(boxes.rec->boxes.empty());
 }
