@@ -11,6 +11,7 @@
 #include "model/DeviceFrame.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
+#include "peer/PeerTcpServer.h"
 #include "platform/Language.h"
 #include "platform/LinkSettings.h"
 #include "res/BitmapSet.h"
@@ -53,6 +54,8 @@ protected:
         view.reset();
         g_nLinkType = kLinkNone;
         g_strComPort.clear();
+        g_strNetIp = QString::fromLatin1(kDefaultDeviceIp);
+        g_nNetPort = kDefaultNetPort;
         g_nDeviceId = 0;
         g_nLanguage = 1;
     }
@@ -108,6 +111,38 @@ TEST_F(ViewLink, TheBusyNoticeGoesWithTheLink)
     ClickConnect();
     EXPECT_EQ(view->m_nBusy, 0);
     EXPECT_FALSE(view->BusyNotice()->isVisible());
+}
+
+TEST_F(ViewLink, OverTcpTheProgramComesInAndTheNoticeGoesWithTheLink)
+{
+    peer::CPeerTcpServer server{core};
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+    g_nLinkType = kLinkNet;
+    g_strNetIp = QStringLiteral("127.0.0.1");
+    g_nNetPort = server.Port();
+    CAudio_Data expected;
+    ASSERT_TRUE(expected.LoadDevicePreset(std::span<const BYTE>(core.Current().data(), core.Current().size())));
+
+    ClickConnect();
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    EXPECT_TRUE(view->Button(IDC_CONNECT)->IsChecked());
+    EXPECT_EQ(g_nDeviceId, 0);
+    EXPECT_TRUE(view->BusyNotice()->isVisible());
+    // The network pump runs on its real 200 ms timer.
+    ASSERT_TRUE(PumpUntil([&] { return core.Received().size() >= 33 && view->m_nBusy == 0; }, 30000));
+    QCoreApplication::sendPostedEvents(view.get());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(view->m_pAudioData->GetOutData(i)->GetGain(), expected.GetOutData(i)->GetGain()) << i;
+
+    // A call of a group is under way when the user closes the link.
+    view->RecallPreset(2);
+    ASSERT_EQ(view->m_nBusy, 1);
+    ASSERT_TRUE(view->BusyNotice()->isVisible());
+    ClickConnect();
+    EXPECT_EQ(view->m_nConnected, 0);
+    EXPECT_EQ(view->m_nBusy, 0);
+    EXPECT_FALSE(view->BusyNotice()->isVisible());
+    EXPECT_TRUE(notifier.rec->boxes.empty());
 }
 
 TEST_F(ViewLink, TheConnectDialogsChoiceIsWhatOpens)

@@ -3,6 +3,7 @@
 #include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
+#include "app/DisplayDlg.h"
 #include "controls/BitButton.h"
 #include "link/Command.h"
 #include "link/UsbLink.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -83,6 +87,31 @@ TEST_F(ViewUsb, ConnectBringsTheProgramInAndRemovalTakesTheLinkDown)
     // The view took the processor's language (Chinese) when it connected.
     EXPECT_EQ(g_nLanguage, 1);
     EXPECT_EQ(notifier.rec->Texts(), QStringList{QStringLiteral("不能打开 USB 连接!")});
+}
+
+TEST_F(ViewUsb, LosingTheLinkMidBatchTakesTheBusyNoticeDown)
+{
+    using namespace std::chrono_literals;
+    // Short reply waits, so a silent processor loses the link soon.
+    view->UsbLink()->Port().SetDurationSeam([](UsbWait kind, std::chrono::milliseconds nominal) {
+        return kind == UsbWait::Reply ? 200ms : kind == UsbWait::UiCall ? nominal : std::min(nominal, 20ms);
+    });
+    // The processor stays silent, so the open's batch never ends by itself.
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = -1; });
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "device removed" : "processor silent");
+        notifier.rec->boxes.clear();
+        ClickConnect();
+        ASSERT_EQ(view->m_nConnected, 1);
+        ASSERT_EQ(view->m_nBusy, 1);
+        ASSERT_TRUE(view->BusyNotice()->isVisible());
+        if (removed)
+            device.Remove();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 0; }));
+        EXPECT_EQ(view->m_nBusy, 0);
+        EXPECT_FALSE(view->BusyNotice()->isVisible());
+        EXPECT_EQ(notifier.rec->boxes.size(), 1u);
+    }
 }
 
 TEST_F(ViewUsb, ClosingTheViewWhileTheLinkRunsEndsTheWorker)

@@ -5,6 +5,7 @@
 #include "link/CommandMessages.h"
 #include "link/LinkControl.h"
 #include "model/Audio_Data.h"
+#include "model/Audio_OutData.h"
 #include "model/DeviceFrame.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
@@ -139,13 +140,15 @@ TEST_F(ComLink, AnEditReachesTheProcessorAsAnItemWrite)
     };
     ASSERT_TRUE(RunUntil([&] { return std::any_of(core.Received().begin(), core.Received().end(), isGainWrite); }, 2000));
     const auto it = std::find_if(core.Received().begin(), core.Received().end(), isGainWrite);
-    // The processor took it: its current program now holds what the frame carried.
     ASSERT_FALSE(it->payload.empty());
     // Acknowledged and gone from the queue: only the idle level requests follow.
     ASSERT_TRUE(RunUntil([&] {
         const CSendData* head = cmd.GetHead();
         return head && head->GetCommand() == 0xA9;
     }, 1000));
+    // The processor took it: its current program now holds the output's item 1 (limiter, delay, gain).
+    const OutBlock block = data.GetOutData(2)->EncodeBlock();
+    EXPECT_TRUE(std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(2) + 8));
     EXPECT_TRUE(link->IsConnected());
 }
 

@@ -5,6 +5,7 @@
 #include "link/CommandMessages.h"
 #include "link/LinkControl.h"
 #include "model/Audio_Data.h"
+#include "model/Audio_OutData.h"
 #include "model/DeviceFrame.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerTcpServer.h"
@@ -122,6 +123,10 @@ TEST_F(NetLink, OpenReadsTheProcessorAndEditsFollow)
     data.GetOutData(5)->SetDelay(40);
     const auto isWrite = [](const peer::PeerFrame& f) { return f.command == 0xA1 && f.block == 4 && f.channel == 5; };
     ASSERT_TRUE(RunUntil([&] { return std::any_of(core.Received().begin(), core.Received().end(), isWrite); }, 2000));
+    // Acknowledged: the processor's program holds the output's item 1 (limiter, delay, gain).
+    ASSERT_TRUE(RunUntil([&] { return cmd.GetHead() && cmd.GetHead()->GetCommand() == 0xA9; }, 2000));
+    const OutBlock block = data.GetOutData(5)->EncodeBlock();
+    EXPECT_TRUE(std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(5) + 8));
     EXPECT_EQ(server->ConnectionCount(), 1);
     EXPECT_TRUE(boxes.rec->boxes.empty());
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -85,7 +86,22 @@ protected:
 
 TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
 {
-    device.WithPeer([](peer::CPeerCore& p) { p.SetName(0, "Karaoke Room 3"); });
+    ResetSysSettings();
+    // Names and system values unlike the program's start, so each one read can be told apart.
+    const peer::SystemValues sys = device.WithPeer([](peer::CPeerCore& p) {
+        p.SetName(0, "Karaoke Room 3");
+        for (int n = 1; n <= 20; ++n)
+            p.SetName(n, "Group " + std::to_string(n * 7));
+        peer::SystemValues values = p.System();
+        values[3] = 2;
+        values[16] = 2;
+        const std::array<std::uint8_t, 9> volumes = {40, 22, 17, 45, 31, 12, 48, 29, 8};
+        std::copy(volumes.begin(), volumes.end(), values.begin() + 7);
+        values[19] = 'X';
+        values[30] = 99;
+        p.SetSystem(values);
+        return values;
+    });
     ASSERT_TRUE(Opened());
     EXPECT_TRUE(control.IsConnected());
     EXPECT_TRUE(usb.Port().IsConnected());
@@ -94,6 +110,13 @@ TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
     EXPECT_EQ(results.Count(WM_SYSTEM_VALUES_RECEIVED), 1u);
     const std::string name(g_szCurrentPresetName.begin(), g_szCurrentPresetName.end());
     EXPECT_EQ(name.substr(0, 14), "Karaoke Room 3");
+    for (int n = 1; n <= 20; ++n) {
+        const auto expected = device.WithPeer([n](peer::CPeerCore& p) { return p.NameBytes(n); });
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), PresetNameBytes(n))) << "name " << n;
+    }
+    for (const std::size_t i : {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+        EXPECT_EQ(g_sysSettings[i], sys[i]) << "system byte " << i;
+    EXPECT_TRUE(std::equal(sys.begin() + 18, sys.begin() + 34, g_sysSettings.begin() + 18));
     const auto current = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
     const auto& got = cmd.GetReceivedRecord();
     // The received program is the processor's (volumes may be clamped to the maxima read before it).
@@ -101,6 +124,8 @@ TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
                            got.begin() + peer::kOutOffset));
     // With nothing to send the link keeps asking for levels.
     ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_LEVELS) >= 3; }));
+    // The open cleared the change flags: nothing of the program's start was written over the processor's.
+    EXPECT_EQ(PeerGot(CMD_WRITE_ITEM), 0u);
     EXPECT_EQ(device.OpenCount(), 1);
     EXPECT_TRUE(boxes.rec->boxes.empty());
 }
