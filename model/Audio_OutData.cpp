@@ -75,66 +75,37 @@ void CAudio_OutData::SetLimitRelease(int index)
 
 // ---- Mix ----
 
-void CAudio_OutData::SetMicLevel(BYTE level)
+void CAudio_OutData::SetSourceLevel(int left, int right, BYTE level, bool bothSides)
 {
-    switch (SideOfOutput(m_f.channelIndex)) {
-    case OutputSide::Left: m_f.mixLevels[MixMicL] = level; break;
-    case OutputSide::Right: m_f.mixLevels[MixMicR] = level; break;
-    case OutputSide::Centre: m_f.mixLevels[MixMicL] = m_f.mixLevels[MixMicR] = level; break;
-    }
+    const OutputSide side = SideOfOutput(m_f.channelIndex);
+    if (bothSides || side != OutputSide::Right)
+        m_f.mixLevels[static_cast<std::size_t>(left)] = level;
+    if (bothSides || side != OutputSide::Left)
+        m_f.mixLevels[static_cast<std::size_t>(right)] = level;
     m_bItem3Changed = true;
     CopyMixToGroup();
 }
 
-void CAudio_OutData::SetMicLevelBoth(BYTE level)
+void CAudio_OutData::SetSourceOn(int left, int right, bool on)
 {
-    m_f.mixLevels[MixMicL] = m_f.mixLevels[MixMicR] = level;
+    m_f.mixOn[static_cast<std::size_t>(left)] = m_f.mixOn[static_cast<std::size_t>(right)] = on;
     m_bItem3Changed = true;
     CopyMixToGroup();
 }
 
-void CAudio_OutData::SetMusicLevel(BYTE level)
+BYTE CAudio_OutData::SourceLevel(int left, int right) const
 {
-    switch (SideOfOutput(m_f.channelIndex)) {
-    case OutputSide::Left: m_f.mixLevels[MixMusicL] = level; break;
-    case OutputSide::Right: m_f.mixLevels[MixMusicR] = level; break;
-    case OutputSide::Centre: m_f.mixLevels[MixMusicL] = m_f.mixLevels[MixMusicR] = level; break;
-    }
-    m_bItem3Changed = true;
-    CopyMixToGroup();
+    return m_f.mixLevels[static_cast<std::size_t>(SideOfOutput(m_f.channelIndex) == OutputSide::Right ? right : left)];
 }
 
-void CAudio_OutData::SetMusicLevelBoth(BYTE level)
-{
-    m_f.mixLevels[MixMusicL] = m_f.mixLevels[MixMusicR] = level;
-    m_bItem3Changed = true;
-    CopyMixToGroup();
-}
-
-void CAudio_OutData::SetMicOn(bool on)
-{
-    m_f.mixOn[MixMicL] = m_f.mixOn[MixMicR] = on;
-    m_bItem3Changed = true;
-    CopyMixToGroup();
-}
-
-void CAudio_OutData::SetMusicOn(bool on)
-{
-    m_f.mixOn[MixMusicL] = m_f.mixOn[MixMusicR] = on;
-    m_bItem3Changed = true;
-    CopyMixToGroup();
-}
-
-BYTE CAudio_OutData::GetMicLevel() const
-{
-    return SideOfOutput(m_f.channelIndex) == OutputSide::Right ? m_f.mixLevels[MixMicR] : m_f.mixLevels[MixMicL];
-}
-
-BYTE CAudio_OutData::GetMusicLevel() const
-{
-    return SideOfOutput(m_f.channelIndex) == OutputSide::Right ? m_f.mixLevels[MixMusicR]
-                                                               : m_f.mixLevels[MixMusicL];
-}
+void CAudio_OutData::SetMicLevel(BYTE level) { SetSourceLevel(MixMicL, MixMicR, level, false); }
+void CAudio_OutData::SetMicLevelBoth(BYTE level) { SetSourceLevel(MixMicL, MixMicR, level, true); }
+void CAudio_OutData::SetMusicLevel(BYTE level) { SetSourceLevel(MixMusicL, MixMusicR, level, false); }
+void CAudio_OutData::SetMusicLevelBoth(BYTE level) { SetSourceLevel(MixMusicL, MixMusicR, level, true); }
+void CAudio_OutData::SetMicOn(bool on) { SetSourceOn(MixMicL, MixMicR, on); }
+void CAudio_OutData::SetMusicOn(bool on) { SetSourceOn(MixMusicL, MixMusicR, on); }
+BYTE CAudio_OutData::GetMicLevel() const { return SourceLevel(MixMicL, MixMicR); }
+BYTE CAudio_OutData::GetMusicLevel() const { return SourceLevel(MixMusicL, MixMusicR); }
 
 // ---- Link groups ----
 

@@ -180,6 +180,10 @@ public:
 private:
     void CopyLevelsToGroup();
     void CopyMixToGroup();
+    // One mix source's pair of levels: this output's side (both on a centre output), or both sides.
+    void SetSourceLevel(int left, int right, BYTE level, bool bothSides);
+    void SetSourceOn(int left, int right, bool on);
+    BYTE SourceLevel(int left, int right) const;
     // Copies the four levels from src the way a member on this output's side takes them.
     void TakeMixLevelsBySide(const CAudio_OutData& src);
 
