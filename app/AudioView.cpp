@@ -67,15 +67,14 @@ struct VolumeRow
     int value;
     int down;
     int up;
-    std::size_t currentByte;
     const char* english;
     const char* chinese;
     int x;
 };
 constexpr VolumeRow kVolumeRows[] = {
-    {IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, IDC_MUSIC_DOWN, IDC_MUSIC_UP, kSysMusicVolumeByte + 1, "Music", "音乐", 20},
-    {IDC_MIC_SLIDER, IDC_MIC_VALUE, IDC_MIC_DOWN, IDC_MIC_UP, kSysMicVolumeByte + 1, "MIC", "话筒", 350},
-    {IDC_EFFECT_SLIDER, IDC_EFFECT_VALUE, IDC_EFFECT_DOWN, IDC_EFFECT_UP, kSysEffectVolumeByte + 1, "Effect", "效果", 680},
+    {IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, IDC_MUSIC_DOWN, IDC_MUSIC_UP, "Music", "音乐", 20},
+    {IDC_MIC_SLIDER, IDC_MIC_VALUE, IDC_MIC_DOWN, IDC_MIC_UP, "MIC", "话筒", 350},
+    {IDC_EFFECT_SLIDER, IDC_EFFECT_VALUE, IDC_EFFECT_DOWN, IDC_EFFECT_UP, "Effect", "效果", 680},
 };
 constexpr int kVolumeY = 645;
 constexpr int kVolumeCaptionWidth = 56;

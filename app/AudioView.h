@@ -181,7 +181,7 @@ private:
     void ShowVolume(int bar, int value);
     void EnableVolumeBar(int bar, bool enable);
     bool VolumeBarEnabled(int bar) const;
-    int SliderPos(int id) const;
+    int SliderPos(int bar) const;
     // Wires the bar and top-bar buttons to their handlers.
     void ConnectBars();
     int ComboSelection(int id) const;

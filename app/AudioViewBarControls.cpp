@@ -57,13 +57,7 @@ void CAudioView::EnableVolumeBar(int bar, bool enable)
 
 bool CAudioView::VolumeBarEnabled(int bar) const { return m_sliders[Row(bar)]->IsEnabled(); }
 
-int CAudioView::SliderPos(int id) const
-{
-    for (const CBitmapSlider* slider : m_sliders)
-        if (slider->objectName() == QStringLiteral("id%1").arg(id))
-            return slider->GetPos();
-    return 0;
-}
+int CAudioView::SliderPos(int bar) const { return m_sliders[Row(bar)]->GetPos(); }
 
 int CAudioView::ComboSelection(int id) const
 {

@@ -76,7 +76,7 @@ LRESULT CAudioView::OnSliderMoving(WPARAM id, LPARAM)
     if (bar < 0)
         return 1;
     const VolumeBar& b = kBars[bar];
-    const int value = std::min(SliderPos(b.slider), Maximum(b));
+    const int value = std::min(SliderPos(bar), Maximum(b));
     // A thumb past the maximum goes back to it.
     ShowVolume(bar, value);
     Current(b) = static_cast<BYTE>(value);
