@@ -294,32 +294,25 @@ void CAudioView::SelectPage(int page)
     Button(kFirstPageButton + g_curPage.nPage)->SetChecked(false);
     g_curPage.nPage = page;
     Button(kFirstPageButton + page)->SetChecked(true);
-    if (page == 0)
-    {
-        m_pHome->m_pView = this;
-        m_pHome->RefreshPage();
-    }
-    else if (page == 1 || page == 3)
+    if (page == 1 || page == 3)
     {
         m_pInput->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = page == 1 ? 0 : 2;
         m_pInput->m_pCurPage = &g_curPage;
-        m_pInput->RefreshPage();
     }
     else if (page == 2)
     {
         m_pEffect->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = 0;
         m_pEffect->m_pCurPage = &g_curPage;
-        m_pEffect->RefreshPage();
     }
-    else
+    else if (page >= 4)
     {
         m_pOutput->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = page - 4;
         m_pOutput->m_pCurPage = &g_curPage;
-        m_pOutput->RefreshPage();
     }
+    RefreshCurrentPage();
     PageDialog(page)->show();
 }
 
