@@ -4,6 +4,7 @@
 #include "app/DisplayDlg.h"
 #include "app/PageFrame.h"
 #include "app/StartupProbe.h"
+#include "app/VolumeBars.h"
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
@@ -60,22 +61,6 @@ constexpr int kPageButtonsY = 48;
 constexpr int kPageButtonStep = 81;
 const QRect kTabRect(11, 80, 980, 554); // the pages fill its 978 x 552 client area
 
-// The volume bar, one row per volume, in the order of the view's arrays.
-struct VolumeRow
-{
-    int slider;
-    int value;
-    int down;
-    int up;
-    const char* english;
-    const char* chinese;
-    int x;
-};
-constexpr VolumeRow kVolumeRows[] = {
-    {IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, IDC_MUSIC_DOWN, IDC_MUSIC_UP, "Music", "音乐", 20},
-    {IDC_MIC_SLIDER, IDC_MIC_VALUE, IDC_MIC_DOWN, IDC_MIC_UP, "MIC", "话筒", 350},
-    {IDC_EFFECT_SLIDER, IDC_EFFECT_VALUE, IDC_EFFECT_DOWN, IDC_EFFECT_UP, "Effect", "效果", 680},
-};
 constexpr int kVolumeY = 645;
 constexpr int kVolumeCaptionWidth = 56;
 constexpr int kVolumeValueWidth = 40;
@@ -162,21 +147,21 @@ void CAudioView::CreateControls()
         connect(button, &QAbstractButton::clicked, this, [this, page] { OnPageButton(kFirstPageButton + page); });
     }
 
-    for (std::size_t row = 0; row < std::size(kVolumeRows); ++row)
+    for (std::size_t bar = 0; bar < std::size(kVolumeBars); ++bar)
     {
-        const VolumeRow& r = kVolumeRows[row];
-        int x = r.x + kVolumeCaptionWidth;
-        Button(r.down)->move(x, kVolumeY);
+        const VolumeBar& b = kVolumeBars[bar];
+        int x = b.x + kVolumeCaptionWidth;
+        Button(b.down)->move(x, kVolumeY);
         x += 22;
-        m_sliders[row] = new CBitmapSlider(this);
-        SetCtrlId(m_sliders[row], r.slider);
-        m_sliders[row]->move(x, kVolumeY);
+        m_sliders[bar] = new CBitmapSlider(this);
+        SetCtrlId(m_sliders[bar], b.slider);
+        m_sliders[bar]->move(x, kVolumeY);
         x += 171;
-        Button(r.up)->move(x, kVolumeY);
+        Button(b.up)->move(x, kVolumeY);
         x += 24;
-        m_values[row] = new CFontStatic(this);
-        SetCtrlId(m_values[row], r.value);
-        m_values[row]->setGeometry(x, kVolumeY - 2, kVolumeValueWidth, kVolumeValueHeight);
+        m_values[bar] = new CFontStatic(this);
+        SetCtrlId(m_values[bar], b.value);
+        m_values[bar]->setGeometry(x, kVolumeY - 2, kVolumeValueWidth, kVolumeValueHeight);
     }
 }
 
@@ -234,14 +219,14 @@ void CAudioView::InitControls()
         m_cbHdmi->AddString(QString::fromLatin1(text));
     m_cbHdmi->SetCurSel(0);
 
-    for (CFontStatic* value : {m_values[1], m_values[2], m_values[0]})
+    for (CFontStatic* value : m_values)
     {
         value->SetBackgroundColor(0xCBCBCB);
         value->SetFontStyle(QString(), 16, 0x000000, 1);
         value->SetCentered(true);
     }
 
-    for (CBitmapSlider* slider : {m_sliders[1], m_sliders[2], m_sliders[0]})
+    for (CBitmapSlider* slider : m_sliders)
     {
         slider->SetChannelBitmaps(IDB_VOLUME_CHANNEL, IDB_VOLUME_CHANNEL_ACTIVE, false, kKeyFromPixel);
         slider->SetThumbBitmaps(IDB_VOLUME_THUMB, IDB_VOLUME_THUMB_ACTIVE, true, kKeyFromPixel);
@@ -250,10 +235,10 @@ void CAudioView::InitControls()
         slider->SetMargin(0, 0, 0, 0);
     }
 
-    for (const VolumeRow& r : kVolumeRows)
+    for (const VolumeBar& b : kVolumeBars)
     {
-        Button(r.down)->SetBitmaps(IDB_VOLUME_DOWN, IDB_VOLUME_DOWN_HOVER, IDB_VOLUME_DOWN_HOVER);
-        Button(r.up)->SetBitmaps(IDB_VOLUME_UP, IDB_VOLUME_UP_HOVER, IDB_VOLUME_UP_HOVER);
+        Button(b.down)->SetBitmaps(IDB_VOLUME_DOWN, IDB_VOLUME_DOWN_HOVER, IDB_VOLUME_DOWN_HOVER);
+        Button(b.up)->SetBitmaps(IDB_VOLUME_UP, IDB_VOLUME_UP_HOVER, IDB_VOLUME_UP_HOVER);
     }
 
     m_tab->update();
@@ -467,12 +452,6 @@ void CAudioView::UpdateConnectButtons()
     Button(IDC_LINK_INDICATOR)->SetChecked(connected);
 }
 
-void CAudioView::SetVolumeRow(int row, int value)
-{
-    m_sliders[static_cast<std::size_t>(row)]->SetPos(value);
-    m_values[static_cast<std::size_t>(row)]->SetText(QString::asprintf("%d", value));
-}
-
 void CAudioView::OnLanguageChinese()
 {
     g_nLanguage = 1;
@@ -508,9 +487,9 @@ void CAudioView::paintEvent(QPaintEvent*)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    for (const VolumeRow& r : kVolumeRows)
-        painter.drawText(QRect(r.x, kVolumeY - 2, kVolumeCaptionWidth - 4, kVolumeValueHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, LangText(r.english, r.chinese));
+    for (const VolumeBar& b : kVolumeBars)
+        painter.drawText(QRect(b.x, kVolumeY - 2, kVolumeCaptionWidth - 4, kVolumeValueHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, LangText(b.english, b.chinese));
     if (!m_bPainted)
     {
         m_bPainted = true;

@@ -158,14 +158,13 @@ protected:
 private:
     void CreateControls();
     void InitLink();
-    void SetVolumeRow(int row, int value);
 
     CAudioDoc* m_pDocument;
     CPageFrame* m_tab = nullptr;               // 2370, parent of the four pages
     CComBoxBtn* m_cbSource = nullptr;          // 6401
     CComBoxBtn* m_cbHdmi = nullptr;            // 6403
-    std::array<CBitmapSlider*, 3> m_sliders{}; // music 2369, microphone 2368, effect 2367
-    std::array<CFontStatic*, 3> m_values{};    // music 2365, microphone 2364, effect 2363
+    std::array<CBitmapSlider*, 3> m_sliders{}; // by volume bar: effect 2367, microphone 2368, music 2369
+    std::array<CFontStatic*, 3> m_values{};    // by volume bar: effect 2363, microphone 2364, music 2365
     std::array<CBitButton*, 27> m_buttons{};   // in the order of kButtonIds
     CVeltroDlg* m_pHome = nullptr;
     CVeltroInEQDlg* m_pInput = nullptr;

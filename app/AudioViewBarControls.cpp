@@ -5,26 +5,12 @@
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
+#include "app/VolumeBars.h"
 #include "res/resource.h"
 
 namespace {
 
-// By bar (0 effect, 1 microphone, 2 music): the view's field and the buttons; the slider and the value
-// label sit in the view's rows, which run music, microphone, effect.
-struct BarControls
-{
-    int down;
-    int up;
-    int CAudioView::*field;
-};
-
-const BarControls kBarControls[] = {
-    {IDC_EFFECT_DOWN, IDC_EFFECT_UP, &CAudioView::m_nEffectVolume},
-    {IDC_MIC_DOWN, IDC_MIC_UP, &CAudioView::m_nMicVolume},
-    {IDC_MUSIC_DOWN, IDC_MUSIC_UP, &CAudioView::m_nMusicVolume},
-};
-
-std::size_t Row(int bar) { return static_cast<std::size_t>(2 - bar); }
+std::size_t Index(int bar) { return static_cast<std::size_t>(bar); }
 
 } // namespace
 
@@ -44,20 +30,21 @@ void CAudioView::ConnectBars()
 
 void CAudioView::ShowVolume(int bar, int value)
 {
-    this->*kBarControls[bar].field = value;
-    SetVolumeRow(static_cast<int>(Row(bar)), value);
+    this->*kVolumeBars[bar].field = value;
+    m_sliders[Index(bar)]->SetPos(value);
+    m_values[Index(bar)]->SetText(QString::asprintf("%d", value));
 }
 
 void CAudioView::EnableVolumeBar(int bar, bool enable)
 {
-    m_sliders[Row(bar)]->Enable(enable);
-    Button(kBarControls[bar].down)->setEnabled(enable);
-    Button(kBarControls[bar].up)->setEnabled(enable);
+    m_sliders[Index(bar)]->Enable(enable);
+    Button(kVolumeBars[bar].down)->setEnabled(enable);
+    Button(kVolumeBars[bar].up)->setEnabled(enable);
 }
 
-bool CAudioView::VolumeBarEnabled(int bar) const { return m_sliders[Row(bar)]->IsEnabled(); }
+bool CAudioView::VolumeBarEnabled(int bar) const { return m_sliders[Index(bar)]->IsEnabled(); }
 
-int CAudioView::SliderPos(int bar) const { return m_sliders[Row(bar)]->GetPos(); }
+int CAudioView::SliderPos(int bar) const { return m_sliders[Index(bar)]->GetPos(); }
 
 int CAudioView::ComboSelection(int id) const
 {

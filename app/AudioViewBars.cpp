@@ -1,6 +1,7 @@
 // The bottom volume bar, the source and HDMI-port selection, the FBX button, the mode rules for the volumes,
 // and the one-value sends behind them.
 #include "app/AudioView.h"
+#include "app/VolumeBars.h"
 
 #include "link/DeviceRequests.h"
 
@@ -18,28 +19,13 @@ constexpr int kInputC = 2;
 constexpr WPARAM kSourceListId = IDC_SOURCE_NOTIFY;
 constexpr WPARAM kHdmiListId = IDC_HDMI_NOTIFY;
 
-struct VolumeBar
-{
-    int slider;
-    std::size_t maxByte; // the current value is the byte after it
-    int param;
-};
-
-enum { kEffect, kMic, kMusic };
-
-const VolumeBar kBars[] = {
-    {IDC_EFFECT_SLIDER, kSysEffectVolumeByte, SYS_EFFECT_VOLUME},
-    {IDC_MIC_SLIDER, kSysMicVolumeByte, SYS_MIC_VOLUME},
-    {IDC_MUSIC_SLIDER, kSysMusicVolumeByte, SYS_MUSIC_VOLUME},
-};
-
 BYTE& Current(const VolumeBar& bar) { return g_sysSettings[bar.maxByte + 1]; }
 int Maximum(const VolumeBar& bar) { return g_sysSettings[bar.maxByte]; }
 
 int BarOfSlider(WPARAM id)
 {
     for (int i = 0; i < 3; ++i)
-        if (static_cast<WPARAM>(kBars[i].slider) == id)
+        if (static_cast<WPARAM>(kVolumeBars[i].slider) == id)
             return i;
     return -1;
 }
@@ -50,7 +36,7 @@ int BarOfSlider(WPARAM id)
 
 void CAudioView::StepVolume(int bar, int step)
 {
-    const VolumeBar& b = kBars[bar];
+    const VolumeBar& b = kVolumeBars[bar];
     int value = Current(b) + step;
     if (step < 0)
         value = std::max(value, 0);
@@ -63,19 +49,19 @@ void CAudioView::StepVolume(int bar, int step)
     SendParam(6, b.param, 0);
 }
 
-void CAudioView::OnEffectDown() { StepVolume(kEffect, -1); }
-void CAudioView::OnEffectUp() { StepVolume(kEffect, 1); }
-void CAudioView::OnMicDown() { StepVolume(kMic, -1); }
-void CAudioView::OnMicUp() { StepVolume(kMic, 1); }
-void CAudioView::OnMusicDown() { StepVolume(kMusic, -1); }
-void CAudioView::OnMusicUp() { StepVolume(kMusic, 1); }
+void CAudioView::OnEffectDown() { StepVolume(kEffectBar, -1); }
+void CAudioView::OnEffectUp() { StepVolume(kEffectBar, 1); }
+void CAudioView::OnMicDown() { StepVolume(kMicBar, -1); }
+void CAudioView::OnMicUp() { StepVolume(kMicBar, 1); }
+void CAudioView::OnMusicDown() { StepVolume(kMusicBar, -1); }
+void CAudioView::OnMusicUp() { StepVolume(kMusicBar, 1); }
 
 LRESULT CAudioView::OnSliderMoving(WPARAM id, LPARAM)
 {
     const int bar = BarOfSlider(id);
     if (bar < 0)
         return 1;
-    const VolumeBar& b = kBars[bar];
+    const VolumeBar& b = kVolumeBars[bar];
     const int value = std::min(SliderPos(bar), Maximum(b));
     // A thumb past the maximum goes back to it.
     ShowVolume(bar, value);
@@ -88,9 +74,9 @@ LRESULT CAudioView::OnSliderChanged(WPARAM id, LPARAM lParam) { return OnSliderM
 
 void CAudioView::ApplyMaxVolumes()
 {
-    for (const int bar : {kMic, kEffect, kMusic})
+    for (const int bar : {kMicBar, kEffectBar, kMusicBar})
     {
-        const VolumeBar& b = kBars[bar];
+        const VolumeBar& b = kVolumeBars[bar];
         if (Current(b) <= Maximum(b))
             continue;
         Current(b) = static_cast<BYTE>(Maximum(b));
@@ -130,9 +116,9 @@ void CAudioView::ApplyMode()
 
 void CAudioView::EnableVolumes(bool enable)
 {
-    for (const int bar : {kMic, kEffect})
+    for (const int bar : {kMicBar, kEffectBar})
     {
-        const int value = enable ? Current(kBars[bar]) : 0;
+        const int value = enable ? Current(kVolumeBars[bar]) : 0;
         ShowVolume(bar, value);
         EnableVolumeBar(bar, enable);
     }
@@ -141,7 +127,7 @@ void CAudioView::EnableVolumes(bool enable)
 void CAudioView::UpdateVolumeDisplay()
 {
     ApplyMode();
-    ShowVolume(kMusic, Current(kBars[kMusic]));
+    ShowVolume(kMusicBar, Current(kVolumeBars[kMusicBar]));
 }
 
 // ---- Source and HDMI port ----
