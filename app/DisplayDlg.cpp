@@ -3,11 +3,11 @@
 #include "controls/FontStatic.h"
 #include "platform/Color.h"
 #include "platform/CtrlId.h"
+#include "platform/DialogKeys.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -105,13 +105,8 @@ void CDisplayDlg::closeEvent(QCloseEvent* event)
 
 void CDisplayDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-    {
-        setFocus();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TakeDialogKey(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void CDisplayDlg::paintEvent(QPaintEvent*)

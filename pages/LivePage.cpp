@@ -1,9 +1,9 @@
 #include "pages/LivePage.h"
 
 #include "platform/Color.h"
+#include "platform/DialogKeys.h"
 #include "platform/Resources.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 CLivePage::CLivePage(QWidget* parent) : QWidget(parent) {}
@@ -17,12 +17,6 @@ void CLivePage::paintEvent(QPaintEvent*)
 
 void CLivePage::keyPressEvent(QKeyEvent* event)
 {
-    // Enter and Escape take the focus, so a value being typed commits and the page stays.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
-    {
-        setFocus();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TakeDialogKey(this, event))
+        QWidget::keyPressEvent(event);
 }
