@@ -55,18 +55,16 @@ void CDisplayDlg::HideNotice()
     hide();
 }
 
-void CDisplayDlg::SetEnglishText()
-{
-    m_strText = m_strCaption = QStringLiteral("transmitting Data");
-    setWindowTitle(m_strCaption);
-    m_stText->SetText(m_strText);
-}
+void CDisplayDlg::SetEnglishText() { ShowText(QStringLiteral("transmitting Data")); }
 
-void CDisplayDlg::SetChineseText()
+void CDisplayDlg::SetChineseText() { ShowText(QString::fromUtf8("数据传输中")); }
+
+void CDisplayDlg::ShowText(const QString& text)
 {
-    m_strText = m_strCaption = QString::fromUtf8("数据传输中");
-    setWindowTitle(m_strCaption);
-    m_stText->SetText(m_strText);
+    // The caption and the label say the same.
+    m_strText = text;
+    setWindowTitle(text);
+    m_stText->SetText(text);
 }
 
 void CDisplayDlg::Destroy()

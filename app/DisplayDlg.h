@@ -37,11 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowText(const QString& text);
 
     CFontStatic* m_stText = nullptr; // id 2268
     bool m_bBrush = true;         // the dialog background brush, gone after a close attempt
     int m_nBlink = 1;
     QString m_strText;
-    QString m_strCaption;
     QTimer m_timer;
 };
