@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/MainFrm.h"
+#include "platform/CtrlId.h"
 #include "platform/Dlu.h"
 #include "platform/Language.h"
 #include "platform/Resources.h"
@@ -15,20 +16,20 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(DluX(212, font), DluY(81, font));
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("id128"));
+    SetCtrlId(icon, 128);
     icon->setPixmap(Bitmap(IDB_PROGRAM_ICON));
     icon->setGeometry(DluRect(11, 14, 21, 20, font));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_static1000 = new QLabel(this);
-    m_static1000->setObjectName(QStringLiteral("id1000"));
+    SetCtrlId(m_static1000, 1000);
     m_static1000->setGeometry(DluRect(40, 14, 160, 10, font));
 
     auto* line2 = new QLabel(this);
     line2->setGeometry(DluRect(40, 30, 160, 10, font));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("id1"));
+    SetCtrlId(ok, 1);
     ok->setGeometry(DluRect(155, 58, 50, 14, font));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

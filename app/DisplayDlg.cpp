@@ -19,7 +19,7 @@ constexpr DluFont kFont = DluFont::Other; // Arial 10
 
 CDisplayDlg::CDisplayDlg(QWidget* pParent) : QDialog(pParent)
 {
-    setObjectName(QStringLiteral("id271"));
+    SetCtrlId(this, 271);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluX(187, kFont), DluY(52, kFont));
 

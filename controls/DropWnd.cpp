@@ -1,6 +1,7 @@
 #include "controls/DropWnd.h"
 
 #include "controls/DropListBox.h"
+#include "platform/CtrlId.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -9,7 +10,7 @@ CDropWnd::CDropWnd(QWidget* owner) : QFrame(owner, Qt::Popup | Qt::FramelessWind
 {
     setFrameShape(QFrame::NoFrame);
     m_list = new CDropListBox(this);
-    m_list->setObjectName(QStringLiteral("id1825"));
+    SetCtrlId(m_list, 1825);
     setFocusProxy(m_list);
     connect(m_list, &CDropListBox::Picked, this, [this](int index) {
         hide();

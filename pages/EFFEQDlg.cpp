@@ -1,11 +1,12 @@
 #include "pages/EFFEQDlg.h"
 
+#include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "res/resource.h"
 
 CEFFEQDlg::CEFFEQDlg(QWidget* parent) : CLivePage(parent), m_nLanguage(g_nLanguage)
 {
-    setObjectName(QStringLiteral("id338"));
+    SetCtrlId(this, 338);
 }
 
 void CEFFEQDlg::RefreshPage()

@@ -1,9 +1,10 @@
 #include "pages/VeltroDlg.h"
 
+#include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "res/resource.h"
 
-CVeltroDlg::CVeltroDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id135")); }
+CVeltroDlg::CVeltroDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 135); }
 
 void CVeltroDlg::RefreshPage()
 {

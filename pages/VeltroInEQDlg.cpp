@@ -1,10 +1,11 @@
 #include "pages/VeltroInEQDlg.h"
 
 #include "model/DataDefine.h"
+#include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "res/resource.h"
 
-CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id153")); }
+CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 153); }
 
 void CVeltroInEQDlg::RefreshPage()
 {

@@ -1,9 +1,10 @@
 #include "pages/VeltroOutEQDlg.h"
 
+#include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "res/resource.h"
 
-CVeltroOutEQDlg::CVeltroOutEQDlg(QWidget* parent) : CLivePage(parent) { setObjectName(QStringLiteral("id173")); }
+CVeltroOutEQDlg::CVeltroOutEQDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 173); }
 
 void CVeltroOutEQDlg::RefreshPage()
 {
