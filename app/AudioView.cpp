@@ -29,6 +29,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 CAudioView* g_pView = nullptr;
 CAudioView* g_pUsbView = nullptr;
 CAudioView* g_pUsbNotifyView = nullptr;
@@ -99,6 +101,21 @@ constexpr TopButton kTopButtons[] = {
     {IDC_SETTINGS, IDB_SETTINGS_EN, IDB_SETTINGS_EN_HOVER, IDB_SETTINGS_CN, IDB_SETTINGS_CN_HOVER},
     {IDC_HELP, IDB_HELP_EN, IDB_HELP_EN_HOVER, IDB_HELP_CN, IDB_HELP_CN_HOVER},
 };
+
+// A page button's own look and its selected look in one of the two languages.
+std::pair<UINT, UINT> PageBitmaps(int page, bool english)
+{
+    const UINT offset = static_cast<UINT>(page);
+    if (english)
+        return {IDB_PAGE_EN + offset, IDB_PAGE_EN_SELECTED + offset};
+    return {IDB_PAGE_CN + offset, IDB_PAGE_CN_SELECTED + offset};
+}
+
+// Page buttons look the same whether hovered or pressed.
+void SetPageLook(CBitButton* button, UINT normal, UINT selected)
+{
+    button->SetBitmaps(normal, normal, normal, selected, selected, selected);
+}
 
 const char* const kSourcesEnglish[] = {"VOD", "BGM", "Optical/Coaxial", "HDMI"};
 const char* const kSourcesChinese[] = {"VOD", "BGM", "光纤/同轴", "HDMI"};
@@ -383,13 +400,10 @@ void CAudioView::ApplyLanguage()
             Button(b.id)->SetBitmaps(normal, hover, hover);
         }
 
-        const UINT normal = english ? IDB_PAGE_EN : IDB_PAGE_CN;
-        const UINT selected = english ? IDB_PAGE_EN_SELECTED : IDB_PAGE_CN_SELECTED;
-        for (int i = 0; i < kPageCount; ++i)
+        for (int page = 0; page < kPageCount; ++page)
         {
-            const UINT n = normal + static_cast<UINT>(i);
-            const UINT s = selected + static_cast<UINT>(i);
-            Button(kFirstPageButton + i)->SetBitmaps(n, n, n, s, s, s);
+            const auto [normal, selected] = PageBitmaps(page, english);
+            SetPageLook(Button(kFirstPageButton + page), normal, selected);
         }
 
         if (english)
@@ -420,25 +434,16 @@ void CAudioView::UpdateLinkButtons()
         const int leftPage = 4 + pair.left;
         CBitButton* left = Button(kFirstPageButton + leftPage);
         CBitButton* right = Button(kFirstPageButton + 4 + pair.right);
-        UINT normal = 0;
-        UINT selected = 0;
-        if (linked && english)
+        if (english || chinese)
         {
-            normal = pair.linkedEn;
-            selected = pair.linkedEnSelected;
+            auto [normal, selected] = PageBitmaps(leftPage, english);
+            if (linked)
+            {
+                normal = english ? pair.linkedEn : pair.linkedCn;
+                selected = english ? pair.linkedEnSelected : pair.linkedCnSelected;
+            }
+            SetPageLook(left, normal, selected);
         }
-        else if (linked && chinese)
-        {
-            normal = pair.linkedCn;
-            selected = pair.linkedCnSelected;
-        }
-        else if (english || chinese)
-        {
-            normal = (english ? IDB_PAGE_EN : IDB_PAGE_CN) + static_cast<UINT>(leftPage);
-            selected = (english ? IDB_PAGE_EN_SELECTED : IDB_PAGE_CN_SELECTED) + static_cast<UINT>(leftPage);
-        }
-        if (normal != 0)
-            left->SetBitmaps(normal, normal, normal, selected, selected, selected);
         right->setEnabled(!linked);
         left->RedrawWithParent();
         right->RedrawWithParent();
