@@ -2,6 +2,7 @@
 
 #include "model/AudioDoc.h"
 #include "app/DisplayDlg.h"
+#include "app/ModeRules.h"
 #include "app/PageFrame.h"
 #include "app/StartupProbe.h"
 #include "app/VolumeBars.h"
@@ -336,28 +337,10 @@ void CAudioView::RefreshCurrentPage()
 
 bool CAudioView::IsPageAllowed(int page)
 {
-    // The Chinese names of the modes are shown to Chinese users, their English twins to English users.
-    struct Rule
-    {
-        int firstRefused;
-        int lastRefused;
-        const char* english;
-        const char* chinese;
-    };
-    static constexpr Rule rules[] = {
-        {0, -1, "", ""},                              // 0 Sing
-        {2, 3, "Dance mode", "热舞模式"},             // 1 Dance: no effect or MIC page
-        {2, 3, "Cinema mode", "影院模式"},            // 2 Cinema
-        {4, 11, "Dance auto  mode", "热舞自动模式"},  // 3 Dance auto: no output page
-        {4, 11, "Cinema auto  mode", "影院自动模式"}, // 4 Cinema auto
-    };
-    const int mode = g_sysSettings[kSysModeByte];
-    if (mode < 1 || mode > 4)
+    const ModeRule* rule = ModeRuleOf(g_sysSettings[kSysModeByte]);
+    if (rule == nullptr || !rule->Refuses(page))
         return true;
-    const Rule& rule = rules[mode];
-    if (page < rule.firstRefused || page > rule.lastRefused)
-        return true;
-    MessageBox2(this, rule.english, rule.chinese);
+    MessageBox2(this, rule->english, rule->chinese);
     return false;
 }
 

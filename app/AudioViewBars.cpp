@@ -1,6 +1,7 @@
 // The bottom volume bar, the source and HDMI-port selection, the FBX button, the mode rules for the volumes,
 // and the one-value sends behind them.
 #include "app/AudioView.h"
+#include "app/ModeRules.h"
 #include "app/VolumeBars.h"
 
 #include "link/DeviceRequests.h"
@@ -91,27 +92,13 @@ void CAudioView::ApplyMaxVolumes()
 
 void CAudioView::ApplyMode()
 {
-    const int page = g_curPage.nPage;
-    switch (g_sysSettings[kSysModeByte])
-    {
-    case 0: // Sing
-        EnableVolumes(true);
-        break;
-    case 1: // Dance
-    case 2: // Cinema
-        EnableVolumes(false);
-        if (page == 2 || page == 3)
-            SelectPage(0);
-        break;
-    case 3: // Dance auto
-    case 4: // Cinema auto
-        EnableVolumes(true);
-        if (page >= 4 && page <= 11)
-            SelectPage(0);
-        break;
-    default:
-        break;
-    }
+    const ModeRule* rule = ModeRuleOf(g_sysSettings[kSysModeByte]);
+    if (rule == nullptr)
+        return;
+    EnableVolumes(rule->volumes);
+    // The page on show leaves when the mode refuses it.
+    if (rule->Refuses(g_curPage.nPage))
+        SelectPage(0);
 }
 
 void CAudioView::EnableVolumes(bool enable)
