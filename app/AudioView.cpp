@@ -38,12 +38,16 @@ CAudioView* g_pUsbNotifyView = nullptr;
 
 namespace {
 
-constexpr int kFirstPageButton = IDC_PAGE_FIRST;
+constexpr int PageButton(int page) { return IDC_PAGE_FIRST + page; }
 
-// The 27 bitmap buttons in member order.
-constexpr std::array<int, 27> kButtonIds = {2366, 2335, 2169, 2168, 2167, 2166, 7387, 7389, 7388, 7391, 7390, 7381, 7385,
-                                            7384, 7383, 7380, 7382, 7386, 7008, 7007, 7004, 7003, 1945, 7005, 7002, 7006,
-                                            7000};
+// The 27 bitmap buttons, created in the original's member order.
+constexpr std::array<int, 27> kButtonIds = {
+    IDC_MUSIC_UP, IDC_MUSIC_DOWN, IDC_MIC_UP, IDC_MIC_DOWN, IDC_EFFECT_UP, IDC_EFFECT_DOWN,
+    PageButton(7), PageButton(9), PageButton(8), PageButton(11), PageButton(10), PageButton(1),
+    PageButton(5), PageButton(4), PageButton(3), PageButton(0), PageButton(2), PageButton(6),
+    IDC_HELP, IDC_SETTINGS, IDC_PRESET_SAVE, IDC_PRESET_CALL, IDC_CONNECT, IDC_IMPORT,
+    IDC_FBX, IDC_EXPORT, IDC_LINK_INDICATOR,
+};
 
 // Where the controls sit on the view (the background is 1000 x 670); buttons take their bitmap's size.
 struct Place
@@ -160,9 +164,9 @@ void CAudioView::CreateControls()
         Button(p.id)->move(p.x, p.y);
     for (int page = 0; page < kPageCount; ++page)
     {
-        CBitButton* button = Button(kFirstPageButton + page);
+        CBitButton* button = Button(PageButton(page));
         button->move(kPageButtonsX + page * kPageButtonStep, kPageButtonsY);
-        connect(button, &QAbstractButton::clicked, this, [this, page] { OnPageButton(kFirstPageButton + page); });
+        connect(button, &QAbstractButton::clicked, this, [this, page] { OnPageButton(PageButton(page)); });
     }
 
     for (std::size_t bar = 0; bar < std::size(kVolumeBars); ++bar)
@@ -267,7 +271,7 @@ void CAudioView::InitControls()
     m_pOutput = new CVeltroOutEQDlg(m_tab);
 
     g_curPage.nPage = 0;
-    Button(kFirstPageButton)->SetChecked(true);
+    Button(PageButton(0))->SetChecked(true);
     m_pHome->m_pView = this;
     const QRect client = m_tab->ClientRect();
     for (QWidget* page : {static_cast<QWidget*>(m_pHome), static_cast<QWidget*>(m_pInput),
@@ -294,9 +298,9 @@ void CAudioView::SelectPage(int page)
     if (page < 0 || page >= kPageCount || page == g_curPage.nPage)
         return;
     PageDialog(g_curPage.nPage)->hide();
-    Button(kFirstPageButton + g_curPage.nPage)->SetChecked(false);
+    Button(PageButton(g_curPage.nPage))->SetChecked(false);
     g_curPage.nPage = page;
-    Button(kFirstPageButton + page)->SetChecked(true);
+    Button(PageButton(page))->SetChecked(true);
     if (page == 1 || page == 3)
     {
         m_pInput->m_pAudioData = m_pAudioData;
@@ -346,7 +350,7 @@ bool CAudioView::IsPageAllowed(int page)
 
 void CAudioView::OnPageButton(int id)
 {
-    const int page = id - kFirstPageButton;
+    const int page = id - IDC_PAGE_FIRST;
     if (page < 0 || page >= kPageCount)
         return;
     if (page <= 1 || IsPageAllowed(page))
@@ -386,7 +390,7 @@ void CAudioView::ApplyLanguage()
         for (int page = 0; page < kPageCount; ++page)
         {
             const auto [normal, selected] = PageBitmaps(page, english);
-            SetPageLook(Button(kFirstPageButton + page), normal, selected);
+            SetPageLook(Button(PageButton(page)), normal, selected);
         }
 
         if (english)
@@ -415,8 +419,8 @@ void CAudioView::UpdateLinkButtons()
         const bool linked = g_eqLink[static_cast<std::size_t>(pair.left)] ==
                             g_eqLink[static_cast<std::size_t>(pair.right)];
         const int leftPage = 4 + pair.left;
-        CBitButton* left = Button(kFirstPageButton + leftPage);
-        CBitButton* right = Button(kFirstPageButton + 4 + pair.right);
+        CBitButton* left = Button(PageButton(leftPage));
+        CBitButton* right = Button(PageButton(4 + pair.right));
         if (english || chinese)
         {
             auto [normal, selected] = PageBitmaps(leftPage, english);
