@@ -11,7 +11,6 @@
 #include <QPainter>
 
 namespace {
-constexpr COLORREF kBackground = 0xF5ECE5;
 constexpr COLORREF kDarkBlue = 0x800000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr DluFont kFont = DluFont::Other; // Arial 10
@@ -110,5 +109,5 @@ void CDisplayDlg::keyPressEvent(QKeyEvent* event)
 void CDisplayDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_bBrush ? FromColorRef(kBackground) : palette().color(QPalette::Window));
+    painter.fillRect(rect(), m_bBrush ? FromColorRef(kDialogFace) : palette().color(QPalette::Window));
 }

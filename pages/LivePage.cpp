@@ -11,7 +11,7 @@ CLivePage::CLivePage(QWidget* parent) : QWidget(parent) {}
 void CLivePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), FromColorRef(0xF5ECE5));
+    painter.fillRect(rect(), FromColorRef(kDialogFace));
     painter.drawPixmap(0, 0, Bitmap(static_cast<UINT>(BackgroundId())));
 }
 

@@ -18,3 +18,6 @@ inline QColor FromColorRef(COLORREF c)
 }
 
 inline COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+// The face of the program's dialogs and pages.
+inline constexpr COLORREF kDialogFace = 0xF5ECE5;
