@@ -19,15 +19,13 @@ struct Face
 Face FaceFor(BmpLook look)
 {
     switch (look) {
-    case BmpLook::Button: return {{236, 240, 245}, {140, 156, 178}, {33, 43, 56}};
-    case BmpLook::ButtonHover: return {{214, 228, 245}, BmpColor::Accent, {20, 60, 110}};
+    case BmpLook::ButtonHover:
+    case BmpLook::SymbolHover: return {{214, 228, 245}, BmpColor::Accent, {20, 60, 110}};
     case BmpLook::Selected: return {BmpColor::Accent, {24, 78, 140}, Qt::white};
     case BmpLook::SelectedHover: return {{62, 134, 214}, {24, 78, 140}, Qt::white};
     case BmpLook::LinkedButton: return {{224, 240, 226}, {70, 140, 90}, {25, 70, 35}};
     case BmpLook::LinkedSelected: return {{46, 140, 80}, {30, 95, 55}, Qt::white};
-    case BmpLook::Symbol: return {{236, 240, 245}, {140, 156, 178}, {33, 43, 56}};
-    case BmpLook::SymbolHover: return {{214, 228, 245}, BmpColor::Accent, {20, 60, 110}};
-    default: return {{236, 240, 245}, {140, 156, 178}, {33, 43, 56}};
+    default: return {{236, 240, 245}, {140, 156, 178}, {33, 43, 56}}; // Button, Symbol and any other look
     }
 }
 
