@@ -1,16 +1,11 @@
 #include "model/EQ.h"
 
 #include "model/Archive.h"
+#include "model/DeviceImage.h"
 
 #include <algorithm>
 
 namespace {
-
-void WriteUint16(BYTE* p, int v)
-{
-    p[0] = static_cast<BYTE>(v & 0xFF);
-    p[1] = static_cast<BYTE>((v >> 8) & 0xFF);
-}
 
 struct XoverCodes
 {
@@ -20,10 +15,10 @@ struct XoverCodes
 void WriteFields(BYTE* block, const CFilter& hp, const CFilter& lp, const XoverCodes& codes)
 {
     BYTE* p = block + kXoverFieldsOffset;
-    WriteUint16(p, hp.GetSentFreq());
+    PutU16(p, hp.GetSentFreq());
     p[2] = static_cast<BYTE>(codes.hpKind);
     p[3] = static_cast<BYTE>(codes.hpSlope);
-    WriteUint16(p + 4, lp.GetSentFreq());
+    PutU16(p + 4, lp.GetSentFreq());
     p[6] = static_cast<BYTE>(codes.lpKind);
     p[7] = static_cast<BYTE>(codes.lpSlope);
 }
