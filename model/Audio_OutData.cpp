@@ -109,23 +109,30 @@ BYTE CAudio_OutData::GetMusicLevel() const { return SourceLevel(MixMusicL, MixMu
 
 // ---- Link groups ----
 
-void CAudio_OutData::CopyLevelsToGroup()
+template <class Fn>
+void CAudio_OutData::ForEachGroupMember(Fn&& fn)
 {
     const int own = m_f.channelIndex;
     if (own >= kOutputCount)
         return;
     for (int j = 0; j < kOutputCount; ++j) {
         CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
-        if (j == own || g_eqLink[static_cast<std::size_t>(j)] != g_eqLink[static_cast<std::size_t>(own)] ||
-            target == nullptr || target == this)
-            continue;
-        target->m_f.limitThreshold = m_f.limitThreshold;
-        target->m_f.limitAttack = m_f.limitAttack;
-        target->m_f.limitRelease = m_f.limitRelease;
-        target->m_f.gainIndex = m_f.gainIndex;
-        target->m_f.delayIndex = m_f.delayIndex;
-        target->m_bItem1Changed = true;
+        if (j != own && g_eqLink[static_cast<std::size_t>(j)] == g_eqLink[static_cast<std::size_t>(own)] &&
+            target != nullptr && target != this)
+            fn(*target);
     }
+}
+
+void CAudio_OutData::CopyLevelsToGroup()
+{
+    ForEachGroupMember([this](CAudio_OutData& target) {
+        target.m_f.limitThreshold = m_f.limitThreshold;
+        target.m_f.limitAttack = m_f.limitAttack;
+        target.m_f.limitRelease = m_f.limitRelease;
+        target.m_f.gainIndex = m_f.gainIndex;
+        target.m_f.delayIndex = m_f.delayIndex;
+        target.m_bItem1Changed = true;
+    });
 }
 
 void CAudio_OutData::TakeMixLevelsBySide(const CAudio_OutData& src)
@@ -147,19 +154,12 @@ void CAudio_OutData::TakeMixLevelsBySide(const CAudio_OutData& src)
 
 void CAudio_OutData::CopyMixToGroup()
 {
-    const int own = m_f.channelIndex;
-    if (own >= kOutputCount)
-        return;
-    for (int j = 0; j < kOutputCount; ++j) {
-        CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
-        if (j == own || g_eqLink[static_cast<std::size_t>(j)] != g_eqLink[static_cast<std::size_t>(own)] ||
-            target == nullptr || target == this)
-            continue;
-        target->TakeMixLevelsBySide(*this);
-        target->m_f.mixOn[MixMusicL] = target->m_f.mixOn[MixMusicR] = m_f.mixOn[MixMusicL];
-        target->m_f.mixOn[MixMicL] = target->m_f.mixOn[MixMicR] = m_f.mixOn[MixMicL];
-        target->m_bItem3Changed = true;
-    }
+    ForEachGroupMember([this](CAudio_OutData& target) {
+        target.TakeMixLevelsBySide(*this);
+        target.m_f.mixOn[MixMusicL] = target.m_f.mixOn[MixMusicR] = m_f.mixOn[MixMusicL];
+        target.m_f.mixOn[MixMicL] = target.m_f.mixOn[MixMicR] = m_f.mixOn[MixMicL];
+        target.m_bItem3Changed = true;
+    });
 }
 
 void CAudio_OutData::CopyFrom(const CAudio_OutData& src)

@@ -178,6 +178,9 @@ public:
     void DecodeBlock(const BYTE* block);
 
 private:
+    // Calls fn on every other output of this output's link group.
+    template <class Fn>
+    void ForEachGroupMember(Fn&& fn);
     void CopyLevelsToGroup();
     void CopyMixToGroup();
     // One mix source's pair of levels: this output's side (both on a centre output), or both sides.
