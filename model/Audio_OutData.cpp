@@ -37,41 +37,23 @@ void CAudio_OutData::SetChannelIndex(BYTE index)
 
 // ---- Levels ----
 
+void CAudio_OutData::SetLevel(int OutFields::*field, int index)
+{
+    m_f.*field = index;
+    m_bItem1Changed = true;
+    CopyLevelsToGroup();
+}
+
 void CAudio_OutData::SetGain(int index)
 {
-    m_f.gainIndex = index;
+    SetLevel(&OutFields::gainIndex, index);
     UpdateCurve();
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
 }
 
-void CAudio_OutData::SetDelay(int index)
-{
-    m_f.delayIndex = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitThreshold(int index)
-{
-    m_f.limitThreshold = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitAttack(int index)
-{
-    m_f.limitAttack = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitRelease(int index)
-{
-    m_f.limitRelease = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
+void CAudio_OutData::SetDelay(int index) { SetLevel(&OutFields::delayIndex, index); }
+void CAudio_OutData::SetLimitThreshold(int index) { SetLevel(&OutFields::limitThreshold, index); }
+void CAudio_OutData::SetLimitAttack(int index) { SetLevel(&OutFields::limitAttack, index); }
+void CAudio_OutData::SetLimitRelease(int index) { SetLevel(&OutFields::limitRelease, index); }
 
 // ---- Mix ----
 
