@@ -231,10 +231,7 @@ OutBlock CAudio_OutData::EncodeBlock()
     PutU16(&b[12], m_f.delayIndex);
     b[14] = static_cast<BYTE>(m_f.gainIndex);
     // Byte 15 stays 0.
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        const EqBandRecord r = m_eq.GetAt(k)->ToDeviceBand();
-        std::copy(r.begin(), r.end(), b.begin() + static_cast<std::ptrdiff_t>(kOutBandsOffset + kBandRecordSize * k));
-    }
+    m_eq.WriteBands(b.data(), kOutBandsOffset, kBandCount);
     m_block = b;
     return b;
 }
@@ -251,13 +248,5 @@ void CAudio_OutData::DecodeBlock(const BYTE* block)
     m_f.limitRelease = std::clamp(static_cast<int>(block[11]), 0, kLimitReleaseMax);
     m_f.delayIndex = std::clamp(GetS16(block + 12), 0, kDelayMax);
     m_f.gainIndex = std::clamp(static_cast<int>(block[14]), 0, kChannelGainMax);
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        EqBandRecord r{};
-        std::copy_n(block + kOutBandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(), r.begin());
-        m_eq.GetAt(k)->FromDeviceBand(r);
-    }
-    if (m_eq.GetSize() >= 2) {
-        m_eq.GetHighPass()->FromXoverFields(block);
-        m_eq.GetLowPass()->FromXoverFields(block);
-    }
+    m_eq.ReadBlock(block, kOutBandsOffset, kBandCount);
 }

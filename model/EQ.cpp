@@ -137,6 +137,27 @@ void CEQ::WriteInputXoverFields(BYTE* block) const
 
 void CEQ::WriteEffectXoverFields(BYTE* block) const { WriteInputXoverFields(block); }
 
+void CEQ::WriteBands(BYTE* block, std::size_t bandsOffset, int bandCount)
+{
+    for (int k = 0; k < bandCount && k < GetSize() - 2; ++k) {
+        const EqBandRecord r = GetAt(k)->ToDeviceBand();
+        std::copy(r.begin(), r.end(), block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k));
+    }
+}
+
+void CEQ::ReadBlock(const BYTE* block, std::size_t bandsOffset, int bandCount)
+{
+    for (int k = 0; k < bandCount && k < GetSize() - 2; ++k) {
+        EqBandRecord r{};
+        std::copy_n(block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(), r.begin());
+        GetAt(k)->FromDeviceBand(r);
+    }
+    if (GetSize() >= 2) {
+        GetHighPass()->FromXoverFields(block);
+        GetLowPass()->FromXoverFields(block);
+    }
+}
+
 void CEQ::Store(ArchiveWriter& ar) const
 {
     for (const auto& f : m_filters)
