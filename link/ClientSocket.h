@@ -19,7 +19,7 @@ class QTimer;
 inline constexpr UINT WM_SOCKET_DATA = WM_USER + 600;
 inline constexpr int kNetReceiveSize = 1500;
 
-// Receive buffer of the TCP link; the parser's network intake copies the bytes out and zeroes them.
+// Receive buffer of the TCP link; the parser takes the bytes straight from it, up to the count read.
 extern BYTE g_netReceive[kNetReceiveSize];
 
 class CClientSocket : public QObject

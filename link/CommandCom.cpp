@@ -1,4 +1,5 @@
 #include "link/Command.h"
+#include "model/DeviceFrame.h"
 
 #include "platform/LinkSettings.h"
 #include "platform/MessageBox.h"
@@ -8,10 +9,10 @@
 int CCommand::ComReadSize(BYTE command)
 {
     switch (command) {
-    case 0xA4: // answered with the 62-byte effect frame
+    case CMD_EFFECT_PRESET: // answered with the 62-byte effect frame
         return 200;
-    case 0xA6: // answered with a whole program
-    case 0xA8:
+    case CMD_RECALL_PRESET: // answered with a whole program
+    case CMD_READ_PRESET:
         return 1200;
     default:
         return 50;

@@ -84,7 +84,7 @@ int CCommand::AssembleFrame(std::span<const BYTE> bytes)
             m_receiveIndex += static_cast<int>(take);
             if (m_receiveIndex < kFrameHeaderSize)
                 break;
-            m_expectedLength = GetU16(m_frame.data() + kFrameOffLength) + kFrameOverhead;
+            m_expectedLength = DeclaredFrameLength(m_frame.data());
             // No reply is longer than a program image: anything longer is noise, so look for the next start.
             if (m_expectedLength > kMaxFrameLength) {
                 ResetReceiver();
@@ -110,8 +110,7 @@ void CCommand::ProcessFrame()
     if (length < kFrameOverhead || length > kMaxFrameLength)
         return;
     const BYTE* f = m_frame.data();
-    if (f[length - 1] != FRAME_END
-        || f[length - 2] != FrameChecksum(std::span<const BYTE>(f, static_cast<std::size_t>(length - 2))))
+    if (!FrameCloses(std::span<const BYTE>(f, static_cast<std::size_t>(length - 2)), f[length - 2], f[length - 1]))
         return;
     Dispatch(false);
 }
@@ -130,8 +129,7 @@ int CCommand::OnUsbBytes(const BYTE* data, int n)
         }
         if (r.position < kFrameHeaderSize) {
             r.frame[r.position++] = b;
-            if (r.position == kFrameHeaderSize
-                && GetU16(r.frame.data() + kFrameOffLength) + kFrameOverhead > kMaxFrameLength) {
+            if (r.position == kFrameHeaderSize && DeclaredFrameLength(r.frame.data()) > kMaxFrameLength) {
                 // A length no reply has: the frame is bad, and the receiver starts over.
                 r.position = 0;
                 r.synced = false;
@@ -163,11 +161,9 @@ int CCommand::OnUsbBytes(const BYTE* data, int n)
 int CCommand::ProcessUsbFrame()
 {
     const UsbReceiveRecord& r = g_usbReceive;
-    const int length = GetU16(r.frame.data() + kFrameOffLength) + kFrameOverhead;
-    if (length > kMaxFrameLength || r.end != FRAME_END
-        || r.check != FrameChecksum(std::span<const BYTE>(r.frame.data(), static_cast<std::size_t>(length - 2))))
+    if (!UsbFrameIsSound(r))
         return 0;
-    std::copy_n(r.frame.begin(), length, m_frame.begin());
+    std::copy_n(r.frame.begin(), DeclaredFrameLength(r.frame.data()), m_frame.begin());
     if (m_frame[kFrameOffCommand] == CMD_NAK) {
         // The USB link writes a refused frame again after reopening the device, so the head stays.
         std::this_thread::sleep_for(m_usbRefusalPause);

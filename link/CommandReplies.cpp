@@ -2,6 +2,7 @@
 // messages that tell the owner. Payloads are copied only as far as both sides reach.
 #include "link/Command.h"
 #include "link/CommandMessages.h"
+#include "model/AudioDoc.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kMaxParam = 40;
 constexpr int kMaxDeviceId = 250;
-constexpr BYTE kDefaultXoverKind = XoverButterworth;
-constexpr BYTE kDefaultSlopeCode = 3;
 
 // Where a system parameter lives in g_sysSettings and how many bytes it has.
 struct ParamSlot
@@ -166,11 +165,6 @@ bool CCommand::OnMeters()
 
 const DevicePreset& CCommand::SetRecordDefaults()
 {
-    for (const std::size_t block : {InBlockOffset(0), InBlockOffset(1), InBlockOffset(2), kEffectBlockOffset}) {
-        for (const std::size_t xover : {std::size_t{16}, std::size_t{20}}) {
-            m_received[block + xover + 2] = kDefaultXoverKind;
-            m_received[block + xover + 3] = kDefaultSlopeCode;
-        }
-    }
+    ForcePresetCrossoverFields(m_received);
     return m_received;
 }

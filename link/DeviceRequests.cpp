@@ -171,21 +171,14 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 {
     if (a < 0 || a >= kOutputCount || b < 0 || b >= kOutputCount)
         return -1;
-    const auto bi = static_cast<std::size_t>(b);
-    if (a == b)
-        g_eqLink[bi] = a;
+    g_eqLink[static_cast<std::size_t>(b)] = a;
+    // b takes its values from the first other member of group a, if the group has one.
     for (int i = 0; i < kOutputCount; ++i) {
-        if (i == b) {
-            g_eqLink[bi] = a;
-            continue;
-        }
-        if (g_eqLink[static_cast<std::size_t>(i)] != a)
+        if (i == b || g_eqLink[static_cast<std::size_t>(i)] != a)
             continue;
         CAudio_OutData* target = m_data.GetOutData(b);
-        const CAudio_OutData* source = m_data.GetOutData(i);
-        target->CopyFrom(*source);
+        target->CopyFrom(*m_data.GetOutData(i));
         target->UpdateCurve();
-        g_eqLink[bi] = a;
         if (Connected())
             m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
         break;

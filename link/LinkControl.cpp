@@ -28,10 +28,10 @@ constexpr std::array<LinkErrorText, 3> kLinkErrors{{
 constexpr std::array<BYTE, 11> kSystemReadOrder{0, 1, 2, 3, 6, 7, 8, 9, 4, 10, 11};
 
 // The last frame of a busy period's batch: a read-all, download-all or current-program read (marked), a
-// group call (0xA6) or an effect preset (0xA4).
+// group call or an effect preset.
 bool EndsBusy(const HeadFinished& f)
 {
-    return f.longWait && (f.lastRead || f.lastWrite || f.command == 0xA4 || f.command == 0xA6);
+    return f.longWait && (f.lastRead || f.lastWrite || f.command == CMD_EFFECT_PRESET || f.command == CMD_RECALL_PRESET);
 }
 
 } // namespace
@@ -369,16 +369,17 @@ void CLinkControl::RequestAll()
         m_command.AddCommand(std::move(f));
     };
     for (int n = 0; n <= 20; ++n)
-        queue(BuildReadFrame(5, 4, static_cast<BYTE>(n)));
+        queue(BuildReadFrame(BLOCK_NAME, ITEM_NAME, static_cast<BYTE>(n)));
     for (const BYTE p : kSystemReadOrder)
-        queue(BuildReadFrame(6, p, 0));
+        queue(BuildReadFrame(BLOCK_SYSTEM, p, 0));
 }
 
 void CLinkControl::RecallPreset(int n)
 {
     if (!m_connected)
         return;
-    auto f = n != 0 ? BuildCommandFrame(m_data, 0xA6, 0, n, 0, 0xFF) : BuildCommandFrame(m_data, 0xA8, 0, 0, 0, 0xFF);
+    auto f = n != 0 ? BuildCommandFrame(m_data, CMD_RECALL_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE)
+                    : BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE);
     if (!f)
         return;
     f->SetLongWait(true);

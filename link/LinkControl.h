@@ -102,7 +102,6 @@ public:
     // ---- Busy flag of whole-preset transfers ----
     // The flag lives with the view (the busy notice watches it); by default the control keeps its own.
     void SetBusyFlag(int* flag) { m_pBusy = flag ? flag : &m_ownBusy; }
-    int* BusyFlag() { return m_pBusy; }
     int Busy() const { return *m_pBusy; }
     void SetBusy();   // starts a busy period
     void EndBusy();   // ends it (and takes the notice down)

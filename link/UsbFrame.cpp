@@ -19,8 +19,7 @@ std::size_t FrameLength(const std::vector<BYTE>& frame)
 {
     if (frame.size() < static_cast<std::size_t>(kFrameOverhead))
         return frame.size();
-    const std::size_t declared = static_cast<std::size_t>(frame[kFrameOffLength])
-                                 + 256u * frame[kFrameOffLength + 1] + kFrameOverhead;
+    const auto declared = static_cast<std::size_t>(DeclaredFrameLength(frame.data()));
     return std::min(declared, frame.size());
 }
 

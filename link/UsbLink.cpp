@@ -12,10 +12,7 @@ namespace {
 // A completed frame the parser turned down: true when it was whole and sound, so a refusal.
 bool IsRefusal(const UsbReceiveRecord& r)
 {
-    const std::size_t length = static_cast<std::size_t>(GetU16(r.frame.data() + kFrameOffLength)) + kFrameOverhead;
-    if (length > static_cast<std::size_t>(CCommand::kMaxFrameLength) || r.frame[kFrameOffCommand] != CMD_NAK || r.end != FRAME_END)
-        return false;
-    return r.check == FrameChecksum(std::span<const BYTE>(r.frame.data(), length - 2));
+    return r.frame[kFrameOffCommand] == CMD_NAK && UsbFrameIsSound(r);
 }
 
 } // namespace

@@ -18,5 +18,9 @@ struct UsbReceiveRecord
 
 extern UsbReceiveRecord g_usbReceive;
 
+// Whether the frame completed in the record is whole and sound: a length a reply can have, its check byte
+// and its end byte.
+bool UsbFrameIsSound(const UsbReceiveRecord& r);
+
 // Zeroes the whole record, error flag included.
 void ClearUsbReceive();

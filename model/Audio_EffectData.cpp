@@ -79,11 +79,7 @@ EffectBlock CAudio_EffectData::EncodeBlock()
     EffectBlock b{};
     std::copy(m_f.params.begin(), m_f.params.end(), b.begin());
     m_eq.WriteEffectXoverFields(b.data());
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        const EqBandRecord r = m_eq.GetAt(k)->ToDeviceBand();
-        std::copy(r.begin(), r.end(),
-                  b.begin() + static_cast<std::ptrdiff_t>(kEffectBandsOffset + kBandRecordSize * k));
-    }
+    m_eq.WriteBands(b.data(), kEffectBandsOffset, kBandCount);
     m_block = b;
     return b;
 }
@@ -92,14 +88,5 @@ void CAudio_EffectData::DecodeBlock(const BYTE* block)
 {
     for (std::size_t i = 0; i < m_f.params.size(); ++i)
         m_f.params[i] = ClampParam(i, block[i]);
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        EqBandRecord r{};
-        std::copy_n(block + kEffectBandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(),
-                    r.begin());
-        m_eq.GetAt(k)->FromDeviceBand(r);
-    }
-    if (m_eq.GetSize() >= 2) {
-        m_eq.GetHighPass()->FromXoverFields(block);
-        m_eq.GetLowPass()->FromXoverFields(block);
-    }
+    m_eq.ReadBlock(block, kEffectBandsOffset, kBandCount);
 }

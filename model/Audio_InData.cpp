@@ -132,10 +132,7 @@ InBlock CAudio_InData::EncodeBlock()
     b[13] = m_f.effectMode[2];
     b[14] = m_f.autoDecay;
     b[15] = m_f.fbxMode;
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        const EqBandRecord r = m_eq.GetAt(k)->ToDeviceBand();
-        std::copy(r.begin(), r.end(), b.begin() + static_cast<std::ptrdiff_t>(kInBandsOffset + kBandRecordSize * k));
-    }
+    m_eq.WriteBands(b.data(), kInBandsOffset, kBandCount);
     m_block = b;
     return b;
 }
@@ -151,13 +148,5 @@ void CAudio_InData::DecodeBlock(const BYTE* block)
     // The fourth effect-mode byte takes the raw auto-decay byte, as files have always carried it.
     for (std::size_t i = 0; i < m_f.effectMode.size(); ++i)
         m_f.effectMode[i] = block[11 + i];
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        EqBandRecord r{};
-        std::copy_n(block + kInBandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(), r.begin());
-        m_eq.GetAt(k)->FromDeviceBand(r);
-    }
-    if (m_eq.GetSize() >= 2) {
-        m_eq.GetHighPass()->FromXoverFields(block);
-        m_eq.GetLowPass()->FromXoverFields(block);
-    }
+    m_eq.ReadBlock(block, kInBandsOffset, kBandCount);
 }

@@ -37,41 +37,23 @@ void CAudio_OutData::SetChannelIndex(BYTE index)
 
 // ---- Levels ----
 
+void CAudio_OutData::SetLevel(int OutFields::*field, int index)
+{
+    m_f.*field = index;
+    m_bItem1Changed = true;
+    CopyLevelsToGroup();
+}
+
 void CAudio_OutData::SetGain(int index)
 {
-    m_f.gainIndex = index;
+    SetLevel(&OutFields::gainIndex, index);
     UpdateCurve();
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
 }
 
-void CAudio_OutData::SetDelay(int index)
-{
-    m_f.delayIndex = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitThreshold(int index)
-{
-    m_f.limitThreshold = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitAttack(int index)
-{
-    m_f.limitAttack = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
-
-void CAudio_OutData::SetLimitRelease(int index)
-{
-    m_f.limitRelease = index;
-    m_bItem1Changed = true;
-    CopyLevelsToGroup();
-}
+void CAudio_OutData::SetDelay(int index) { SetLevel(&OutFields::delayIndex, index); }
+void CAudio_OutData::SetLimitThreshold(int index) { SetLevel(&OutFields::limitThreshold, index); }
+void CAudio_OutData::SetLimitAttack(int index) { SetLevel(&OutFields::limitAttack, index); }
+void CAudio_OutData::SetLimitRelease(int index) { SetLevel(&OutFields::limitRelease, index); }
 
 // ---- Mix ----
 
@@ -109,23 +91,30 @@ BYTE CAudio_OutData::GetMusicLevel() const { return SourceLevel(MixMusicL, MixMu
 
 // ---- Link groups ----
 
-void CAudio_OutData::CopyLevelsToGroup()
+template <class Fn>
+void CAudio_OutData::ForEachGroupMember(Fn&& fn)
 {
     const int own = m_f.channelIndex;
     if (own >= kOutputCount)
         return;
     for (int j = 0; j < kOutputCount; ++j) {
         CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
-        if (j == own || g_eqLink[static_cast<std::size_t>(j)] != g_eqLink[static_cast<std::size_t>(own)] ||
-            target == nullptr || target == this)
-            continue;
-        target->m_f.limitThreshold = m_f.limitThreshold;
-        target->m_f.limitAttack = m_f.limitAttack;
-        target->m_f.limitRelease = m_f.limitRelease;
-        target->m_f.gainIndex = m_f.gainIndex;
-        target->m_f.delayIndex = m_f.delayIndex;
-        target->m_bItem1Changed = true;
+        if (j != own && g_eqLink[static_cast<std::size_t>(j)] == g_eqLink[static_cast<std::size_t>(own)] &&
+            target != nullptr && target != this)
+            fn(*target);
     }
+}
+
+void CAudio_OutData::CopyLevelsToGroup()
+{
+    ForEachGroupMember([this](CAudio_OutData& target) {
+        target.m_f.limitThreshold = m_f.limitThreshold;
+        target.m_f.limitAttack = m_f.limitAttack;
+        target.m_f.limitRelease = m_f.limitRelease;
+        target.m_f.gainIndex = m_f.gainIndex;
+        target.m_f.delayIndex = m_f.delayIndex;
+        target.m_bItem1Changed = true;
+    });
 }
 
 void CAudio_OutData::TakeMixLevelsBySide(const CAudio_OutData& src)
@@ -147,19 +136,12 @@ void CAudio_OutData::TakeMixLevelsBySide(const CAudio_OutData& src)
 
 void CAudio_OutData::CopyMixToGroup()
 {
-    const int own = m_f.channelIndex;
-    if (own >= kOutputCount)
-        return;
-    for (int j = 0; j < kOutputCount; ++j) {
-        CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
-        if (j == own || g_eqLink[static_cast<std::size_t>(j)] != g_eqLink[static_cast<std::size_t>(own)] ||
-            target == nullptr || target == this)
-            continue;
-        target->TakeMixLevelsBySide(*this);
-        target->m_f.mixOn[MixMusicL] = target->m_f.mixOn[MixMusicR] = m_f.mixOn[MixMusicL];
-        target->m_f.mixOn[MixMicL] = target->m_f.mixOn[MixMicR] = m_f.mixOn[MixMicL];
-        target->m_bItem3Changed = true;
-    }
+    ForEachGroupMember([this](CAudio_OutData& target) {
+        target.TakeMixLevelsBySide(*this);
+        target.m_f.mixOn[MixMusicL] = target.m_f.mixOn[MixMusicR] = m_f.mixOn[MixMusicL];
+        target.m_f.mixOn[MixMicL] = target.m_f.mixOn[MixMicR] = m_f.mixOn[MixMicL];
+        target.m_bItem3Changed = true;
+    });
 }
 
 void CAudio_OutData::CopyFrom(const CAudio_OutData& src)
@@ -249,10 +231,7 @@ OutBlock CAudio_OutData::EncodeBlock()
     PutU16(&b[12], m_f.delayIndex);
     b[14] = static_cast<BYTE>(m_f.gainIndex);
     // Byte 15 stays 0.
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        const EqBandRecord r = m_eq.GetAt(k)->ToDeviceBand();
-        std::copy(r.begin(), r.end(), b.begin() + static_cast<std::ptrdiff_t>(kOutBandsOffset + kBandRecordSize * k));
-    }
+    m_eq.WriteBands(b.data(), kOutBandsOffset, kBandCount);
     m_block = b;
     return b;
 }
@@ -269,13 +248,5 @@ void CAudio_OutData::DecodeBlock(const BYTE* block)
     m_f.limitRelease = std::clamp(static_cast<int>(block[11]), 0, kLimitReleaseMax);
     m_f.delayIndex = std::clamp(GetS16(block + 12), 0, kDelayMax);
     m_f.gainIndex = std::clamp(static_cast<int>(block[14]), 0, kChannelGainMax);
-    for (int k = 0; k < kBandCount && k < m_eq.GetSize() - 2; ++k) {
-        EqBandRecord r{};
-        std::copy_n(block + kOutBandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(), r.begin());
-        m_eq.GetAt(k)->FromDeviceBand(r);
-    }
-    if (m_eq.GetSize() >= 2) {
-        m_eq.GetHighPass()->FromXoverFields(block);
-        m_eq.GetLowPass()->FromXoverFields(block);
-    }
+    m_eq.ReadBlock(block, kOutBandsOffset, kBandCount);
 }

@@ -178,6 +178,11 @@ public:
     void DecodeBlock(const BYTE* block);
 
 private:
+    // Calls fn on every other output of this output's link group.
+    template <class Fn>
+    void ForEachGroupMember(Fn&& fn);
+    // Stores one level of device item 1, raises its flag and copies the levels to the link group.
+    void SetLevel(int OutFields::*field, int index);
     void CopyLevelsToGroup();
     void CopyMixToGroup();
     // One mix source's pair of levels: this output's side (both on a centre output), or both sides.

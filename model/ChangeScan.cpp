@@ -25,6 +25,18 @@ bool TakeFlag(C& ch, bool (C::*isRaised)() const, void (C::*set)(bool))
     return true;
 }
 
+// The item of the first raised filter: a band's own item or the crossovers' item; -1 when none is raised.
+template <class Channel>
+int ScanFilters(Channel& ch, int firstBandItem, int xoverItem)
+{
+    for (int k = 0; k < Channel::kBandCount; ++k)
+        if (TakeFilter(ch.GetFilter(k)))
+            return firstBandItem + k;
+    if (TakeFilter(ch.GetFilter(Channel::kHighPassIndex)) || TakeFilter(ch.GetFilter(Channel::kLowPassIndex)))
+        return xoverItem;
+    return -1;
+}
+
 // The first raised item of an input, or -1.
 int ScanInput(CAudio_InData& in)
 {
@@ -32,13 +44,7 @@ int ScanInput(CAudio_InData& in)
         return 0;
     if (TakeFlag(in, &CAudio_InData::IsItem1Changed, &CAudio_InData::SetItem1Changed))
         return 1;
-    for (int k = 0; k < CAudio_InData::kBandCount; ++k)
-        if (TakeFilter(in.GetFilter(k)))
-            return 3 + k;
-    if (TakeFilter(in.GetFilter(CAudio_InData::kHighPassIndex)) ||
-        TakeFilter(in.GetFilter(CAudio_InData::kLowPassIndex)))
-        return 2;
-    return -1;
+    return ScanFilters(in, 3, 2);
 }
 
 int ScanEffect(CAudio_EffectData& fx)
@@ -47,25 +53,15 @@ int ScanEffect(CAudio_EffectData& fx)
         return 20;
     if (TakeFlag(fx, &CAudio_EffectData::IsItem19Changed, &CAudio_EffectData::SetItem19Changed))
         return 19;
-    for (int k = 0; k < CAudio_EffectData::kBandCount; ++k)
-        if (TakeFilter(fx.GetFilter(k)))
-            return 22 + k;
-    if (TakeFilter(fx.GetFilter(CAudio_EffectData::kHighPassIndex)) ||
-        TakeFilter(fx.GetFilter(CAudio_EffectData::kLowPassIndex)))
-        return 21;
-    return -1;
+    return ScanFilters(fx, 22, 21);
 }
 
 int ScanOutput(CAudio_OutData& out)
 {
     if (TakeFlag(out, &CAudio_OutData::IsItem0Changed, &CAudio_OutData::SetItem0Changed))
         return 0;
-    for (int k = 0; k < CAudio_OutData::kBandCount; ++k)
-        if (TakeFilter(out.GetFilter(k)))
-            return 4 + k;
-    if (TakeFilter(out.GetFilter(CAudio_OutData::kHighPassIndex)) ||
-        TakeFilter(out.GetFilter(CAudio_OutData::kLowPassIndex)))
-        return 2;
+    if (const int item = ScanFilters(out, 4, 2); item >= 0)
+        return item;
     if (TakeFlag(out, &CAudio_OutData::IsItem3Changed, &CAudio_OutData::SetItem3Changed))
         return 3;
     if (TakeFlag(out, &CAudio_OutData::IsItem1Changed, &CAudio_OutData::SetItem1Changed))

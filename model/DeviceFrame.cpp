@@ -1,5 +1,7 @@
 #include "model/DeviceFrame.h"
 
+#include "model/DeviceImage.h"
+
 #include <stdexcept>
 
 int g_nDeviceId = 0;
@@ -10,6 +12,16 @@ BYTE FrameChecksum(std::span<const BYTE> bytes)
     for (const BYTE b : bytes)
         x ^= b;
     return x;
+}
+
+int DeclaredFrameLength(const BYTE* frame)
+{
+    return GetU16(frame + kFrameOffLength) + kFrameOverhead;
+}
+
+bool FrameCloses(std::span<const BYTE> body, BYTE check, BYTE end)
+{
+    return end == FRAME_END && check == FrameChecksum(body);
 }
 
 std::vector<BYTE> BuildFrame(const FrameHeader& header, std::span<const BYTE> payload)

@@ -79,6 +79,13 @@ struct FrameHeader
 // XOR of the given bytes: the frame's check byte over everything before it.
 BYTE FrameChecksum(std::span<const BYTE> bytes);
 
+// The whole length a frame's header declares: its length field plus kFrameOverhead.
+int DeclaredFrameLength(const BYTE* frame);
+
+// Whether a received frame closes as one must: check is the XOR of body (every byte before the check byte)
+// and end is FRAME_END.
+bool FrameCloses(std::span<const BYTE> body, BYTE check, BYTE end);
+
 // The complete frame, payload.size() + 14 bytes. Throws std::length_error above 0xFFFF payload bytes.
 std::vector<BYTE> BuildFrame(const FrameHeader& header, std::span<const BYTE> payload);
 

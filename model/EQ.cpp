@@ -1,16 +1,11 @@
 #include "model/EQ.h"
 
 #include "model/Archive.h"
+#include "model/DeviceImage.h"
 
 #include <algorithm>
 
 namespace {
-
-void WriteUint16(BYTE* p, int v)
-{
-    p[0] = static_cast<BYTE>(v & 0xFF);
-    p[1] = static_cast<BYTE>((v >> 8) & 0xFF);
-}
 
 struct XoverCodes
 {
@@ -20,10 +15,10 @@ struct XoverCodes
 void WriteFields(BYTE* block, const CFilter& hp, const CFilter& lp, const XoverCodes& codes)
 {
     BYTE* p = block + kXoverFieldsOffset;
-    WriteUint16(p, hp.GetSentFreq());
+    PutU16(p, hp.GetSentFreq());
     p[2] = static_cast<BYTE>(codes.hpKind);
     p[3] = static_cast<BYTE>(codes.hpSlope);
-    WriteUint16(p + 4, lp.GetSentFreq());
+    PutU16(p + 4, lp.GetSentFreq());
     p[6] = static_cast<BYTE>(codes.lpKind);
     p[7] = static_cast<BYTE>(codes.lpSlope);
 }
@@ -141,6 +136,27 @@ void CEQ::WriteInputXoverFields(BYTE* block) const
 }
 
 void CEQ::WriteEffectXoverFields(BYTE* block) const { WriteInputXoverFields(block); }
+
+void CEQ::WriteBands(BYTE* block, std::size_t bandsOffset, int bandCount)
+{
+    for (int k = 0; k < bandCount && k < GetSize() - 2; ++k) {
+        const EqBandRecord r = GetAt(k)->ToDeviceBand();
+        std::copy(r.begin(), r.end(), block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k));
+    }
+}
+
+void CEQ::ReadBlock(const BYTE* block, std::size_t bandsOffset, int bandCount)
+{
+    for (int k = 0; k < bandCount && k < GetSize() - 2; ++k) {
+        EqBandRecord r{};
+        std::copy_n(block + bandsOffset + kBandRecordSize * static_cast<std::size_t>(k), r.size(), r.begin());
+        GetAt(k)->FromDeviceBand(r);
+    }
+    if (GetSize() >= 2) {
+        GetHighPass()->FromXoverFields(block);
+        GetLowPass()->FromXoverFields(block);
+    }
+}
 
 void CEQ::Store(ArchiveWriter& ar) const
 {

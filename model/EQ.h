@@ -49,6 +49,11 @@ public:
     void WriteInputXoverFields(BYTE* block) const;
     void WriteEffectXoverFields(BYTE* block) const;
 
+    // A channel block's band records: band k at bandsOffset + 8k, for the first bandCount bands.
+    void WriteBands(BYTE* block, std::size_t bandsOffset, int bandCount);
+    // Reads those band records back, then the crossovers from bytes 16-23.
+    void ReadBlock(const BYTE* block, std::size_t bandsOffset, int bandCount);
+
     // Program files: the filter records in list order, no count.
     void Store(ArchiveWriter& ar) const;
     // False on a short input, and then no filter changes.

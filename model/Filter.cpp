@@ -1,20 +1,13 @@
 #include "model/Filter.h"
 
 #include "model/Archive.h"
+#include "model/DeviceImage.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace {
-
-int ReadInt16(const BYTE* p) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8))); }
-
-void WriteUint16(BYTE* p, int v)
-{
-    p[0] = static_cast<BYTE>(v & 0xFF);
-    p[1] = static_cast<BYTE>((v >> 8) & 0xFF);
-}
 
 int ClampFreq(int hz) { return std::clamp(hz, kFreqMin, kFreqMax); }
 
@@ -257,9 +250,9 @@ EqBandRecord CFilter::ToDeviceBand()
     EqBandRecord r{};
     r[0] = static_cast<BYTE>(m_nType & 0xFF);
     r[1] = static_cast<BYTE>(m_nSlope & 0xFF);
-    WriteUint16(&r[2], m_nType == FilterPeq ? GetWidthIndex() : (m_nSlope & 0xFF));
-    WriteUint16(&r[4], GetFreq());
-    WriteUint16(&r[6], GetGainIndex());
+    PutU16(&r[2], m_nType == FilterPeq ? GetWidthIndex() : (m_nSlope & 0xFF));
+    PutU16(&r[4], GetFreq());
+    PutU16(&r[6], GetGainIndex());
     m_bandRecord = r;
     return r;
 }
@@ -267,13 +260,13 @@ EqBandRecord CFilter::ToDeviceBand()
 CFilter& CFilter::FromDeviceBand(const EqBandRecord& record)
 {
     m_nType = std::clamp<int>(record[0], FilterPeq, FilterHighShelf);
-    m_nFreq = ClampFreq(ReadInt16(&record[4]));
+    m_nFreq = ClampFreq(GetS16(&record[4]));
     ApplyShelfLimits();
     m_bAllBypass = false;
-    m_dGain = EqGainIndexToDb(std::clamp(ReadInt16(&record[6]), 0, kEqGainMax));
+    m_dGain = EqGainIndexToDb(std::clamp(GetS16(&record[6]), 0, kEqGainMax));
     m_bBypass = m_dGain == 0.0;
     // A shelf's width field carries its slope code; it becomes the width as it is.
-    m_dWidth = EqWidthIndexToOctave(std::clamp(ReadInt16(&record[2]), 0, kEqWidthMax));
+    m_dWidth = EqWidthIndexToOctave(std::clamp(GetS16(&record[2]), 0, kEqWidthMax));
     m_bGeqMode = false;
     m_nSlope = std::clamp<int>(record[1], 0, BandSlopeMax(m_nType));
     return *this;
@@ -288,7 +281,7 @@ void CFilter::FromXoverFields(const BYTE* block)
         at = kXoverFieldsOffset + 4;
     else
         return;
-    m_nFreq = ClampFreq(ReadInt16(block + at));
+    m_nFreq = ClampFreq(GetS16(block + at));
     m_nSentFreq = m_nFreq;
     m_nXoverKind = std::clamp<int>(block[at + 2], XoverLinkwitzRiley, XoverButterworth);
     m_nSlope = std::clamp<int>(block[at + 3], 0, kXoverSlopeCount - 1);

@@ -29,15 +29,6 @@ bool IsPreset(int preset, int first)
     return preset >= first && preset <= kPresetCount;
 }
 
-// Copies a freshly encoded block into the image at offset and returns the image's bytes there.
-template <std::size_t N>
-std::span<const BYTE, N> StoreBlock(CAudio_Data& data, std::size_t offset, const std::array<BYTE, N>& block)
-{
-    auto& image = data.GetDeviceImage();
-    std::copy(block.begin(), block.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
-    return std::span<const BYTE, N>(image.data() + offset, N);
-}
-
 // Where an item's 8 bytes sit in the image, encoding the channel that holds them; nullptr when the block,
 // channel or item is not one of the program's.
 const BYTE* EncodeItem(CAudio_Data& data, int block, int channel, int item)
@@ -48,21 +39,20 @@ const BYTE* EncodeItem(CAudio_Data& data, int block, int channel, int item)
         const bool valid = block == BLOCK_IN_AB ? (channel == 0 || channel == 1) : channel == 2;
         if (!valid || item < 0 || item >= kInputItemCount)
             return nullptr;
-        const auto bytes = StoreBlock(data, InBlockOffset(channel), data.GetInData(channel)->EncodeBlock());
-        return bytes.data() + kFrameItemSize * item;
+        const BYTE* bytes = data.EncodeInDataIntoImage(channel);
+        return bytes ? bytes + kFrameItemSize * item : nullptr;
     }
     case BLOCK_EFFECT: {
         const int k = item - kFirstEffectItem;
         if (channel != 0 || k < 0 || k >= kEffectItemCount)
             return nullptr;
-        const auto bytes = StoreBlock(data, kEffectBlockOffset, data.GetEffectData(0)->EncodeBlock());
-        return bytes.data() + kFrameItemSize * k;
+        return data.EncodeEffectIntoImage() + kFrameItemSize * k;
     }
     case BLOCK_OUTPUT: {
         if (channel < 0 || channel >= kOutputCount || item < 0 || item >= kOutputItemCount)
             return nullptr;
-        const auto bytes = StoreBlock(data, OutBlockOffset(channel), data.GetOutData(channel)->EncodeBlock());
-        return bytes.data() + kFrameItemSize * item;
+        const BYTE* bytes = data.EncodeOutDataIntoImage(channel);
+        return bytes ? bytes + kFrameItemSize * item : nullptr;
     }
     default:
         return nullptr;
@@ -150,7 +140,8 @@ std::unique_ptr<CSendData> BuildCommandFrame(CAudio_Data& data, int command, int
     case CMD_WRITE_BLOCK: {
         if (block != BLOCK_OUTPUT || channel < 0 || channel >= kOutputCount)
             return nullptr;
-        return MakeSendData(h, StoreBlock(data, OutBlockOffset(channel), data.GetOutData(channel)->EncodeBlock()));
+        const BYTE* bytes = data.EncodeOutDataIntoImage(channel);
+        return bytes ? MakeSendData(h, std::span<const BYTE>(bytes, kOutBlockSize)) : nullptr;
     }
     case CMD_EFFECT_PRESET:
         if (preset < 0 || preset > 0xFF)

@@ -150,10 +150,7 @@ std::vector<PeerChunk> CPeerCore::Answer(const PeerFrame& request)
         return {};
     if (Take(m_faults.refuse))
         return Deliver(RefusalFor(request));
-    Reply reply = Handle(request);
-    if (!reply.answer)
-        return {};
-    return Deliver(std::move(reply.frame));
+    return Deliver(Handle(request));
 }
 
 std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
@@ -179,14 +176,14 @@ std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
     return out;
 }
 
-CPeerCore::Reply CPeerCore::Handle(const PeerFrame& rq)
+PeerFrame CPeerCore::Handle(const PeerFrame& rq)
 {
-    const auto refuse = [&] { return Reply{true, RefusalFor(rq)}; };
-    const auto ack = [&] { return Reply{true, AckFor(rq)}; };
+    const auto refuse = [&] { return RefusalFor(rq); };
+    const auto ack = [&] { return AckFor(rq); };
     const auto withPayload = [&](std::uint8_t command, const std::uint8_t* data, std::size_t n) {
         PeerFrame f = ReplyHeader(rq, command);
         f.payload.assign(data, data + n);
-        return Reply{true, std::move(f)};
+        return f;
     };
 
     switch (rq.command) {
@@ -236,10 +233,10 @@ CPeerCore::Reply CPeerCore::Handle(const PeerFrame& rq)
     }
 }
 
-CPeerCore::Reply CPeerCore::HandleWriteItem(const PeerFrame& rq)
+PeerFrame CPeerCore::HandleWriteItem(const PeerFrame& rq)
 {
-    const auto refuse = Reply{true, RefusalFor(rq)};
-    const auto ack = Reply{true, AckFor(rq)};
+    const PeerFrame refuse = RefusalFor(rq);
+    const PeerFrame ack = AckFor(rq);
     const std::size_t n = rq.payload.size();
     std::uint8_t* target = nullptr;
     switch (rq.block) {
@@ -291,30 +288,30 @@ CPeerCore::Reply CPeerCore::HandleWriteItem(const PeerFrame& rq)
     return ack;
 }
 
-CPeerCore::Reply CPeerCore::HandleReadItem(const PeerFrame& rq)
+PeerFrame CPeerCore::HandleReadItem(const PeerFrame& rq)
 {
-    const auto refuse = Reply{true, RefusalFor(rq)};
+    const PeerFrame refuse = RefusalFor(rq);
     PeerFrame f = ReplyHeader(rq, CmdReadItem);
     if (rq.block == kBlockName) {
         if (rq.item != kItemName || rq.preset > kStoredPresets)
             return refuse;
         const auto name = NameBytes(rq.preset);
         f.payload.assign(name.begin(), name.end());
-        return {true, std::move(f)};
+        return f;
     }
     if (rq.block != kBlockSystem)
         return refuse;
     const int p = rq.item;
     if (p == kParamDeviceId) {
         f.payload = {m_id};
-        return {true, std::move(f)};
+        return f;
     }
     if (p >= static_cast<int>(kSystemSize))
         return refuse;
     const SystemSlot slot = SlotOf(p);
     f.payload.assign(kItemSize, 0);
     std::copy_n(m_system.begin() + static_cast<std::ptrdiff_t>(slot.offset), slot.size, f.payload.begin());
-    return {true, std::move(f)};
+    return f;
 }
 
 } // namespace peer

@@ -98,15 +98,10 @@ public:
     std::size_t BadFrames() const { return m_reader.BadFrames(); }
 
 private:
-    // The reply frame, or nothing to answer; refusal as a flag so faults can apply to it alike.
-    struct Reply
-    {
-        bool answer = false;
-        PeerFrame frame;
-    };
-    Reply Handle(const PeerFrame& request);
-    Reply HandleWriteItem(const PeerFrame& request);
-    Reply HandleReadItem(const PeerFrame& request);
+    // The reply to an addressed request: its answer, an acknowledgement or a refusal.
+    PeerFrame Handle(const PeerFrame& request);
+    PeerFrame HandleWriteItem(const PeerFrame& request);
+    PeerFrame HandleReadItem(const PeerFrame& request);
     std::uint8_t* NameField(int n);
     std::vector<PeerChunk> Deliver(PeerFrame reply);
 
