@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kVolumeRangeMax = 50; // the sliders' range
-constexpr int kInputC = 2;
 constexpr WPARAM kSourceListId = IDC_SOURCE_NOTIFY;
 constexpr WPARAM kHdmiListId = IDC_HDMI_NOTIFY;
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kInputC = 2;
 const char* const kReadError = "File read Error";
 const char* const kWriteError = "MusicFile Write Error";
 

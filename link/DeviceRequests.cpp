@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kInputC = 2;
-
 // Output pairs with their two pages: linking a pair leaves its right page without a channel of its own.
 struct LinkedPair
 {

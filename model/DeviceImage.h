@@ -16,6 +16,10 @@ inline constexpr std::size_t kChannelNameSize = 8;
 inline constexpr std::size_t kDevicePresetSize = 1224;
 
 inline constexpr int kInputCount = 3;
+// Route indices of the inputs: Music A and B, MIC C (which also carries the source selector and FBX).
+inline constexpr int kInputA = 0;
+inline constexpr int kInputB = 1;
+inline constexpr int kInputC = 2;
 inline constexpr int kOutputCount = 8;
 inline constexpr int kEffectCount = 1;
 
