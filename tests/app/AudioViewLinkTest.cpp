@@ -1,5 +1,6 @@
 // The view's connect button over a COM link to the simulated processor: the processor's program comes
 // into the model, the buttons show the link, and the busy notice goes when the link goes.
+#include "LinkedViewFixture.h"
 #include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
@@ -27,46 +28,21 @@
 
 namespace {
 
-class ViewLink : public ::testing::Test
+class ViewLink : public LinkedViewTest
 {
 protected:
     void SetUp() override
     {
-        InstallBitmapSet();
-        g_nLanguage = 0;
-        g_curPage = CPageSelection{};
         ASSERT_TRUE(pty.Open());
-        peer::Image program = peer::FactoryProgram(3, "Party");
-        core.SetCurrent(program);
-        g_nLinkType = kLinkCom;
+        core.SetCurrent(peer::FactoryProgram(3, "Party"));
+        // The user picks the simulated processor's port and ID in the Connect dialog.
+        ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
         g_strComPort = "/dev/ttyS-not-chosen";
         g_nDeviceId = 9;
-        // The user picks the simulated processor's port and ID in the Connect dialog.
-        SetConnectDialogRunner([this](CAudioView&) { return ConnectChoice{true, pty.SlavePath(), 1}; });
-        view = std::make_unique<CAudioView>(&doc);
-        view->resize(1000, 670);
-        view->OnInitialUpdate();
-        view->show();
-    }
-    void TearDown() override
-    {
-        SetConnectDialogRunner(nullptr);
-        view.reset();
-        g_nLinkType = kLinkNone;
-        g_strComPort.clear();
-        g_strNetIp = QString::fromLatin1(kDefaultDeviceIp);
-        g_nNetPort = kDefaultNetPort;
-        g_nDeviceId = 0;
-        g_nLanguage = 1;
     }
 
-    void ClickConnect() { QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton); }
-
-    NotifierGuard notifier;
     peer::CPeerCore core{1};
     peer::CPeerPty pty{core};
-    CAudioDoc doc;
-    std::unique_ptr<CAudioView> view;
 };
 
 TEST_F(ViewLink, ConnectBringsTheProcessorsProgramIntoTheModel)

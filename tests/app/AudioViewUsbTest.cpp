@@ -1,5 +1,6 @@
 // The view's connect button over the USB link to the simulated processor behind a fake HID device: the
 // processor's program comes into the model, and pulling the device out takes the link down with its message.
+#include "LinkedViewFixture.h"
 #include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
@@ -26,37 +27,17 @@
 
 namespace {
 
-class ViewUsb : public ::testing::Test
+class ViewUsb : public LinkedViewTest
 {
 protected:
     void SetUp() override
     {
-        InstallBitmapSet();
-        g_nLanguage = 0;
-        g_curPage = CPageSelection{};
         device.WithPeer([](peer::CPeerCore& p) { p.SetCurrent(peer::FactoryProgram(3, "Party")); });
-        g_nLinkType = kLinkUsb;
-        SetConnectDialogRunner([](CAudioView&) { return ConnectChoice{true, {}, 0}; }); // the user picks USB
-        view = std::make_unique<CAudioView>(&doc);
-        view->resize(1000, 670);
-        view->OnInitialUpdate();
-        view->show();
-    }
-    void TearDown() override
-    {
-        SetConnectDialogRunner(nullptr);
-        view.reset();
-        g_nLinkType = kLinkNone;
-        g_nLanguage = 1;
+        ShowView(kLinkUsb, ConnectChoice{true, {}, 0}); // the user picks USB
     }
 
-    void ClickConnect() { QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton); }
-
-    NotifierGuard notifier;
     CFakeUsbProcessor device;
     CFakeUsbProcessor::BackendGuard backend{device};
-    CAudioDoc doc;
-    std::unique_ptr<CAudioView> view;
 };
 
 TEST_F(ViewUsb, ConnectBringsTheProgramInAndRemovalTakesTheLinkDown)

@@ -1,6 +1,7 @@
 // The view's device requests over a COM link to the simulated processor on a pseudo-terminal: the answers
 // reach the bars and pages, output linking moves off an emptied page, the busy notice and the save box
 // follow what the processor did.
+#include "LinkedViewFixture.h"
 #include "model/AudioDoc.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
@@ -30,38 +31,25 @@
 
 namespace {
 
-class ViewRequests : public ::testing::Test
+class ViewRequests : public LinkedViewTest
 {
 protected:
     void SetUp() override
     {
-        InstallBitmapSet();
         ResetSysSettings();
         g_aPresets = {};
-        g_nLanguage = 0;
-        g_curPage = CPageSelection{};
         ASSERT_TRUE(pty.Open());
         peer::SystemValues sys = peer::FactorySystemValues(); // the processor speaks Chinese
         sys[11] = 27;                                         // microphone volume now
         sys[14] = 19;                                         // music volume now
         core.SetSystem(sys);
-        g_nLinkType = kLinkCom;
         g_strComPort = pty.SlavePath();
         g_nDeviceId = 1;
-        SetConnectDialogRunner([this](CAudioView&) { return ConnectChoice{true, pty.SlavePath(), 1}; });
-        view = std::make_unique<CAudioView>(&doc);
-        view->resize(1000, 670);
-        view->OnInitialUpdate();
-        view->show();
+        ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
     }
     void TearDown() override
     {
-        SetConnectDialogRunner(nullptr);
-        view.reset();
-        g_nLinkType = kLinkNone;
-        g_strComPort.clear();
-        g_nDeviceId = 0;
-        g_nLanguage = 1;
+        LinkedViewTest::TearDown();
         ResetSysSettings();
     }
 
@@ -86,11 +74,8 @@ protected:
         }, 20000);
     }
 
-    NotifierGuard notifier;
     peer::CPeerCore core{1};
     peer::CPeerPty pty{core};
-    CAudioDoc doc;
-    std::unique_ptr<CAudioView> view;
 };
 
 TEST_F(ViewRequests, ConnectFillsTheBarsAndFollowsTheProcessorsLanguage)
