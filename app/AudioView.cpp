@@ -272,17 +272,18 @@ void CAudioView::InitControls()
 
     g_curPage.nPage = 0;
     Button(PageButton(0))->SetChecked(true);
-    m_pHome->m_pView = this;
     const QRect client = m_tab->ClientRect();
-    for (QWidget* page : {static_cast<QWidget*>(m_pHome), static_cast<QWidget*>(m_pInput),
-                          static_cast<QWidget*>(m_pEffect), static_cast<QWidget*>(m_pOutput)})
+    for (CLivePage* page : Pages())
     {
+        page->Bind(m_pAudioData, &g_curPage, this);
         page->setGeometry(client);
         page->setVisible(page == m_pHome);
     }
 }
 
-QWidget* CAudioView::PageDialog(int page) const
+std::array<CLivePage*, 4> CAudioView::Pages() const { return {m_pHome, m_pInput, m_pEffect, m_pOutput}; }
+
+CLivePage* CAudioView::PageDialog(int page) const
 {
     if (page == 0)
         return m_pHome;
@@ -302,42 +303,16 @@ void CAudioView::SelectPage(int page)
     g_curPage.nPage = page;
     Button(PageButton(page))->SetChecked(true);
     if (page == 1 || page == 3)
-    {
-        m_pInput->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = page == 1 ? 0 : 2;
-        m_pInput->m_pCurPage = &g_curPage;
-    }
     else if (page == 2)
-    {
-        m_pEffect->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = 0;
-        m_pEffect->m_pCurPage = &g_curPage;
-    }
     else if (page >= 4)
-    {
-        m_pOutput->m_pAudioData = m_pAudioData;
         g_curPage.nChannel = page - 4;
-        m_pOutput->m_pCurPage = &g_curPage;
-    }
     RefreshCurrentPage();
     PageDialog(page)->show();
 }
 
-void CAudioView::RefreshCurrentPage()
-{
-    const int page = g_curPage.nPage;
-    if (page == 0)
-    {
-        m_pHome->m_pView = this;
-        m_pHome->RefreshPage();
-    }
-    else if (page == 1 || page == 3)
-        m_pInput->RefreshPage();
-    else if (page == 2)
-        m_pEffect->RefreshPage();
-    else
-        m_pOutput->RefreshPage();
-}
+void CAudioView::RefreshCurrentPage() { PageDialog(g_curPage.nPage)->RefreshPage(); }
 
 bool CAudioView::IsPageAllowed(int page)
 {
@@ -394,19 +369,13 @@ void CAudioView::ApplyLanguage()
         }
 
         if (english)
-        {
             m_pDisplay->SetEnglishText();
-            m_pInput->SetEnglishTexts();
-        }
         else
-        {
             m_pDisplay->SetChineseText();
-            m_pInput->SetChineseTexts();
-        }
     }
     UpdateLinkButtons();
-    m_pHome->SetLanguage();
-    m_pOutput->SetLanguage();
+    for (CLivePage* page : Pages())
+        page->SetLanguage();
     update();
 }
 

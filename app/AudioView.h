@@ -6,6 +6,7 @@
 #include "app/BarMessageFilter.h"
 #include "link/Command.h"
 #include "model/DataDefine.h"
+#include "pages/PageHost.h"
 #include "platform/WinMessage.h"
 
 #include <QString>
@@ -26,12 +27,13 @@ class CComBoxBtn;
 class CDisplayDlg;
 class CEFFEQDlg;
 class CFontStatic;
+class CLivePage;
 class CPageFrame;
 class CVeltroDlg;
 class CVeltroInEQDlg;
 class CVeltroOutEQDlg;
 
-class CAudioView : public QWidget
+class CAudioView : public QWidget, public IPageHost
 {
     Q_OBJECT
 public:
@@ -42,7 +44,7 @@ public:
 
     void OnInitialUpdate();
     void InitControls();
-    void SelectPage(int page);
+    void SelectPage(int page) override;
     void RefreshCurrentPage();
     bool IsPageAllowed(int page);
     void ApplyLanguage();
@@ -65,7 +67,7 @@ public:
     CVeltroOutEQDlg* OutputPage() const { return m_pOutput; }
     CDisplayDlg* BusyNotice() const { return m_pDisplay; }
     // The page dialog that serves a page (0-11).
-    QWidget* PageDialog(int page) const;
+    CLivePage* PageDialog(int page) const;
     // A bitmap button of the view by control id, nullptr when there is none.
     CBitButton* Button(int id) const;
     CComBoxBtn* SourceCombo() const { return m_cbSource; }
@@ -83,7 +85,7 @@ public:
     LRESULT OnSerialMessage(WPARAM wParam, LPARAM lParam);
     void OnSocketData();
     void RequestAll();
-    void RecallPreset(int n);
+    void RecallPreset(int n) override;
     // Result messages of the reply parser.
     void OnDataReceived(WPARAM preset);
     void OnBusyDone();
@@ -130,18 +132,19 @@ public:
     void ExportAllPresets();
     void OnHelp();
     // One program name (block 5) or system value (block 6) to the processor, when a link is open.
-    void SendParam(int block, int item, int preset);
+    void SendParam(int block, int item, int preset) override;
     CCommand* GetCommand() const { return m_pCommand.get(); }
     // The transfers that follow an import: the program as the processor's current one (0) or a save of
     // the processor's current program as group n; the twenty stored groups.
-    void StorePreset(int n);
+    void StorePreset(int n) override;
     bool DownloadAllPresets();
 
     // ---- Device requests and replies (AudioViewRequests.cpp) ----
     void SendDeviceAddress(int id, int unused = 0);
-    bool ReadAllPresets();
-    void SendCommandA4(int n);
-    void LinkOutputs(int a, int b, int unused = 0);
+    bool ReadAllPresets() override;
+    void SendCommandA4(int n) override;
+    void LinkOutputs(int a, int b) override;
+    bool IsConnected() const override { return m_nConnected == 1; }
     void SetLinkGroup(int index, int value);
     void OnAllPresetsRead();
     void OnSystemReceived();
@@ -156,6 +159,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    std::array<CLivePage*, 4> Pages() const;
     void CreateControls();
     void InitLink();
 

@@ -67,7 +67,7 @@ void CAudioView::SetLinkGroup(int index, int value)
     CDeviceRequests::SetLinkGroup(index, value);
 }
 
-void CAudioView::LinkOutputs(int a, int b, int)
+void CAudioView::LinkOutputs(int a, int b)
 {
     const int page = m_pRequests->LinkOutputs(a, b, g_curPage.nPage);
     // Selecting an output page refreshes the output page.

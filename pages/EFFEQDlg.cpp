@@ -9,10 +9,4 @@ CEFFEQDlg::CEFFEQDlg(QWidget* parent) : CLivePage(parent), m_nLanguage(g_nLangua
     SetCtrlId(this, 338);
 }
 
-void CEFFEQDlg::RefreshPage()
-{
-    update();
-    emit pageRefreshed();
-}
-
 int CEFFEQDlg::BackgroundId() const { return static_cast<int>(m_nLanguage != 0 ? IDB_EFFECT_BACKGROUND_CN : IDB_EFFECT_BACKGROUND_EN); }

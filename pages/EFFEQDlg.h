@@ -4,19 +4,11 @@
 
 #include "pages/LivePage.h"
 
-class CAudio_Data;
-struct CPageSelection;
-
 class CEFFEQDlg : public CLivePage
 {
     Q_OBJECT
 public:
     explicit CEFFEQDlg(QWidget* parent = nullptr);
-
-    void RefreshPage();
-
-    CAudio_Data* m_pAudioData = nullptr;
-    CPageSelection* m_pCurPage = nullptr;
 
 protected:
     int BackgroundId() const override;

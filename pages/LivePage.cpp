@@ -1,5 +1,6 @@
 #include "pages/LivePage.h"
 
+#include "model/DataDefine.h"
 #include "platform/Color.h"
 #include "platform/DialogKeys.h"
 #include "platform/Resources.h"
@@ -8,11 +9,35 @@
 
 CLivePage::CLivePage(QWidget* parent) : QWidget(parent) {}
 
+void CLivePage::Bind(CAudio_Data* data, const CPageSelection* selection, IPageHost* host)
+{
+    m_pData = data;
+    m_pSelection = selection;
+    m_pHost = host;
+}
+
+int CLivePage::Channel() const { return m_pSelection != nullptr ? m_pSelection->nChannel : 0; }
+
+void CLivePage::RefreshPage()
+{
+    if (m_pData != nullptr && m_pSelection != nullptr)
+        OnRefresh();
+    update();
+    emit pageRefreshed();
+}
+
+void CLivePage::SetLanguage()
+{
+    OnLanguage();
+    update();
+}
+
 void CLivePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), FromColorRef(kDialogFace));
-    painter.drawPixmap(0, 0, Bitmap(static_cast<UINT>(BackgroundId())));
+    if (const int id = BackgroundId(); id != 0)
+        painter.drawPixmap(0, 0, Bitmap(static_cast<UINT>(id)));
 }
 
 void CLivePage::keyPressEvent(QKeyEvent* event)

@@ -1,8 +1,13 @@
-// Common ground of the four live pages: the dialog background, the language's background bitmap at the
-// origin, and keys that never close a page.
+// Common ground of the live pages: what a page is bound to (the program it edits, the page selection it
+// takes its channel from, the host it asks for device requests), one refresh and one language call, the
+// dialog background with the language's background bitmap, and keys that never close a page.
 #pragma once
 
 #include <QWidget>
+
+class CAudio_Data;
+class IPageHost;
+struct CPageSelection;
 
 class CLivePage : public QWidget
 {
@@ -10,13 +15,36 @@ class CLivePage : public QWidget
 public:
     explicit CLivePage(QWidget* parent = nullptr);
 
+    // The binding lasts for the page's life: a loaded program is copied into the same objects, and the
+    // selection record is rewritten, never replaced, by whoever selects pages.
+    void Bind(CAudio_Data* data, const CPageSelection* selection, IPageHost* host);
+
+    // Reloads every control from the model without raising a change flag or notifying anyone.
+    void RefreshPage();
+    // Re-texts the page for g_nLanguage.
+    void SetLanguage();
+
+    CAudio_Data* Data() const { return m_pData; }
+    const CPageSelection* Selection() const { return m_pSelection; }
+    IPageHost* Host() const { return m_pHost; }
+    // Channel of the selection, 0 while unbound.
+    int Channel() const;
+
 signals:
     // Emitted by every refresh, after the page has reloaded itself from the model.
     void pageRefreshed();
 
 protected:
+    // The page's own reload; called only while the page is bound.
+    virtual void OnRefresh() {}
+    virtual void OnLanguage() {}
     // Resource id of the background to paint now; 0 paints the plain dialog background only.
     virtual int BackgroundId() const = 0;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CAudio_Data* m_pData = nullptr;
+    const CPageSelection* m_pSelection = nullptr;
+    IPageHost* m_pHost = nullptr;
 };

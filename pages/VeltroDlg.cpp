@@ -6,12 +6,4 @@
 
 CVeltroDlg::CVeltroDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 135); }
 
-void CVeltroDlg::RefreshPage()
-{
-    update();
-    emit pageRefreshed();
-}
-
-void CVeltroDlg::SetLanguage() { update(); }
-
 int CVeltroDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_HOME_BACKGROUND_CN : IDB_HOME_BACKGROUND_EN); }

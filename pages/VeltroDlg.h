@@ -4,18 +4,11 @@
 
 #include "pages/LivePage.h"
 
-class CAudioView;
-
 class CVeltroDlg : public CLivePage
 {
     Q_OBJECT
 public:
     explicit CVeltroDlg(QWidget* parent = nullptr);
-
-    void RefreshPage();
-    void SetLanguage();
-
-    CAudioView* m_pView = nullptr;
 
 protected:
     int BackgroundId() const override;

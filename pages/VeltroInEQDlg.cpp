@@ -7,10 +7,12 @@
 
 CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 153); }
 
-void CVeltroInEQDlg::RefreshPage()
+void CVeltroInEQDlg::OnLanguage()
 {
-    update();
-    emit pageRefreshed();
+    if (g_nLanguage == 0)
+        SetEnglishTexts();
+    else
+        SetChineseTexts();
 }
 
 void CVeltroInEQDlg::SetChineseTexts() { update(); }
@@ -19,7 +21,7 @@ void CVeltroInEQDlg::SetEnglishTexts() { update(); }
 
 int CVeltroInEQDlg::BackgroundId() const
 {
-    const bool mic = m_pCurPage != nullptr && m_pCurPage->nChannel != 0;
+    const bool mic = Channel() != 0;
     if (g_nLanguage != 0)
         return static_cast<int>(mic ? IDB_MIC_BACKGROUND_CN : IDB_MUSIC_BACKGROUND_CN);
     return static_cast<int>(mic ? IDB_MIC_BACKGROUND_EN : IDB_MUSIC_BACKGROUND_EN);

@@ -4,22 +4,16 @@
 
 #include "pages/LivePage.h"
 
-class CAudio_Data;
-struct CPageSelection;
-
 class CVeltroInEQDlg : public CLivePage
 {
     Q_OBJECT
 public:
     explicit CVeltroInEQDlg(QWidget* parent = nullptr);
 
-    void RefreshPage();
     void SetChineseTexts();
     void SetEnglishTexts();
 
-    CAudio_Data* m_pAudioData = nullptr;
-    CPageSelection* m_pCurPage = nullptr;
-
 protected:
+    void OnLanguage() override;
     int BackgroundId() const override;
 };

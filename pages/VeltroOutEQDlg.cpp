@@ -6,12 +6,4 @@
 
 CVeltroOutEQDlg::CVeltroOutEQDlg(QWidget* parent) : CLivePage(parent) { SetCtrlId(this, 173); }
 
-void CVeltroOutEQDlg::RefreshPage()
-{
-    update();
-    emit pageRefreshed();
-}
-
-void CVeltroOutEQDlg::SetLanguage() { update(); }
-
 int CVeltroOutEQDlg::BackgroundId() const { return static_cast<int>(g_nLanguage != 0 ? IDB_OUTPUT_BACKGROUND_CN : IDB_OUTPUT_BACKGROUND_EN); }

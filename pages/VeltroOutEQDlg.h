@@ -4,20 +4,11 @@
 
 #include "pages/LivePage.h"
 
-class CAudio_Data;
-struct CPageSelection;
-
 class CVeltroOutEQDlg : public CLivePage
 {
     Q_OBJECT
 public:
     explicit CVeltroOutEQDlg(QWidget* parent = nullptr);
-
-    void RefreshPage();
-    void SetLanguage();
-
-    CAudio_Data* m_pAudioData = nullptr;
-    CPageSelection* m_pCurPage = nullptr;
 
 protected:
     int BackgroundId() const override;

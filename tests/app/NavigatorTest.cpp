@@ -76,10 +76,13 @@ TEST_F(NavigatorTest, EachPageShowsItsDialogWithItsChannel)
             EXPECT_EQ(g_curPage.nChannel, c.channel) << c.page;
         }
     }
-    EXPECT_EQ(view.InputPage()->m_pAudioData, &doc.GetData());
-    EXPECT_EQ(view.OutputPage()->m_pCurPage, &g_curPage);
-    EXPECT_EQ(view.EffectPage()->m_pAudioData, &doc.GetData());
-    EXPECT_EQ(view.HomePage()->m_pView, &view);
+    for (int page : {0, 1, 2, 4})
+    {
+        const CLivePage* dialog = view.PageDialog(page);
+        EXPECT_EQ(dialog->Data(), &doc.GetData()) << page;
+        EXPECT_EQ(dialog->Selection(), &g_curPage) << page;
+        EXPECT_EQ(dialog->Host(), static_cast<IPageHost*>(&view)) << page;
+    }
     EXPECT_TRUE(notifier.rec->boxes.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "LinkedViewFixture.h"
 #include "model/AudioDoc.h"
 #include "app/AudioView.h"
+#include "pages/LivePage.h"
 #include "app/ConnectChoice.h"
 #include "app/DisplayDlg.h"
 #include "controls/BitButton.h"

@@ -1,0 +1,91 @@
+// The page base: what a page is bound to, its refresh and language calls, and keys that commit a value
+// being typed but never close the page.
+#include "model/Audio_Data.h"
+#include "model/DataDefine.h"
+#include "pages/LivePage.h"
+#include "pages/PageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class ProbePage : public CLivePage
+{
+public:
+    using CLivePage::CLivePage;
+    int refreshes = 0;
+    int languages = 0;
+    QLineEdit* edit = new QLineEdit(this);
+
+protected:
+    void OnRefresh() override { ++refreshes; }
+    void OnLanguage() override { ++languages; }
+    int BackgroundId() const override { return 0; }
+};
+
+class NullHost : public IPageHost
+{
+public:
+    void SelectPage(int) override {}
+    void RecallPreset(int) override {}
+    void SendCommandA4(int) override {}
+    void StorePreset(int) override {}
+    bool ReadAllPresets() override { return false; }
+    void LinkOutputs(int, int) override {}
+    void SendParam(int, int, int) override {}
+    bool IsConnected() const override { return false; }
+};
+
+TEST(LivePage, RefreshesOnlyWhileBoundAndReadsTheChannelFromItsSelection)
+{
+    ProbePage page;
+    QSignalSpy refreshed(&page, &CLivePage::pageRefreshed);
+    page.RefreshPage();
+    EXPECT_EQ(page.refreshes, 0) << "an unbound page has nothing to load";
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(page.Channel(), 0);
+
+    CAudio_Data data;
+    CPageSelection selection;
+    NullHost host;
+    page.Bind(&data, &selection, &host);
+    selection.nChannel = 5;
+    page.RefreshPage();
+    EXPECT_EQ(page.refreshes, 1);
+    EXPECT_EQ(page.Channel(), 5) << "the channel is read from the record at the time of use";
+    EXPECT_EQ(page.Data(), &data);
+    EXPECT_EQ(page.Host(), &host);
+
+    page.SetLanguage();
+    EXPECT_EQ(page.languages, 1);
+}
+
+TEST(LivePage, EnterAndEscapeCommitTheFocusedEditAndCloseNothing)
+{
+    QWidget window;
+    window.resize(300, 200);
+    ProbePage* page = new ProbePage(&window);
+    page->setGeometry(0, 0, 300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+    {
+        QSignalSpy committed(page->edit, &QLineEdit::editingFinished);
+        page->edit->setFocus();
+        ASSERT_TRUE(page->edit->hasFocus());
+        QTest::keyClicks(page->edit, "12");
+        QTest::keyClick(page->edit, key);
+        EXPECT_FALSE(page->edit->hasFocus()) << key;
+        EXPECT_GE(committed.count(), 1) << key;
+        EXPECT_TRUE(page->isVisible()) << key;
+        EXPECT_TRUE(window.isVisible()) << key;
+    }
+}
+
+} // namespace
