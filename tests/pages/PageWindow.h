@@ -2,6 +2,7 @@
 // edit's commit on leaving) happen only in an active window.
 #pragma once
 
+#include "res/BitmapSet.h"
 #include "support/RecordingNotifier.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ struct PageWindow
 
     PageWindow()
     {
+        InstallBitmapSet();
         window.resize(400, 300);
         elsewhere->setGeometry(300, 260, 80, 20);
     }
