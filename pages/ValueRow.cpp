@@ -1,8 +1,5 @@
 #include "pages/ValueRow.h"
 
-#include "controls/BitmapSlider.h"
-#include "pages/NumEdit.h"
-#include "pages/NumSpin.h"
 #include "platform/CtrlId.h"
 #include "res/resource.h"
 
@@ -44,6 +41,13 @@ CValueRow::CValueRow(QWidget* page, const ValueRowSpec& spec, const std::optiona
     connect(m_edit, &CNumEdit::userChanged, this, &CValueRow::TakeFromEditOrSpin);
     connect(m_spin, &CNumSpin::userChanged, this, &CValueRow::TakeFromEditOrSpin);
     SetValue(f.min);
+}
+
+CValueRow::~CValueRow()
+{
+    delete m_edit.data();
+    delete m_spin.data();
+    delete m_slider.data();
 }
 
 void CValueRow::Place(const QRect& edit, const QRect& spin, const QPoint& slider)

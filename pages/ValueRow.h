@@ -3,18 +3,18 @@
 // which is silent.
 #pragma once
 
-#include "pages/NumEditCodec.h"
+#include "controls/BitmapSlider.h"
+#include "pages/NumEdit.h"
+#include "pages/NumSpin.h"
 
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <optional>
 
-class CBitmapSlider;
-class CNumEdit;
-class CNumSpin;
 class QWidget;
 
 // The bitmaps and margins of a value slider.
@@ -48,6 +48,8 @@ class CValueRow : public QObject
 public:
     // The controls are children of `page` and show the range minimum. Without `slider` the row has none.
     CValueRow(QWidget* page, const ValueRowSpec& spec, const std::optional<SliderLook>& slider = std::nullopt);
+    // The row's controls go with it.
+    ~CValueRow() override;
 
     CNumEdit* Edit() const { return m_edit; }
     CNumSpin* Spin() const { return m_spin; }
@@ -81,9 +83,10 @@ private:
     void TakeFromEditOrSpin();
     void Take(int index);
 
-    CNumEdit* m_edit;
-    CNumSpin* m_spin;
-    CBitmapSlider* m_slider = nullptr;
+    // Children of the page, which may delete them first.
+    QPointer<CNumEdit> m_edit;
+    QPointer<CNumSpin> m_spin;
+    QPointer<CBitmapSlider> m_slider;
     bool m_vertical = false;
     int m_value = 0;
 };

@@ -134,6 +134,22 @@ TEST_F(ValueRowTest, RowsOnOnePageKeepToTheirOwnSlider)
     EXPECT_EQ(second.Edit()->text(), "0.021");
 }
 
+TEST_F(ValueRowTest, TheControlsGoWithTheRow)
+{
+    const auto count = [this] { return page.window.findChildren<QWidget*>().size(); };
+    const auto before = count();
+    {
+        CValueRow row(&page.window, GainSpec(), SliderLook::Horizontal());
+        EXPECT_EQ(count(), before + 3);
+    }
+    EXPECT_EQ(count(), before);
+    // Deleting the page takes the row and its controls, whichever of them goes first.
+    auto* other = new QWidget(&page.window);
+    auto* row = new CValueRow(other, GainSpec(), SliderLook::Vertical());
+    delete other;
+    (void)row;
+}
+
 TEST_F(ValueRowTest, SwitchingTheUnitKeepsTheIndex)
 {
     CValueRow row(&page.window, {{NumDelayMs, 0, 566}, 4703, 4713, 4723}, SliderLook::Horizontal());
