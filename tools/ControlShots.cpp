@@ -11,6 +11,9 @@
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "controls/SxGroupBox.h"
+#include "pages/NumEdit.h"
+#include "pages/NumSpin.h"
+#include "pages/ValueRow.h"
 #include "platform/Fonts.h"
 #include "platform/Language.h"
 #include "platform/Resources.h"
@@ -363,6 +366,70 @@ void SmallControlsSheet(const QString& suffix, bool english)
     SaveSheet(QStringLiteral("small_") + suffix, shots, 3);
 }
 
+// Value rows of the pages: edit, spin and slider, in the kinds the pages use.
+void NumericSheet(const QString& suffix)
+{
+    struct Row
+    {
+        const char* what;
+        NumFormat format;
+        int value;
+        bool slider;
+    };
+    const Row rows[] = {
+        {"gain (20)", {NumScaledWhole, 0, 50, 1.0, 40.0}, 34, true},
+        {"delay ms (0)", {NumDelayMs, 0, 566, 0, 0}, 477, true},
+        {"delay m (1)", {NumDelayMetres, 0, 566, 0, 0}, 476, true},
+        {"delay ft (2)", {NumDelayFeet, 0, 566, 0, 0}, 476, true},
+        {"band gain (10)", {NumScaled, 0, 300, 0.1, 20.0}, 2, false},
+        {"Q (11)", {NumQ, 0, 299, 0, 0}, 99, false},
+        {"frequency (4)", {NumInteger, 20, 20000, 0, 0}, 1000, false},
+        {"attack (5)", {NumAttack, 0, 106, 0, 0}, 3, false},
+        {"threshold (21)", {NumScaledDb, 0, 80, 0.5, 30.0}, 80, false},
+        {"gate (14)", {NumGate, 0, 100, 0, 0}, 0, false},
+        {"decay (16)", {NumSeconds, 0, 100, 0, 0}, 25, false},
+    };
+    std::vector<Shot> shots;
+    for (const Row& r : rows) {
+        CValueRow row(Stage(), {r.format, 0, 0, r.slider ? 1 : 0},
+                      r.slider ? std::optional(SliderLook::Horizontal()) : std::nullopt);
+        const int x = r.slider ? 210 : 10;
+        row.Place({x, 10, 48, 20}, {x + 48, 10, 16, 20}, {5, 9});
+        row.SetValue(r.value);
+        row.SetVisible(true);
+        QApplication::processEvents();
+        const QRect area = QRect(x, 10, 64, 20).united(r.slider ? row.Slider()->geometry() : QRect());
+        shots.emplace_back(QString::fromLatin1(r.what), Stage()->grab(area.adjusted(-4, -4, 4, 4)));
+    }
+    {
+        CNumEdit edit(Stage());
+        edit.setGeometry(10, 10, 80, 20);
+        edit.SetRange(0, 5);
+        edit.SetKind(NumPageText);
+        edit.setReadOnly(true);
+        edit.SetWindowText(QStringLiteral("32X(3200ms)"));
+        edit.show();
+        shots.emplace_back(QStringLiteral("release (6)"), Grab(&edit));
+    }
+    SaveSheet(QStringLiteral("numeric_") + suffix, shots, 4);
+
+    std::vector<Shot> faders;
+    for (const bool held : {false, true}) {
+        CValueRow row(Stage(), {{NumPercent, 0, 99, 0, 0}, 0, 0, 1}, SliderLook::Vertical());
+        row.Place({10, 172, 40, 20}, {50, 172, 16, 20}, {0, 6});
+        row.SetValue(75);
+        row.SetVisible(true);
+        if (held)
+            Mouse(row.Spin(), QEvent::MouseButtonPress, {8, 3});
+        QApplication::processEvents();
+        faders.emplace_back(QStringLiteral("mix (13)") + (held ? QStringLiteral(", up held") : QString()),
+                            Stage()->grab(QRect(0, 2, 70, 194)));
+        if (held)
+            Mouse(row.Spin(), QEvent::MouseButtonRelease, {8, 3}, Qt::NoButton);
+    }
+    SaveSheet(QStringLiteral("numeric_fader_") + suffix, faders, 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -392,6 +459,7 @@ int main(int argc, char** argv)
         BitButtonSheet(suffix, english);
         ComboSheet(suffix, english);
         SmallControlsSheet(suffix, english);
+        NumericSheet(suffix);
     }
     return 0;
 }
