@@ -96,6 +96,11 @@ inline constexpr unsigned IDB_FBX_HOVER = 7020;
 inline constexpr unsigned kBandButtonCount = 16;
 inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 30 x 20
 inline constexpr unsigned IDB_BAND = 6220;
+// Plain faces without a label, for buttons that draw their own caption over the face.
+inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
+inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED = 8012;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED_HOVER = 8013;
 
 // ---- Bitmaps: sliders ---------------------------------------------------------------------------------
 inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16

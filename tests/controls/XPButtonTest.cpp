@@ -52,7 +52,11 @@ protected:
         parent.setPalette(pal);
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-        QTest::mouseMove(&parent, QPoint(390, 290)); // start away from the button
+        // Start away from the button, whatever the pointer did in an earlier test.
+        QTest::mouseMove(button, Centre());
+        QTest::mouseMove(&parent, QPoint(390, 290));
+        ASSERT_FALSE(button->IsHovered());
+        button->beeps = 0;
     }
 
     void SetAll()
