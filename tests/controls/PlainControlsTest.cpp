@@ -12,15 +12,6 @@
 
 namespace {
 
-int CountColour(const QImage& img, QColor c)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixelColor(x, y) == c;
-    return n;
-}
-
 // The bounding box of the pixels of one colour.
 QRect Extent(const QImage& img, QColor c)
 {

@@ -29,15 +29,6 @@ constexpr UINT kHover = IDB_PAGE_EN + 3;
 constexpr UINT kCheckedHover = IDB_PAGE_EN + 4;
 constexpr UINT kCheckedPressed = IDB_PAGE_EN + 5;
 
-int CountColour(const QImage& img, QColor c)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixelColor(x, y) == c;
-    return n;
-}
-
 class XPButtonTest : public ControlsTest
 {
 protected:
