@@ -4,6 +4,7 @@
 #include "model/Audio_Data.h"
 #include "model/DataDefine.h"
 #include "model/EQ.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void CCFStatic::SetAudioData(CAudio_Data* data)
 
 void CCFStatic::InitGraph()
 {
+    ClearUpperVectorState();
     m_rcClient = {0, 0, width(), height()};
     m_rcPlot = {m_rcClient.left + kMarginLeft, m_rcClient.top + kMarginTop, m_rcClient.right - kMarginRight,
                 m_rcClient.bottom - kMarginBottom};
@@ -91,6 +93,9 @@ void CCFStatic::InitGraph()
     if (m_pAudioData)
         m_pAudioData->SetGraphRect(m_rcPlot);
     m_reportTimer.start();
+    // A new layout: every cached layer is drawn again.
+    m_background = QPixmap();
+    m_watermark = QImage();
     m_bPlotStale = m_bCurveStale = true;
     update();
 }
