@@ -158,3 +158,8 @@ void BM_EqualiserRecompute18InAppUncleared(benchmark::State& state)
 BENCHMARK(BM_EqualiserRecompute18InAppUncleared)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] {});
+}

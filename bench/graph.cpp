@@ -62,10 +62,13 @@ struct Stage
     }
 };
 
+std::unique_ptr<Stage> g_stage;
+
 Stage& TheStage()
 {
-    static Stage stage;
-    return stage;
+    if (!g_stage)
+        g_stage = std::make_unique<Stage>();
+    return *g_stage;
 }
 
 void BM_DragStep(benchmark::State& state)
@@ -126,3 +129,8 @@ void BM_AllChannels(benchmark::State& state)
 BENCHMARK(BM_AllChannels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { g_stage.reset(); });
+}
