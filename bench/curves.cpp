@@ -128,33 +128,26 @@ std::size_t QtStringHash()
     return qHash(key, 12345);
 }
 
-void BM_EqualiserRecompute18InApp(benchmark::State& state)
+// The recompute in an application, with or without clearing the upper state the hash left dirty.
+void RecomputeInApp(benchmark::State& state, bool clear)
 {
     BenchApplication();
     CEQ eq;
     SetUp(eq);
     for (auto _ : state) {
         benchmark::DoNotOptimize(QtStringHash());
-        ClearUpperVectorState();
+        if (clear)
+            ClearUpperVectorState();
         Recompute(eq);
         benchmark::DoNotOptimize(eq.GetSumPoints().data());
         benchmark::ClobberMemory();
     }
 }
+
+void BM_EqualiserRecompute18InApp(benchmark::State& state) { RecomputeInApp(state, true); }
 BENCHMARK(BM_EqualiserRecompute18InApp)->Unit(benchmark::kMicrosecond);
 
-void BM_EqualiserRecompute18InAppUncleared(benchmark::State& state)
-{
-    BenchApplication();
-    CEQ eq;
-    SetUp(eq);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(QtStringHash());
-        Recompute(eq);
-        benchmark::DoNotOptimize(eq.GetSumPoints().data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_EqualiserRecompute18InAppUncleared(benchmark::State& state) { RecomputeInApp(state, false); }
 BENCHMARK(BM_EqualiserRecompute18InAppUncleared)->Unit(benchmark::kMicrosecond);
 
 } // namespace

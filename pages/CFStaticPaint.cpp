@@ -225,24 +225,21 @@ void CCFStatic::RefreshCurves()
         return;
     m_bCurveStale = false;
     m_bShownAllBypassed = false;
+    const auto live = [this](auto* channel) {
+        if (channel) {
+            channel->UpdateCurve();
+            m_bShownAllBypassed = channel->CheckAllBypassed();
+        }
+    };
     switch (m_nMode) {
     case ModeInput:
-        if (m_pInData) {
-            m_pInData->UpdateCurve();
-            m_bShownAllBypassed = m_pInData->CheckAllBypassed();
-        }
+        live(m_pInData);
         break;
     case ModeOutput:
-        if (m_pOutData) {
-            m_pOutData->UpdateCurve();
-            m_bShownAllBypassed = m_pOutData->CheckAllBypassed();
-        }
+        live(m_pOutData);
         break;
     case ModeEffect:
-        if (m_pEffect) {
-            m_pEffect->UpdateCurve();
-            m_bShownAllBypassed = m_pEffect->CheckAllBypassed();
-        }
+        live(m_pEffect);
         break;
     case ModeCrossover:
     case ModeOutputCompare:
