@@ -7,9 +7,18 @@
 
 #include <QRect>
 
-inline void PlaceEditAndSpin(CNumEdit* edit, CNumSpin* spin, const QRect& r)
+#include <utility>
+
+// The edit's and the spin's rectangles.
+inline std::pair<QRect, QRect> SplitEditAndSpin(const QRect& r, const CNumSpin* spin)
 {
     const int arrows = spin->sizeHint().width();
-    edit->setGeometry(r.x(), r.y(), r.width() - arrows, r.height());
-    spin->setGeometry(r.right() + 1 - arrows, r.y(), arrows, r.height());
+    return {QRect(r.x(), r.y(), r.width() - arrows, r.height()), QRect(r.right() + 1 - arrows, r.y(), arrows, r.height())};
+}
+
+inline void PlaceEditAndSpin(CNumEdit* edit, CNumSpin* spin, const QRect& r)
+{
+    const auto [editRect, spinRect] = SplitEditAndSpin(r, spin);
+    edit->setGeometry(editRect);
+    spin->setGeometry(spinRect);
 }

@@ -5,6 +5,7 @@
 #include "model/Audio_OutData.h"
 #include "model/SystemTables.h"
 #include "pages/CFStatic.h"
+#include "pages/EditSpinPlace.h"
 #include "pages/NumEdit.h"
 #include "pages/NumSpin.h"
 #include "pages/ValueRow.h"
@@ -60,9 +61,8 @@ CrossoverLayout XoverLayout()
 // Edit and spin share the edit's template rectangle, the arrows at its right end.
 void PlaceRow(CValueRow* row, const QRect& edit, const QPoint& slider = {})
 {
-    const int arrows = row->Spin()->sizeHint().width();
-    row->Place(QRect(edit.x(), edit.y(), edit.width() - arrows, edit.height()),
-               QRect(edit.right() + 1 - arrows, edit.y(), arrows, edit.height()), slider);
+    const auto [editRect, spinRect] = SplitEditAndSpin(edit, row->Spin());
+    row->Place(editRect, spinRect, slider);
 }
 
 // The labels the page draws: text in each language, its box in dialog units and alignment.
