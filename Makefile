@@ -26,7 +26,7 @@ tsan: deps
 		-DSONAVELT_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_link test_peer sonavelt-peer
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ConnectDlg*:ParserThreads.*'
+		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ParserThreads.*'
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/test_peer --gtest_brief=1
 
 bench: build
