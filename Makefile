@@ -14,8 +14,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Every test alone through CTest, then each test executable whole in one process (state one test leaves
+# for the next shows only there).
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/test-whole $(BUILD)
 
 # The link and the simulated processor under ThreadSanitizer: the USB worker against the user-interface
 # thread. Tests whose only threads are Qt's own (widgets, cross-thread event delivery) are left out, since
