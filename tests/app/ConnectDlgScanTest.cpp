@@ -13,6 +13,7 @@
 #include "platform/LinkSettings.h"
 #include "platform/SerialWnd.h"
 #include "support/EventWait.h"
+#include "support/ListedPorts.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,6 @@ namespace {
 
 constexpr int kStepMs = static_cast<int>(CConnectDlg::kScanStep.count());
 constexpr int kReplyBoundMs = 10000; // a guard against a hang, not a speed check
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
 
 // The view's part in a scan: every port event is read into the command object, which parses it.
 class ViewStandIn : public QObject

@@ -11,6 +11,7 @@
 #include "platform/Language.h"
 #include "platform/LinkSettings.h"
 #include "support/RecordingNotifier.h"
+#include "support/ListedPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,6 @@
 #include <memory>
 
 namespace {
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
 
 ComPortInfo Port(const QString& path, bool usb)
 {

@@ -1,4 +1,5 @@
 #include "link/EnumComPorts.h"
+#include "support/ListedPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
 
 class EnumComPortsTest : public testing::Test
 {
