@@ -6,7 +6,7 @@
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
-#include "link/ConnectDlg.h"
+#include "app/ConnectDlg.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 
