@@ -92,6 +92,16 @@ inline constexpr unsigned kFbxModeCount = 5;
 inline constexpr unsigned IDB_FBX = 7010;
 inline constexpr unsigned IDB_FBX_HOVER = 7020;
 
+// ---- Bitmaps: tabbed pages ---------------------------------------------------------------------------
+inline constexpr unsigned IDB_MUTE_OFF = 335; // 30 x 20, volume strip mute
+inline constexpr unsigned IDB_MUTE_ON = 336;
+// Mix page output selectors 0-5: English first id of six, normal and shown (73 x 36); Chinese shown first
+// id of six (71 x 34), its normal faces by output in kMixSelectorChinese.
+inline constexpr unsigned IDB_MIX_OUTPUT_EN = 283;
+inline constexpr unsigned IDB_MIX_OUTPUT_EN_SHOWN = 277;
+inline constexpr unsigned IDB_MIX_OUTPUT_CN_SHOWN = 183;
+inline constexpr unsigned kMixSelectorChinese[6] = {189, 190, 191, 192, 193, 182};
+
 // ---- Bitmaps: sliders ---------------------------------------------------------------------------------
 inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16
 inline constexpr unsigned IDB_VOLUME_CHANNEL_ACTIVE = 228;
