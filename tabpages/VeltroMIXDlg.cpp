@@ -36,9 +36,6 @@ constexpr std::array<MixColumn, CVeltroMIXDlg::kColumnCount> kColumns = {{
 
 constexpr int kSelectorId = 5418;
 
-// The mix switch faces the output page uses: off, off hovered; on, on hovered.
-constexpr UINT kMixOff = 7210, kMixOffHover = 7211, kMixOn = 7212, kMixOnHover = 7213;
-
 constexpr int kColumn = 170;
 constexpr int kLeft = (1010 - CVeltroMIXDlg::kColumnCount * kColumn) / 2;
 constexpr int kSelectorTop = 12;
@@ -67,7 +64,7 @@ CVeltroMIXDlg::CVeltroMIXDlg(QWidget* parent) : CBlockPage(parent)
         title->setGeometry(x + 20, kColumnTop + 12, kColumn - 40, 22);
         auto* onOff = new CBitButton(this);
         SetCtrlId(onOff, c.onOff);
-        onOff->SetBitmaps(kMixOff, kMixOffHover, kMixOffHover, kMixOn, kMixOnHover, kMixOnHover);
+        onOff->SetBitmaps(IDB_MIX_OFF, IDB_MIX_OFF_HOVER, IDB_MIX_OFF_HOVER, IDB_MIX_ON, IDB_MIX_ON_HOVER, IDB_MIX_ON_HOVER);
         onOff->move(x + (kColumn - onOff->width()) / 2, kColumnTop + 44);
         connect(onOff, &QAbstractButton::clicked, this, [this, k] { OnMixOn(k); });
         auto* row = new CValueRow(this, {{NumPercent, 0, kMixLevelMax}, c.edit, c.spin, c.slider}, &fader);

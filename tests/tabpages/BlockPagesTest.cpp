@@ -7,6 +7,7 @@
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
 #include "model/ReleaseText.h"
+#include "platform/Resources.h"
 #include "tabpages/VeltroEffectDlg.h"
 #include "tabpages/VeltroGainAndDelayDlg.h"
 #include "tabpages/VeltroLimitDlg.h"
@@ -262,6 +263,7 @@ TEST_F(BlockPagesTest, MixPageOnARightOutputReadsAndWritesItsOwnSide)
     EXPECT_TRUE(out->GetMusicOnL());
     EXPECT_TRUE(out->GetMusicOnR());
     EXPECT_TRUE(page.OnOffButton(3)->IsChecked());
+    EXPECT_FALSE(Bitmap(page.OnOffButton(3)->CurrentBitmap()).isNull()) << "the switches have faces";
 }
 
 TEST_F(BlockPagesTest, MixPageSelectorsAndOutputsWithoutOne)
