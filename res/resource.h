@@ -210,3 +210,28 @@ inline constexpr int IDC_OUT_RELEASE_SPIN = 4745;
 inline constexpr int IDC_OUT_ALL_BYPASS = 2166;
 inline constexpr int IDC_OUT_GRAPH = 2120;
 inline constexpr int IDC_OUT_BAND_SCROLL = 2226;
+
+// ---- Controls of the older output-EQ dialog ------------------------------------------------------------
+// Band rows 0-5: first id of six.
+inline constexpr int IDC_OLD_BAND_FREQ = 3540;
+inline constexpr int IDC_OLD_BAND_FREQ_SPIN = 3550;
+inline constexpr int IDC_OLD_BAND_WIDTH = 3580;
+inline constexpr int IDC_OLD_BAND_WIDTH_SPIN = 3556;
+inline constexpr int IDC_OLD_BAND_GAIN = 3592;
+inline constexpr int IDC_OLD_BAND_GAIN_SPIN = 3568;
+inline constexpr int IDC_OLD_BAND_TYPE = 3598;
+inline constexpr int IDC_OLD_BAND_SLOPE = 3604;
+inline constexpr int IDC_OLD_BAND_BYPASS = 3610;
+inline constexpr int IDC_OLD_HPF_FREQ = 1904;
+inline constexpr int IDC_OLD_HPF_FREQ_SPIN = 1937;
+inline constexpr int IDC_OLD_HPF_SLOPE = 1932;
+inline constexpr int IDC_OLD_HPF_KIND = 1933;
+inline constexpr int IDC_OLD_LPF_FREQ = 1905;
+inline constexpr int IDC_OLD_LPF_FREQ_SPIN = 1938;
+inline constexpr int IDC_OLD_LPF_SLOPE = 1934;
+inline constexpr int IDC_OLD_LPF_KIND = 1935;
+inline constexpr int IDC_OLD_GRAPH = 1943;
+inline constexpr int IDC_OLD_TITLE = 1931;
+inline constexpr int IDC_OLD_XOVER_GROUP = 1928;
+inline constexpr int IDC_OLD_HPF_LABEL = 1929;
+inline constexpr int IDC_OLD_LPF_LABEL = 1930;

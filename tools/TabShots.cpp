@@ -1,5 +1,6 @@
 // tab_shots DIR: renders the tab container on each of its thirteen tabs in Chinese and in English to
-// DIR/tabs-<language>-tab<NN>.png, with a program whose values differ from the defaults.
+// DIR/tabs-<language>-tab<NN>.png, and the older output-EQ dialog on output 1 to DIR/older-<language>.png,
+// with a program whose values differ from the defaults.
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
@@ -7,6 +8,8 @@
 #include "pages/PageHost.h"
 #include "platform/Language.h"
 #include "res/BitmapSet.h"
+#include "model/Filter.h"
+#include "tabpages/AudioOutEQDlg.h"
 #include "tabpages/EnTabCtrl.h"
 #include "tabpages/VeltroDataDlg.h"
 
@@ -48,6 +51,11 @@ void FillProgram(CAudio_Data& data)
         out->SetLimitRelease(o);
         out->SetMicLevel(static_cast<BYTE>(20 + o * 10));
         out->SetMusicLevel(static_cast<BYTE>(80 - o * 10));
+        for (int b = 0; b < 6; ++b) {
+            CFilter* band = out->GetFilter(b);
+            band->SetFreq(60 * (b + 1) * (b + 1));
+            band->SetGainIndex(200 + (b % 3 - 1) * 60);
+        }
     }
 }
 
@@ -84,6 +92,23 @@ int main(int argc, char** argv)
             }
             ++written;
         }
+    }
+    for (const int language : {1, 0}) {
+        g_nLanguage = language;
+        CPageSelection selection;
+        selection.nChannel = 0;
+        CAudioOutEQDlg older;
+        older.Bind(&data, &selection, &host);
+        older.SetLanguage();
+        older.show();
+        older.RefreshPage();
+        QApplication::processEvents();
+        const QString file = QStringLiteral("%1/older-%2.png").arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("zh"));
+        if (!older.grab().save(file)) {
+            std::fprintf(stderr, "tab_shots: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        ++written;
     }
     std::printf("%d screenshots in %s\n", written, qPrintable(dir));
     return 0;
