@@ -4,6 +4,7 @@
 #include "model/Audio_Data.h"
 #include "model/DataDefine.h"
 #include "model/EQ.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void CCFStatic::SetAudioData(CAudio_Data* data)
 
 void CCFStatic::InitGraph()
 {
+    ClearUpperVectorState();
     m_rcClient = {0, 0, width(), height()};
     m_rcPlot = {m_rcClient.left + kMarginLeft, m_rcClient.top + kMarginTop, m_rcClient.right - kMarginRight,
                 m_rcClient.bottom - kMarginBottom};
@@ -91,6 +93,9 @@ void CCFStatic::InitGraph()
     if (m_pAudioData)
         m_pAudioData->SetGraphRect(m_rcPlot);
     m_reportTimer.start();
+    // A new layout: every cached layer is drawn again.
+    m_background = QPixmap();
+    m_watermark = QImage();
     m_bPlotStale = m_bCurveStale = true;
     update();
 }
@@ -101,40 +106,40 @@ void CCFStatic::SetMode(int mode)
     Redraw(-1);
 }
 
+void CCFStatic::LeaveChannel(int inputOrEffect)
+{
+    // The report names a filter of the channel being left; it goes out before the channel changes.
+    PostPendingReport();
+    m_pHovered = nullptr;
+    m_bOverHandle = false;
+    m_nInputOrEffect = inputOrEffect;
+}
+
 void CCFStatic::SetInputChannel(int index)
 {
-    PostPendingReport();
+    LeaveChannel(1);
     m_nInputIndex = index;
     m_pInData = m_pInRoute ? m_pInRoute->GetAt(index) : nullptr;
     m_pInEQ = m_pInData ? m_pInData->GetEQ() : nullptr;
-    m_pHovered = nullptr;
-    m_bOverHandle = false;
-    m_nInputOrEffect = 1;
     Redraw(-1);
 }
 
 void CCFStatic::SetEffectChannel()
 {
-    PostPendingReport();
+    LeaveChannel(1);
     m_pEffect = m_pEffectRoute ? m_pEffectRoute->GetAt(0) : nullptr;
     m_pEffectEQ = m_pEffect ? m_pEffect->GetEQ() : nullptr;
-    m_pHovered = nullptr;
-    m_bOverHandle = false;
-    m_nInputOrEffect = 1;
     Redraw(-1);
 }
 
 void CCFStatic::SetOutputChannel(int index)
 {
-    PostPendingReport();
+    LeaveChannel(0);
     m_nOutputIndex = index;
     m_pOutData = m_pOutRoute ? m_pOutRoute->GetAt(index) : nullptr;
     m_pOutEQ = m_pOutData ? m_pOutData->GetEQ() : nullptr;
     if (m_pOutData)
         m_pOutData->SetGraphRect(m_rcPlot);
-    m_pHovered = nullptr;
-    m_bOverHandle = false;
-    m_nInputOrEffect = 0;
     Redraw(-1);
     if (parentWidget())
         parentWidget()->update(geometry());

@@ -135,6 +135,10 @@ private:
     void Press(Point p, bool mainOnly);
     bool Track(Point p);
     bool TrackCrossover(Point p);
+    // One width box: -1 when it has nothing to do with the pointer, else whether the pointer is over it.
+    int TrackWidthBox(CFilter& f, Point p, bool right);
+    // Every channel setter: a report still due goes out, the hover is forgotten.
+    void LeaveChannel(int inputOrEffect);
     bool TrackBand(Point p, bool xoverInBandSteps);
     bool Search(Point p);
     void Release();

@@ -55,19 +55,27 @@ ChannelView ViewOf(const Channel* c)
     return {&c->GetCurve(), c->GetCurveColor(), c->GetGdiplusColor()};
 }
 
+// Qt's antialiasing rasteriser keeps each scan line's cells in a list it searches from the start, so a long
+// nearly flat stroke costs time by the square of its length. Strokes of a few segments each keep that
+// short; round ends close the seams between them. Qt's span fills leave the upper vector state dirty,
+// so it is cleared before each stroke's SSE arithmetic.
+constexpr int kCurveChunk = 12;
+
 void DrawSmoothCurve(QPainter& p, const ChannelView& ch)
 {
     if (!ch.curve)
         return;
-    static_assert(sizeof(PointF) == 2 * sizeof(float));
     const auto& pts = ch.curve->PointsF();
     QPointF poly[kFreqGridSize];
     for (std::size_t i = 0; i < pts.size(); ++i)
         poly[i] = QPointF(pts[i].x, pts[i].y);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(FromArgb(ch.argb), 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPolyline(poly, kFreqGridSize);
+    p.setPen(QPen(FromArgb(ch.argb), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    for (int i = 0; i + 1 < kFreqGridSize; i += kCurveChunk) {
+        ClearUpperVectorState();
+        p.drawPolyline(poly + i, std::min(kCurveChunk + 1, kFreqGridSize - i));
+    }
     p.restore();
 }
 
@@ -217,24 +225,21 @@ void CCFStatic::RefreshCurves()
         return;
     m_bCurveStale = false;
     m_bShownAllBypassed = false;
+    const auto live = [this](auto* channel) {
+        if (channel) {
+            channel->UpdateCurve();
+            m_bShownAllBypassed = channel->CheckAllBypassed();
+        }
+    };
     switch (m_nMode) {
     case ModeInput:
-        if (m_pInData) {
-            m_pInData->UpdateCurve();
-            m_bShownAllBypassed = m_pInData->CheckAllBypassed();
-        }
+        live(m_pInData);
         break;
     case ModeOutput:
-        if (m_pOutData) {
-            m_pOutData->UpdateCurve();
-            m_bShownAllBypassed = m_pOutData->CheckAllBypassed();
-        }
+        live(m_pOutData);
         break;
     case ModeEffect:
-        if (m_pEffect) {
-            m_pEffect->UpdateCurve();
-            m_bShownAllBypassed = m_pEffect->CheckAllBypassed();
-        }
+        live(m_pEffect);
         break;
     case ModeCrossover:
     case ModeOutputCompare:

@@ -176,33 +176,35 @@ bool CCFStatic::TrackBand(Point p, bool xover)
             DragStep(f, p, xover);
         return f.GetMainBox().PtInRect(p);
     }
-    if (!f.GetLeftWidthBox().PtInRect(p) && f.IsLeftDragged()) {
-        DragStep(f, p, false);
-        return false;
-    }
-    if (f.GetLeftWidthBox().PtInRect(p)) {
-        f.SetMainHovered(false);
-        f.SetLeftHovered(true);
-        f.SetRightHovered(false);
-        f.SetRightDragged(false);
-        if (f.IsLeftDragged())
-            DragStep(f, p, false);
-        return f.GetLeftWidthBox().PtInRect(p);
-    }
-    if (!f.GetRightWidthBox().PtInRect(p) && f.IsRightDragged()) {
-        DragStep(f, p, false);
-        return false;
-    }
-    if (f.GetRightWidthBox().PtInRect(p)) {
-        f.SetMainHovered(false);
-        f.SetRightHovered(true);
-        f.SetLeftHovered(false);
-        f.SetLeftDragged(false);
-        if (f.IsRightDragged())
-            DragStep(f, p, false);
-        return f.GetRightWidthBox().PtInRect(p);
+    for (const bool right : {false, true}) {
+        const int over = TrackWidthBox(f, p, right);
+        if (over >= 0)
+            return over != 0;
     }
     return Search(p);
+}
+
+int CCFStatic::TrackWidthBox(CFilter& f, Point p, bool right)
+{
+    const auto box = [&] { return right ? f.GetRightWidthBox() : f.GetLeftWidthBox(); };
+    const bool dragged = right ? f.IsRightDragged() : f.IsLeftDragged();
+    if (!box().PtInRect(p)) {
+        if (!dragged)
+            return -1;
+        DragStep(f, p, false);
+        return 0;
+    }
+    // Entering one width box ends a drag of the other.
+    f.SetMainHovered(false);
+    f.SetLeftHovered(!right);
+    f.SetRightHovered(right);
+    if (right)
+        f.SetLeftDragged(false);
+    else
+        f.SetRightDragged(false);
+    if (dragged)
+        DragStep(f, p, false);
+    return box().PtInRect(p) ? 1 : 0;
 }
 
 bool CCFStatic::TrackCrossover(Point p)

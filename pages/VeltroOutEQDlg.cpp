@@ -146,7 +146,7 @@ void CVeltroOutEQDlg::CreateLevels()
         Level{&m_delay, {NumDelayMs, 0, kDelayMax, 0.0, 0.0}, IDC_OUT_DELAY, IDC_OUT_DELAY_SPIN, IDC_OUT_DELAY_SLIDER, 42},
     };
     for (const Level& l : levels) {
-        *l.row = new CValueRow(this, {l.format, l.edit, l.spin, l.slider}, &look);
+        *l.row = new CValueRow(this, {l.format, l.edit, l.spin, l.slider}, look);
         PlaceRow(*l.row, Dlu(170, l.y, 38, 12), Dlu(54, l.y, 114, 11).topLeft());
     }
     connect(m_music, &CValueRow::valueChanged, this, [this](int v) { Output()->SetMusicLevel(static_cast<BYTE>(v)); });

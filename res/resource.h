@@ -92,10 +92,15 @@ inline constexpr unsigned kFbxModeCount = 5;
 inline constexpr unsigned IDB_FBX = 7010;
 inline constexpr unsigned IDB_FBX_HOVER = 7020;
 
-// Band buttons: first id of sixteen (band 0-15), normal and selected row.
-inline constexpr unsigned kBandButtonBitmapCount = 16;
+// Band buttons of the equaliser pages (XP buttons): first id of sixteen (band 0-15), selected and normal.
+inline constexpr unsigned kBandButtonCount = 16;
+inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 30 x 20
 inline constexpr unsigned IDB_BAND = 6220;
-inline constexpr unsigned IDB_BAND_SELECTED = 6200;
+// Plain faces without a label, for buttons that draw their own caption over the face.
+inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
+inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED = 8012;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED_HOVER = 8013;
 
 // All Bypass, off and on, per language (one bitmap serves normal, hover and down).
 inline constexpr unsigned IDB_ALL_BYPASS_EN = 392;
@@ -133,6 +138,11 @@ inline constexpr unsigned IDB_FADER_THUMB = 159;           // 17 x 25
 inline constexpr unsigned IDB_FADER_THUMB_ACTIVE = 160;
 inline constexpr unsigned IDB_VALUE_CHANNEL = 381;         // 199 x 22
 inline constexpr unsigned IDB_VALUE_THUMB = 382;           // 9 x 18
+
+// Scale control: background with a key colour of RGB 153, 204, 204, and its thumb, normal and pressed.
+inline constexpr unsigned IDB_SCALE_BACKGROUND = 8001; // 64 x 232
+inline constexpr unsigned IDB_SCALE_THUMB = 8002;      // 26 x 14
+inline constexpr unsigned IDB_SCALE_THUMB_PRESSED = 8003;
 
 // ---- Controls of the main view -----------------------------------------------------------------------
 inline constexpr int IDC_LINK_INDICATOR = 7000;

@@ -2,6 +2,7 @@
 
 #include "controls/BitmapSlider.h"
 #include "controls/FontStatic.h"
+#include "controls/XPButton.h"
 #include "pages/ValueRow.h"
 
 namespace {
@@ -27,6 +28,16 @@ void PlaceEditSpin(CValueRow& row, int x, int y, int width, int editWidth)
     // The fader, if any, stays where it was placed.
     const QPoint fader = row.Slider() != nullptr ? row.Slider()->pos() : QPoint();
     row.Place(QRect(left, y, editWidth, kEditHeight), QRect(left + editWidth, y, kSpin, kEditHeight), fader);
+}
+
+void SetFaces(CXPButton* button, UINT normal, UINT hover, UINT checked, UINT checkedHover)
+{
+    button->SetNormalBitmap(normal);
+    button->SetHoverBitmap(hover);
+    button->SetPressedBitmap(hover);
+    button->SetCheckedBitmap(checked);
+    button->SetCheckedHoverBitmap(checkedHover);
+    button->SetCheckedPressedBitmap(checkedHover);
 }
 
 int PlaceFader(CValueRow& row, int x, int y, int width)

@@ -7,6 +7,9 @@
 
 class CFontStatic;
 class CValueRow;
+class CXPButton;
+
+using UINT = unsigned int;
 
 inline constexpr COLORREF kBlockTitleBack = 0xFF0000;  // blue
 inline constexpr COLORREF kBlockLabelBack = 0xEEE4E3;
@@ -24,6 +27,9 @@ int PlaceFaderColumn(CValueRow& row, CFontStatic* label, int x, int y, int width
 int PlaceFader(CValueRow& row, int x, int y, int width);
 // An edit with its spin, centred in a column of width `width` at (x, y).
 void PlaceEditSpin(CValueRow& row, int x, int y, int width, int editWidth = 62);
+
+// The six faces of an XP button from four: pressing shows the hover face of its state.
+void SetFaces(CXPButton* button, UINT normal, UINT hover, UINT checked, UINT checkedHover);
 
 inline constexpr int kLabelHeight = 20;
 inline constexpr int kEditHeight = 22;

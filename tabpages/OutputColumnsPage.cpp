@@ -43,7 +43,7 @@ COutputColumnsPage::COutputColumnsPage(std::span<const OutputRowSpec> rows, cons
             const OutputRowSpec& s = rows[static_cast<std::size_t>(r)];
             const bool hasFader = s.sliderId != 0;
             auto* row = new CValueRow(this, {s.format, s.editId + c, s.spinId + c, hasFader ? s.sliderId + c : 0},
-                                      hasFader ? &fader : nullptr);
+                                      hasFader ? std::optional<SliderLook>(fader) : std::nullopt);
             if (hasFader)
                 y = PlaceFader(*row, x, y, kColumn) + 8;
             if (r == 0)

@@ -1,9 +1,9 @@
 #include "tabpages/VeltroDataDlg.h"
 
-#include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ButtonRadio.h"
 #include "controls/FontStatic.h"
+#include "controls/XPButton.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
@@ -162,7 +162,7 @@ CVeltroDataDlg::CVeltroDataDlg(QWidget* parent)
         row.slider->setFocusPolicy(Qt::NoFocus);
         row.value = Make<CFontStatic>(this, spec.valueId);
         // The mute buttons keep a checked state for the strip; they have no place on it.
-        row.mute = new CBitButton(this);
+        row.mute = new CXPButton(this);
         row.mute->setVisible(false);
     }
     m_copyLabel->setGeometry(DluRect(343, 298, 106, 8, kFont));
@@ -332,7 +332,7 @@ void CVeltroDataDlg::InitVolumeControls()
         // The value sits beside the slider, which keeps its picture's width.
         row.value->setGeometry(row.slider->x() + row.slider->sizeHint().width() + 12,
                                DluY(kVolumes[i].y - 1, kFont), DluX(30, kFont), DluY(11, kFont));
-        row.mute->SetBitmaps(IDB_MUTE_OFF, IDB_MUTE_OFF, IDB_MUTE_OFF, IDB_MUTE_ON, IDB_MUTE_ON, IDB_MUTE_ON);
+        SetFaces(row.mute, IDB_MUTE_OFF, IDB_MUTE_OFF, IDB_MUTE_ON, IDB_MUTE_ON);
     }
     StyleLabel(m_copyLabel, TabText("M.L EQ Copyto M.R EQ ---->", "主左均衡复制到主右均衡 ---->"));
     m_copy->setText(TabText("Copy", "复制"));

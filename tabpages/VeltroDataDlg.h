@@ -12,7 +12,7 @@
 #include <memory>
 
 class CAudio_Data;
-class CBitButton;
+class CXPButton;
 class CBitmapSlider;
 class CButtonRadio;
 class CEFFEQDlg;
@@ -74,7 +74,7 @@ private:
         CFontStatic* label;
         CBitmapSlider* slider;
         CFontStatic* value;
-        CBitButton* mute;
+        CXPButton* mute;
         int shown = 0;
     };
 

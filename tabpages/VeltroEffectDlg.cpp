@@ -81,7 +81,7 @@ CVeltroEffectDlg::CVeltroEffectDlg(QWidget* parent) : CBlockPage(parent)
     const SliderLook fader = SliderLook::Vertical();
     for (std::size_t i = 0; i < kParams.size(); ++i) {
         const EffectParam& p = kParams[i];
-        m_rows[i] = new CValueRow(this, {{p.kind, 0, p.max}, p.edit, p.spin, p.slider}, &fader);
+        m_rows[i] = new CValueRow(this, {{p.kind, 0, p.max}, p.edit, p.spin, p.slider}, fader);
         m_labels[i] = new CFontStatic(this);
         SetCtrlId(m_labels[i], p.label);
         const int param = static_cast<int>(i);

@@ -1,9 +1,9 @@
 #include "tabpages/VeltroMIXDlg.h"
 
-#include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/FontStatic.h"
 #include "controls/SxGroupBox.h"
+#include "controls/XPButton.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
 #include "pages/ValueRow.h"
@@ -40,13 +40,14 @@ constexpr int kColumn = 170;
 constexpr int kLeft = (1010 - CVeltroMIXDlg::kColumnCount * kColumn) / 2;
 constexpr int kSelectorTop = 12;
 constexpr int kColumnTop = 64;
+constexpr int kSwitchWidth = 40, kSwitchHeight = 22;
 
 } // namespace
 
 CVeltroMIXDlg::CVeltroMIXDlg(QWidget* parent) : CBlockPage(parent)
 {
     for (int j = 0; j < kSelectorCount; ++j) {
-        auto* selector = new CBitButton(this);
+        auto* selector = new CXPButton(this);
         SetCtrlId(selector, kSelectorId + j);
         selector->setGeometry(kLeft + 20 + j * (kColumnCount * kColumn - 40) / kSelectorCount, kSelectorTop, 73, 36);
         connect(selector, &QAbstractButton::clicked, this, [this, j] { OnSelectOutput(j); });
@@ -62,12 +63,12 @@ CVeltroMIXDlg::CVeltroMIXDlg(QWidget* parent) : CBlockPage(parent)
         auto* title = new CFontStatic(this);
         SetCtrlId(title, c.title);
         title->setGeometry(x + 20, kColumnTop + 12, kColumn - 40, 22);
-        auto* onOff = new CBitButton(this);
+        auto* onOff = new CXPButton(this);
         SetCtrlId(onOff, c.onOff);
-        onOff->SetBitmaps(IDB_MIX_OFF, IDB_MIX_OFF_HOVER, IDB_MIX_OFF_HOVER, IDB_MIX_ON, IDB_MIX_ON_HOVER, IDB_MIX_ON_HOVER);
-        onOff->move(x + (kColumn - onOff->width()) / 2, kColumnTop + 44);
+        SetFaces(onOff, IDB_MIX_OFF, IDB_MIX_OFF_HOVER, IDB_MIX_ON, IDB_MIX_ON_HOVER);
+        onOff->setGeometry(x + (kColumn - kSwitchWidth) / 2, kColumnTop + 44, kSwitchWidth, kSwitchHeight);
         connect(onOff, &QAbstractButton::clicked, this, [this, k] { OnMixOn(k); });
-        auto* row = new CValueRow(this, {{NumPercent, 0, kMixLevelMax}, c.edit, c.spin, c.slider}, &fader);
+        auto* row = new CValueRow(this, {{NumPercent, 0, kMixLevelMax}, c.edit, c.spin, c.slider}, fader);
         PlaceEditSpin(*row, x, PlaceFader(*row, x, kColumnTop + 76, kColumn) + 8, kColumn);
         connect(row, &CValueRow::valueChanged, this, [this, k](int level) { OnLevelEdit(k, level); });
         m_rows[static_cast<std::size_t>(k)] = row;
@@ -81,13 +82,13 @@ void CVeltroMIXDlg::OnLanguage()
     for (std::size_t k = 0; k < m_titles.size(); ++k)
         StyleTitle(m_titles[k], TabText(kColumns[k].name));
     for (UINT j = 0; j < kSelectorCount; ++j) {
-        CBitButton* selector = m_selectors[j];
+        CXPButton* selector = m_selectors[j];
         if (g_nLanguage == 0) {
             const UINT normal = IDB_MIX_OUTPUT_EN + j, shown = IDB_MIX_OUTPUT_EN_SHOWN + j;
-            selector->SetBitmaps(normal, normal, normal, shown, shown, shown);
+            SetFaces(selector, normal, normal, shown, shown);
         } else if (g_nLanguage == 1) {
             const UINT normal = kMixSelectorChinese[j], shown = IDB_MIX_OUTPUT_CN_SHOWN + j;
-            selector->SetBitmaps(normal, normal, normal, shown, shown, shown);
+            SetFaces(selector, normal, normal, shown, shown);
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <array>
 
 class CAudio_OutData;
-class CBitButton;
+class CXPButton;
 class CFontStatic;
 class CValueRow;
 
@@ -27,8 +27,8 @@ public:
     int ShownOutput() const { return m_nOutput; }
 
     CValueRow& Row(int column) const { return *m_rows[static_cast<std::size_t>(column)]; }
-    CBitButton* OnOffButton(int column) const { return m_onOff[static_cast<std::size_t>(column)]; }
-    CBitButton* Selector(int output) const { return m_selectors[static_cast<std::size_t>(output)]; }
+    CXPButton* OnOffButton(int column) const { return m_onOff[static_cast<std::size_t>(column)]; }
+    CXPButton* Selector(int output) const { return m_selectors[static_cast<std::size_t>(output)]; }
 
 protected:
     void OnRefresh() override;
@@ -42,7 +42,7 @@ private:
 
     int m_nOutput = -1;
     std::array<CValueRow*, kColumnCount> m_rows{};
-    std::array<CBitButton*, kColumnCount> m_onOff{};
+    std::array<CXPButton*, kColumnCount> m_onOff{};
     std::array<CFontStatic*, kColumnCount> m_titles{};
-    std::array<CBitButton*, kSelectorCount> m_selectors{};
+    std::array<CXPButton*, kSelectorCount> m_selectors{};
 };

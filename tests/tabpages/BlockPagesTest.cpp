@@ -2,7 +2,7 @@
 // a refresh that shows the model without raising a flag; the limiter's release text; the mix page.
 #include "TabPagesFixture.h"
 
-#include "controls/BitButton.h"
+#include "controls/XPButton.h"
 #include "controls/FontStatic.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
