@@ -177,6 +177,9 @@ CVeltroDataDlg::CVeltroDataDlg(QWidget* parent)
                             static_cast<CLivePage*>(m_pEffEQ)})
         page->hide();
 
+    // The live output page's current output stays the live page's.
+    m_pOutEQ->SetPublishesOutput(false);
+
     connect(m_tab, &CEnTabCtrl::selChanged, this, [this](int tab) { ShowPage(tab); });
     connect(m_copy, &QPushButton::clicked, this, &CVeltroDataDlg::OnCopy);
     connect(m_linkBox, &QAbstractButton::clicked, this, &CVeltroDataDlg::OnLinkCheck);

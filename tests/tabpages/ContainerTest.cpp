@@ -11,6 +11,7 @@
 #include "model/Audio_InData.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
+#include "res/resource.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/VeltroInEQDlg.h"
 #include "pages/VeltroOutEQDlg.h"
@@ -98,6 +99,31 @@ TEST_F(ContainerTest, EachTabShowsItsPageWithItsChannelAndTheLinkBoxByOperatingM
     }
     EXPECT_EQ(g_curPage.nChannel, live.nChannel) << "the container never writes the live selection";
     EXPECT_EQ(g_curPage.nPage, live.nPage);
+}
+
+TEST_F(ContainerTest, ItsOutputPageEditsItsOwnOutputAndNeverRetargetsTheLivePage)
+{
+    const CPageSelection saved = g_curPage;
+    CVeltroOutEQDlg live;
+    live.Bind(&m_data, &g_curPage, &m_host);
+    g_curPage.nChannel = 4;
+    live.RefreshPage();
+    ASSERT_EQ(g_nCurOutput, 4);
+
+    Open(8);
+    EXPECT_EQ(g_nCurOutput, 4) << "the container keeps its own output";
+    EXPECT_EQ(m_dlg.CurrentOutput(), 1);
+    const int liveGain = m_data.GetOutData(4)->GetGain();
+    auto* gain = m_dlg.PageOfTab(8)->findChild<CNumEdit*>(QStringLiteral("id%1").arg(IDC_OUT_GAIN));
+    ASSERT_NE(gain, nullptr);
+    gain->setFocus();
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("-3"));
+    QTest::keyClick(gain, Qt::Key_Return);
+    EXPECT_EQ(m_data.GetOutData(1)->GetGain(), kChannelGainZero - 3);
+    EXPECT_EQ(m_data.GetOutData(4)->GetGain(), liveGain);
+    EXPECT_EQ(g_nCurOutput, 4);
+    g_curPage = saved;
 }
 
 TEST_F(ContainerTest, ShowingAnOutputOfALinkedPairMakesItTheLeader)

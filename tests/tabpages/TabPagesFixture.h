@@ -45,6 +45,7 @@ protected:
         m_language = g_nLanguage;
         m_links = g_eqLink;
         m_settings = g_sysSettings;
+        m_curOutput = g_nCurOutput;
         g_nLanguage = 0;
         m_data.ResetOutputLinks();
         g_sysSettings[kSysModeByte] = 0;
@@ -54,6 +55,7 @@ protected:
         g_nLanguage = m_language;
         g_eqLink = m_links;
         g_sysSettings = m_settings;
+        g_nCurOutput = m_curOutput;
     }
 
     // Shows a top-level widget and waits until it is active, so focus moves (and edits commit).
@@ -92,6 +94,7 @@ protected:
     int m_language = 0;
     std::array<int, kOutputCount> m_links{};
     SysSettings m_settings{};
+    int m_curOutput = 0;
     CAudio_Data m_data;
     RecordingHost m_host;
 };
