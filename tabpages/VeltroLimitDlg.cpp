@@ -1,9 +1,9 @@
 #include "tabpages/VeltroLimitDlg.h"
 
 #include "model/Audio_OutData.h"
-#include "model/ReleaseText.h"
 #include "pages/NumEdit.h"
 #include "pages/ValueRow.h"
+#include "pages/VeltroOutEQDlg.h"
 #include "tabpages/BlockStyle.h"
 
 namespace {
@@ -34,7 +34,7 @@ void CVeltroLimitDlg::UpdateReleaseText(int column)
 {
     if (const CAudio_OutData* out = Output(column))
         Row(column, ReleaseRow).Edit()->SetWindowText(
-            QString::fromStdString(LimitReleaseText(out->GetLimitAttack(), out->GetLimitRelease())));
+            CVeltroOutEQDlg::ReleaseText(out->GetLimitAttack(), out->GetLimitRelease()));
 }
 
 void CVeltroLimitDlg::ColumnLoaded(int column) { UpdateReleaseText(column); }

@@ -20,19 +20,6 @@
 
 namespace {
 
-class NoHost : public IPageHost
-{
-public:
-    void SelectPage(int) override {}
-    void RecallPreset(int) override {}
-    void SendCommandA4(int) override {}
-    void StorePreset(int) override {}
-    bool ReadAllPresets() override { return false; }
-    void LinkOutputs(int, int) override {}
-    void SendParam(int, int, int) override {}
-    bool IsConnected() const override { return false; }
-};
-
 // Values that show every control doing something.
 void FillProgram(CAudio_Data& data)
 {
@@ -72,7 +59,7 @@ int main(int argc, char** argv)
     }
     CAudio_Data data;
     FillProgram(data);
-    NoHost host;
+    CNoPageHost host;
     int written = 0;
     for (const int language : {1, 0}) {
         g_nLanguage = language;

@@ -6,8 +6,8 @@
 #include "controls/FontStatic.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
-#include "model/ReleaseText.h"
 #include "platform/Resources.h"
+#include "pages/VeltroOutEQDlg.h"
 #include "tabpages/VeltroEffectDlg.h"
 #include "tabpages/VeltroGainAndDelayDlg.h"
 #include "tabpages/VeltroLimitDlg.h"
@@ -210,8 +210,7 @@ TEST_F(BlockPagesTest, LimiterPageEditsSixOutputsAndShowsTheReleaseTime)
     page.RefreshPage();
     ClickSpin(page.Row(2, 2), true);
     EXPECT_EQ(out->GetLimitRelease(), 1);
-    EXPECT_EQ(page.Row(2, 2).Edit()->text(),
-              QString::fromStdString(LimitReleaseText(out->GetLimitAttack(), 1)));
+    EXPECT_EQ(page.Row(2, 2).Edit()->text(), CVeltroOutEQDlg::ReleaseText(out->GetLimitAttack(), 1));
     Type(page.Row(2, 1), QStringLiteral("4"));
     EXPECT_EQ(out->GetLimitAttack(), 10);
     EXPECT_EQ(page.Row(2, 2).Edit()->text(), "4X(16ms)");

@@ -21,17 +21,10 @@
 #include <utility>
 #include <vector>
 
-class RecordingHost : public IPageHost
+class RecordingHost : public CNoPageHost
 {
 public:
-    void SelectPage(int) override {}
-    void RecallPreset(int) override {}
-    void SendCommandA4(int) override {}
-    void StorePreset(int) override {}
-    bool ReadAllPresets() override { return false; }
     void LinkOutputs(int a, int b) override { links.emplace_back(a, b); }
-    void SendParam(int, int, int) override {}
-    bool IsConnected() const override { return false; }
 
     std::vector<std::pair<int, int>> links;
 };
