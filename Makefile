@@ -42,6 +42,7 @@ screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/controls/control_shots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/pages/graph_shots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/sonavelt-screenshots $(BUILD)/screenshots
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/tabpages/tab_shots $(BUILD)/screenshots
 
 clean:
 	rm -rf $(BUILD)

@@ -21,3 +21,17 @@ public:
 protected:
     ~IPageHost() = default;
 };
+
+// A host that does nothing and is never connected: for pages shown without the view (tools, tests).
+class CNoPageHost : public IPageHost
+{
+public:
+    void SelectPage(int) override {}
+    void RecallPreset(int) override {}
+    void SendCommandA4(int) override {}
+    void StorePreset(int) override {}
+    bool ReadAllPresets() override { return false; }
+    void LinkOutputs(int, int) override {}
+    void SendParam(int, int, int) override {}
+    bool IsConnected() const override { return false; }
+};

@@ -199,12 +199,12 @@ int CVeltroOutEQDlg::BackgroundId() const
     return static_cast<int>(g_nLanguage != 0 ? IDB_OUTPUT_BACKGROUND_CN : IDB_OUTPUT_BACKGROUND_EN);
 }
 
-CAudio_OutData* CVeltroOutEQDlg::Output() const { return Data()->GetOutData(g_nCurOutput); }
+CAudio_OutData* CVeltroOutEQDlg::Output() const { return Data()->GetOutData(m_nOutput); }
 
 std::vector<CAudio_OutData*> CVeltroOutEQDlg::LinkedOutputs() const
 {
     std::vector<CAudio_OutData*> linked;
-    const int own = g_nCurOutput;
+    const int own = m_nOutput;
     for (int k = 0; k < kOutputCount; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (k != own && g_eqLink[i] == g_eqLink[static_cast<std::size_t>(own)] && g_apOutData[i] != nullptr)
@@ -217,7 +217,9 @@ std::vector<CAudio_OutData*> CVeltroOutEQDlg::LinkedOutputs() const
 
 void CVeltroOutEQDlg::OnRefresh()
 {
-    g_nCurOutput = std::clamp(Channel(), 0, kOutputCount - 1);
+    m_nOutput = std::clamp(Channel(), 0, kOutputCount - 1);
+    if (m_bPublishOutput)
+        g_nCurOutput = m_nOutput;
     CAudio_OutData* out = Output();
 
     m_music->SetValue(out->GetMusicLevel());
@@ -240,13 +242,13 @@ void CVeltroOutEQDlg::OnRefresh()
     m_graph->InitGraph();
     m_graph->SetMode(CCFStatic::ModeOutput);
     m_graph->SetOwner(this);
-    m_graph->SetOutputChannel(g_nCurOutput);
+    m_graph->SetOutputChannel(m_nOutput);
 
     // Seven rows over seven bands: the window never scrolls here.
     m_bands->SetOffset(out->GetBandScrollPos());
     out->SetBandScrollPos(m_bands->Offset());
     for (int r = CAudio_OutData::kBandCount - 2; r < kRows; ++r)
-        m_bands->SetRowShown(r, g_nCurOutput < kOutputsWithSevenRows);
+        m_bands->SetRowShown(r, m_nOutput < kOutputsWithSevenRows);
 }
 
 void CVeltroOutEQDlg::OnLanguage()

@@ -19,6 +19,10 @@ class CVeltroOutEQDlg : public CLivePage
 public:
     explicit CVeltroOutEQDlg(QWidget* parent = nullptr);
 
+    // The view's page publishes the output it shows in g_nCurOutput; a second instance (the tab
+    // container's) edits its own output and leaves the global alone.
+    void SetPublishesOutput(bool publish) { m_bPublishOutput = publish; }
+
     static constexpr int kRows = 7;
     // Outputs below this one show all seven rows; the others five.
     static constexpr int kOutputsWithSevenRows = 2;
@@ -77,4 +81,6 @@ private:
     CBitButton* m_allBypass = nullptr;
     CCFStatic* m_graph = nullptr;
     int m_delayUnit = 0;
+    int m_nOutput = 0; // the output shown, from this page's own selection
+    bool m_bPublishOutput = true;
 };

@@ -94,8 +94,13 @@ inline constexpr unsigned IDB_FBX_HOVER = 7020;
 
 // Band buttons of the equaliser pages: first id of sixteen (band 0-15), normal and selected row.
 inline constexpr unsigned kBandButtonCount = 16;
+inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 32 x 24
 inline constexpr unsigned IDB_BAND = 6220;
-inline constexpr unsigned IDB_BAND_SELECTED = 6200;
+// Plain faces without a label, for buttons that draw their own caption over the face.
+inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
+inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED = 8012;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED_HOVER = 8013;
 
 // All Bypass, off and on, per language (one bitmap serves normal, hover and down).
 inline constexpr unsigned IDB_ALL_BYPASS_EN = 392;
@@ -112,11 +117,15 @@ inline constexpr unsigned IDB_MIX_ON_HOVER = 7213;
 // Delay unit button: milliseconds, metres, feet, each normal then hover.
 inline constexpr unsigned IDB_DELAY_UNIT = 7220;
 
-// Plain faces without a label, for buttons that draw their own caption over the face.
-inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
-inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
-inline constexpr unsigned IDB_PLAIN_FACE_SELECTED = 8012;
-inline constexpr unsigned IDB_PLAIN_FACE_SELECTED_HOVER = 8013;
+// ---- Bitmaps: tabbed pages ---------------------------------------------------------------------------
+inline constexpr unsigned IDB_MUTE_OFF = 335; // 30 x 20, volume strip mute
+inline constexpr unsigned IDB_MUTE_ON = 336;
+// Mix page output selectors 0-5: English first id of six, normal and shown (73 x 36); Chinese shown first
+// id of six (71 x 34), its normal faces by output in kMixSelectorChinese.
+inline constexpr unsigned IDB_MIX_OUTPUT_EN = 283;
+inline constexpr unsigned IDB_MIX_OUTPUT_EN_SHOWN = 277;
+inline constexpr unsigned IDB_MIX_OUTPUT_CN_SHOWN = 183;
+inline constexpr unsigned kMixSelectorChinese[6] = {189, 190, 191, 192, 193, 182};
 
 // ---- Bitmaps: sliders ---------------------------------------------------------------------------------
 inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16
@@ -211,3 +220,28 @@ inline constexpr int IDC_OUT_RELEASE_SPIN = 4745;
 inline constexpr int IDC_OUT_ALL_BYPASS = 2166;
 inline constexpr int IDC_OUT_GRAPH = 2120;
 inline constexpr int IDC_OUT_BAND_SCROLL = 2226;
+
+// ---- Controls of the older output-EQ dialog ------------------------------------------------------------
+// Band rows 0-5: first id of six.
+inline constexpr int IDC_OLD_BAND_FREQ = 3540;
+inline constexpr int IDC_OLD_BAND_FREQ_SPIN = 3550;
+inline constexpr int IDC_OLD_BAND_WIDTH = 3580;
+inline constexpr int IDC_OLD_BAND_WIDTH_SPIN = 3556;
+inline constexpr int IDC_OLD_BAND_GAIN = 3592;
+inline constexpr int IDC_OLD_BAND_GAIN_SPIN = 3568;
+inline constexpr int IDC_OLD_BAND_TYPE = 3598;
+inline constexpr int IDC_OLD_BAND_SLOPE = 3604;
+inline constexpr int IDC_OLD_BAND_BYPASS = 3610;
+inline constexpr int IDC_OLD_HPF_FREQ = 1904;
+inline constexpr int IDC_OLD_HPF_FREQ_SPIN = 1937;
+inline constexpr int IDC_OLD_HPF_SLOPE = 1932;
+inline constexpr int IDC_OLD_HPF_KIND = 1933;
+inline constexpr int IDC_OLD_LPF_FREQ = 1905;
+inline constexpr int IDC_OLD_LPF_FREQ_SPIN = 1938;
+inline constexpr int IDC_OLD_LPF_SLOPE = 1934;
+inline constexpr int IDC_OLD_LPF_KIND = 1935;
+inline constexpr int IDC_OLD_GRAPH = 1943;
+inline constexpr int IDC_OLD_TITLE = 1931;
+inline constexpr int IDC_OLD_XOVER_GROUP = 1928;
+inline constexpr int IDC_OLD_HPF_LABEL = 1929;
+inline constexpr int IDC_OLD_LPF_LABEL = 1930;

@@ -4,7 +4,7 @@
 #include "model/DataDefine.h"
 #include "pages/LivePage.h"
 #include "pages/PageHost.h"
-#include "support/NullPageHost.h"
+#include "pages/PageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@ protected:
     int BackgroundId() const override { return 0; }
 };
 
-
 TEST(LivePage, RefreshesOnlyWhileBoundAndReadsTheChannelFromItsSelection)
 {
     ProbePage page;
@@ -40,7 +39,7 @@ TEST(LivePage, RefreshesOnlyWhileBoundAndReadsTheChannelFromItsSelection)
 
     CAudio_Data data;
     CPageSelection selection;
-    NullPageHost host;
+    CNoPageHost host;
     page.Bind(&data, &selection, &host);
     selection.nChannel = 5;
     page.RefreshPage();

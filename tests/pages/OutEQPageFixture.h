@@ -13,7 +13,7 @@
 #include "platform/CtrlId.h"
 #include "platform/Language.h"
 #include "res/BitmapSet.h"
-#include "support/NullPageHost.h"
+#include "pages/PageHost.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +113,6 @@ public:
     QWidget window;
     CAudio_Data data;
     CPageSelection selection;
-    NullPageHost host;
+    CNoPageHost host;
     CVeltroOutEQDlg* page = nullptr;
 };
