@@ -140,16 +140,31 @@ const QPixmap& CCFStatic::Background()
         const char* text;
         int x, y;
     };
-    const Label labels[] = {
-        {"+10", 6, m_rcClient.top + 5},  {"+5", 6, (h / 12) * 2 + 3},  {"0dB", 6, (h / 12) * 4 + 3},
-        {"-5", 6, (h / 12) * 6 + 3},      {"-10", 6, (h / 12) * 8 + 3}, {"-15", 6, (h / 12) * 10 + 3},
-        {"-20", 6, h},                    {"20", 30, bottom},           {"50", w / 3 - 160, bottom},
-        {"100", w / 3 - 70, bottom},      {"200", w / 3 + 20, bottom},  {"500", (w / 3) * 2 - 168, bottom},
-        {"1K", (w / 3) * 2 - 68, bottom}, {"2K", (w / 3) * 2 + 27, bottom}, {"5K", w - 160, bottom},
-        {"10K", w - 70, bottom},          {"20K", w + 15, bottom},
+    const Label levels[] = {
+        {"+10", 6, m_rcClient.top + 5}, {"+5", 6, (h / 12) * 2 + 3},  {"0dB", 6, (h / 12) * 4 + 3},
+        {"-5", 6, (h / 12) * 6 + 3},     {"-10", 6, (h / 12) * 8 + 3}, {"-15", 6, (h / 12) * 10 + 3},
+        {"-20", 6, h},
     };
-    for (const Label& l : labels)
+    for (const Label& l : levels)
         p.drawText(l.x, l.y + fm.ascent(), QString::fromLatin1(l.text));
+    // Frequency labels sit where they stand on the 930-pixel plot of the live pages; on any other width
+    // they keep the same distance from their grid line, so they still name the line they belong to.
+    struct FreqLabel
+    {
+        const char* text;
+        double hz;
+        int xAt930;
+    };
+    constexpr int kLivePlotWidth = 930;
+    constexpr FreqLabel freqLabels[] = {
+        {"20", 20, 30},      {"50", 50, 150},    {"100", 100, 240},   {"200", 200, 330}, {"500", 500, 452},
+        {"1K", 1000, 552},   {"2K", 2000, 647},  {"5K", 5000, 770},   {"10K", 10000, 860}, {"20K", 20000, 945},
+    };
+    for (const FreqLabel& l : freqLabels)
+    {
+        const int lead = l.xAt930 - FreqToX(l.hz, kLivePlotWidth);
+        p.drawText(FreqToX(l.hz, w) + lead, bottom + fm.ascent(), QString::fromLatin1(l.text));
+    }
     return m_background;
 }
 

@@ -72,6 +72,22 @@ TEST_F(GraphPaint, LayoutGridAndFlatCurveLieOnTheirPixels)
     EXPECT_EQ(Count(img, QRect(300, 80, 1, 20), red), 0);
 }
 
+TEST_F(GraphPaint, OnANarrowerPlotTheFrequencyLabelsStayUnderTheirGridLines)
+{
+    graph->resize(700, kClientH); // plot 655 wide, as in the older output dialog
+    data.GetOutData(0)->SetAllBypass(true);
+    ShowPage(CCFStatic::ModeOutput, 0);
+    const QImage img = Shot();
+    const auto axisText = [](const QColor& c) { return c.red() > 40 && c.red() == c.green() && c.green() == c.blue(); };
+    // The same lead as on the 930-pixel plot: "100" starts 11 pixels, "1K" 9 pixels left of its line.
+    for (const auto& [line, lead] : {std::pair{graph->GetGridX(8), 11}, std::pair{graph->GetGridX(17), 9}})
+    {
+        SCOPED_TRACE(line);
+        EXPECT_GT(Count(img, QRect(line - lead, 301, 4, 16), axisText), 0);
+        EXPECT_EQ(Count(img, QRect(line - lead - 14, 301, 13, 16), axisText), 0);
+    }
+}
+
 TEST_F(GraphPaint, EachPageMarksExactlyItsFilters)
 {
     for (const PageCase& c : PageCases()) {

@@ -4,7 +4,6 @@
 #include "model/DataDefine.h"
 #include "pages/LivePage.h"
 #include "pages/PageHost.h"
-#include "pages/PageHost.h"
 
 #include <gtest/gtest.h>
 
