@@ -185,6 +185,20 @@ void PaintValueChannel(QPainter& p, const BitmapEntry& e)
     p.drawRoundedRect(groove, 2.5, 2.5);
 }
 
+// The scale's background: everything but the marks and the groove is the key colour, so the control's
+// erase colour shows through. Drawn without antialiasing so that no pixel comes near the key.
+void PaintScaleBackground(QPainter& p, const BitmapEntry& e)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(0, 0, e.width, e.height, BmpColor::ScaleKey);
+    // Marks every 17 pixels of thumb travel, a long one every second; the thumb (26 x 14) runs at x 25.
+    const QColor ink(40, 48, 60);
+    for (int k = 0, y = 21; y < e.height - 6; ++k, y += 17)
+        p.fillRect(k % 2 == 0 ? 6 : 14, y, k % 2 == 0 ? 16 : 8, 2, ink);
+    p.fillRect(35, 10, 6, e.height - 20, ink);
+    p.fillRect(37, 12, 2, e.height - 24, QColor(150, 160, 175));
+}
+
 void PaintBackground(QPainter& p, const BitmapEntry& e)
 {
     // Plain: the view draws its labels as text over it.
@@ -226,6 +240,9 @@ QPixmap PaintBitmap(UINT id)
     case BmpLook::VThumb: PaintThumb(p, *e, BmpColor::Key, QColor(226, 232, 240), QColor(60, 70, 84), true); break;
     case BmpLook::VThumbActive: PaintThumb(p, *e, BmpColor::Key, QColor(120, 190, 250), QColor(20, 70, 130), true); break;
     case BmpLook::ValueChannel: PaintValueChannel(p, *e); break;
+    case BmpLook::ScaleBackground: PaintScaleBackground(p, *e); break;
+    case BmpLook::ScaleThumb: PaintThumb(p, *e, QColor(60, 70, 84), QColor(226, 232, 240), QColor(60, 70, 84), true); break;
+    case BmpLook::ScaleThumbPressed: PaintThumb(p, *e, QColor(20, 70, 130), QColor(120, 190, 250), QColor(20, 70, 130), true); break;
     case BmpLook::ValueThumb: PaintThumb(p, *e, BmpColor::Page, QColor(62, 120, 190), QColor(30, 60, 100), false); break;
     default: PaintFace(p, *e); break;
     }

@@ -15,6 +15,7 @@ enum class BmpLook {
     HChannel, HChannelActive, HThumb, HThumbActive,
     VChannel, VChannelActive, VThumb, VThumbActive,
     ValueChannel, ValueThumb,
+    ScaleBackground, ScaleThumb, ScaleThumbPressed,
 };
 
 // Which language set a bitmap belongs to; a neutral one serves both.

@@ -132,6 +132,16 @@ inline constexpr unsigned IDB_LANGUAGE_CHECKED_HOVER = 7233;
 inline constexpr unsigned IDB_DIALOG_BUTTON = 388; // 68 x 28, plain; the caption is the button's text
 inline constexpr unsigned IDB_DIALOG_BUTTON_HOVER = 389;
 
+// Band buttons of the equaliser pages (XP buttons): first id of sixteen (band 0-15), selected and normal.
+inline constexpr unsigned kBandButtonCount = 16;
+inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 30 x 20
+inline constexpr unsigned IDB_BAND = 6220;
+// Plain faces without a label, for buttons that draw their own caption over the face.
+inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
+inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED = 8012;
+inline constexpr unsigned IDB_PLAIN_FACE_SELECTED_HOVER = 8013;
+
 // ---- Bitmaps: sliders ---------------------------------------------------------------------------------
 inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16
 inline constexpr unsigned IDB_VOLUME_CHANNEL_ACTIVE = 228;
@@ -143,6 +153,11 @@ inline constexpr unsigned IDB_FADER_THUMB = 159;           // 17 x 25
 inline constexpr unsigned IDB_FADER_THUMB_ACTIVE = 160;
 inline constexpr unsigned IDB_VALUE_CHANNEL = 381;         // 199 x 22
 inline constexpr unsigned IDB_VALUE_THUMB = 382;           // 9 x 18
+
+// Scale control: background with a key colour of RGB 153, 204, 204, and its thumb, normal and pressed.
+inline constexpr unsigned IDB_SCALE_BACKGROUND = 8001; // 64 x 232
+inline constexpr unsigned IDB_SCALE_THUMB = 8002;      // 26 x 14
+inline constexpr unsigned IDB_SCALE_THUMB_PRESSED = 8003;
 
 // ---- Controls of the main view -----------------------------------------------------------------------
 inline constexpr int IDC_LINK_INDICATOR = 7000;

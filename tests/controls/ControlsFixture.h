@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -69,4 +70,16 @@ inline void Wheel(QWidget* w, int delta, QPoint at = QPoint(2, 2))
     QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+}
+
+// The pixels of one colour in an image, or in an area of it.
+inline int CountColour(const QImage& img, QColor c, QRect area = {})
+{
+    if (area.isNull())
+        area = img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += img.pixelColor(x, y) == c;
+    return n;
 }

@@ -10,17 +10,6 @@
 
 namespace {
 
-int CountColour(const QImage& img, QColor c, QRect area = {})
-{
-    if (area.isNull())
-        area = img.rect();
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += img.pixelColor(x, y) == c;
-    return n;
-}
-
 class SmallControlsTest : public ControlsTest
 {
 protected:

@@ -1,0 +1,67 @@
+// The arrow pair beside a numeric edit (its buddy, which holds the value). A click steps the buddy at once
+// and tells the parent at the release; while an arrow is held the buddy follows every step but the parent
+// hears at most every 400 ms (timer 550) and once more at the release, so a held arrow does not flood the
+// link. The arrows never take the focus, so text being typed in the buddy is read before a step.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class CNumEdit;
+
+class CNumSpin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CNumSpin(QWidget* parent = nullptr);
+
+    void SetBuddy(CNumEdit* buddy);
+    CNumEdit* GetBuddy() const { return m_buddy; }
+    void GetRange(int& lower, int& upper) const;
+    // Also the buddy's range.
+    void SetRange(int min, int max);
+    // The buddy's value, typed text read first.
+    int GetPos();
+    // Shows `index` in the buddy, silently; outside the range it posts "Pos设定错误" and changes nothing.
+    bool SetPos(int index);
+    bool IsBuddyModified() const;
+
+    // One arrow step of `delta` (up +1), as the arrows make it; the Q kind steps backwards.
+    void Step(int delta);
+    bool IsHeld() const { return m_heldDelta != 0; }
+
+    // The timers' slots, public so that tests drive them instead of waiting.
+    void OnNotifyTimer(); // timer 550: the held-arrow notification
+    void OnRepeat();      // the held arrow's next step
+
+    static constexpr int kNotifyTimerId = 550;
+    static constexpr int kNotifyIntervalMs = 400;
+    static constexpr int kRepeatDelayMs = 400;
+    static constexpr int kRepeatIntervalMs = 50;
+
+    QSize sizeHint() const override;
+
+signals:
+    // The user moved the value (the parent's WM_COMMAND code 0).
+    void userChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Release();
+
+    CNumEdit* m_buddy = nullptr;
+    int m_pos = 0;
+    int m_min = 0;
+    int m_max = 0;
+    int m_heldDelta = 0; // the arrow held: +1 up, -1 down, 0 none
+    int m_repeats = 0;   // steps made by the held arrow so far
+    bool m_changed = false;
+    QTimer m_notifyTimer;
+    QTimer m_repeatTimer;
+};

@@ -1,0 +1,142 @@
+#include "pages/NumSpin.h"
+
+#include "PageWindow.h"
+#include "pages/NumEdit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumSpinTest : testing::Test
+{
+    PageWindow page;
+    CNumEdit* edit = new CNumEdit(&page.window);
+    CNumSpin* spin = new CNumSpin(&page.window);
+    QSignalSpy changed{spin, &CNumSpin::userChanged};
+
+    void SetUpSpin(int kind, int min, int max, int pos)
+    {
+        edit->setGeometry(10, 10, 60, 22);
+        spin->setGeometry(70, 10, 16, 22);
+        spin->SetBuddy(edit);
+        edit->SetKind(kind);
+        spin->SetRange(min, max);
+        spin->SetPos(pos);
+    }
+
+    QPoint Up() const { return {8, 3}; }
+    QPoint Down() const { return {8, 19}; }
+    void Click(QPoint at)
+    {
+        QTest::mousePress(spin, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, at);
+    }
+};
+
+TEST_F(NumSpinTest, AClickShowsTheStepAtThePressAndNotifiesOnceAtTheRelease)
+{
+    SetUpSpin(NumInteger, 20, 20000, 1000);
+    QTest::mousePress(spin, Qt::LeftButton, {}, Up());
+    EXPECT_EQ(edit->text(), "1001");
+    EXPECT_EQ(changed.count(), 0);
+    QTest::mouseRelease(spin, Qt::LeftButton, {}, Up());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(spin->GetPos(), 1001);
+    Click(Down());
+    Click(Down());
+    EXPECT_EQ(spin->GetPos(), 999);
+    EXPECT_EQ(changed.count(), 3);
+}
+
+// The parent hears of a held arrow on timer 550 only when the value moved, and once more at the release.
+TEST_F(NumSpinTest, AHeldArrowNotifiesOnTheTimerAndAtTheRelease)
+{
+    SetUpSpin(NumPercent, 0, 99, 10);
+    QTest::mousePress(spin, Qt::LeftButton, {}, Up());
+    EXPECT_TRUE(spin->IsHeld());
+    for (int i = 0; i < 3; ++i)
+        spin->OnRepeat();
+    EXPECT_EQ(edit->text(), "14%"); // the edit follows every step
+    EXPECT_EQ(changed.count(), 0);
+    spin->OnNotifyTimer();
+    EXPECT_EQ(changed.count(), 1);
+    spin->OnNotifyTimer();
+    EXPECT_EQ(changed.count(), 1);
+    spin->OnRepeat();
+    spin->OnNotifyTimer();
+    EXPECT_EQ(changed.count(), 2);
+    QTest::mouseRelease(spin, Qt::LeftButton, {}, Up());
+    EXPECT_EQ(changed.count(), 2); // nothing moved since the last notification
+    EXPECT_FALSE(spin->IsHeld());
+    spin->OnRepeat(); // a late timer after the release does nothing
+    EXPECT_EQ(spin->GetPos(), 15);
+}
+
+TEST_F(NumSpinTest, AHeldArrowSpeedsUpAndStopsAtTheMaximum)
+{
+    SetUpSpin(NumDelayMs, 0, 566, 0);
+    QTest::mousePress(spin, Qt::LeftButton, {}, Up());
+    int previous = spin->GetPos();
+    int lastStep = 0;
+    for (int i = 0; i < 200; ++i) {
+        spin->OnRepeat();
+        lastStep = std::max(lastStep, spin->GetPos() - previous);
+        previous = spin->GetPos();
+    }
+    EXPECT_EQ(lastStep, 20);
+    EXPECT_EQ(spin->GetPos(), 566);
+    QTest::mouseRelease(spin, Qt::LeftButton, {}, Up());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(NumSpinTest, AtTheMaximumAClickChangesNothingAndTellsNobody)
+{
+    SetUpSpin(NumScaledWhole, 0, 50, 50);
+    edit->SetStep(1.0);
+    edit->SetOffset(40.0);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 50);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(NumSpinTest, TheQArrowsRunBackwardsOverTheWidthIndex)
+{
+    SetUpSpin(NumQ, 0, 299, 99);
+    EXPECT_EQ(edit->text(), "1.414");
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 98);
+    EXPECT_EQ(edit->text(), "1.429");
+    Click(Down());
+    Click(Down());
+    EXPECT_EQ(spin->GetPos(), 100);
+}
+
+TEST_F(NumSpinTest, AnArrowStepsFromTypedTextAndLeavesTheFocusInTheEdit)
+{
+    for (int kind : {int(NumInteger), int(NumHighPass), int(NumLowPass)}) {
+        SetUpSpin(kind, 20, 20000, 20);
+        ASSERT_TRUE(page.ShowAndFocus(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, "500");
+        Click(Up());
+        EXPECT_EQ(spin->GetPos(), 501) << kind;
+        EXPECT_EQ(edit->text(), "501") << kind;
+        EXPECT_TRUE(edit->hasFocus()) << kind;
+    }
+}
+
+TEST_F(NumSpinTest, APositionOutsideTheRangeIsRefusedWithItsMessage)
+{
+    SetUpSpin(NumPercent, 0, 99, 40);
+    EXPECT_FALSE(spin->SetPos(100));
+    EXPECT_FALSE(spin->SetPos(-1));
+    EXPECT_EQ(spin->GetPos(), 40);
+    EXPECT_EQ(edit->text(), "40%");
+    EXPECT_EQ(page.Boxes(), QStringList({"Pos设定错误", "Pos设定错误"}));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+} // namespace
