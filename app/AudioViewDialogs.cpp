@@ -3,6 +3,7 @@
 #include "app/AudioView.h"
 
 #include "app/DialogRunner.h"
+#include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
 #include "platform/MessageBox.h"
 
@@ -25,4 +26,8 @@ void CAudioView::ShowRecallConfirmation(int preset)
 
 void CAudioView::OnSettings()
 {
+    if (m_pAudioData == nullptr)
+        return;
+    CSetupDlg dlg(*this, *m_pAudioData);
+    RunDialog(dlg);
 }

@@ -122,7 +122,10 @@ void CSystemDlg::InitList()
     m_list->setColumnWidth(1, 280);
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(17);
+    // All twenty rows fit without scrolling.
+    m_list->verticalHeader()->setMinimumSectionSize(16);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(16);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // The names are the processor's fixed groups: nothing here renames them.

@@ -187,8 +187,6 @@ constexpr BitmapEntry kTable[] = {
     {7231, 93, 28, BmpLook::ButtonHover, BmpLang::Neutral, "English", "English", "language switch, English, pointer over it"},
     {7232, 93, 28, BmpLook::Selected, BmpLang::Neutral, "中文", "中文", "language switch, Chinese"},
     {7233, 93, 28, BmpLook::SelectedHover, BmpLang::Neutral, "中文", "中文", "language switch, Chinese, pointer over it"},
-    {388, 68, 28, BmpLook::Button, BmpLang::Neutral, "", "", "dialog button face (caption drawn by the button)"},
-    {389, 68, 28, BmpLook::Selected, BmpLang::Neutral, "", "", "dialog button face, pointer over it or pressed"},
     {227, 167, 16, BmpLook::HChannel, BmpLang::Neutral, "", "", "volume slider channel"},
     {228, 167, 16, BmpLook::HChannelActive, BmpLang::Neutral, "", "", "volume slider channel, part below the value"},
     {229, 10, 16, BmpLook::HThumb, BmpLang::Neutral, "", "", "volume slider thumb (key: top-left pixel)"},

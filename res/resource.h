@@ -129,8 +129,6 @@ inline constexpr unsigned IDB_LANGUAGE = 7230; // 93 x 28: normal, hover; checke
 inline constexpr unsigned IDB_LANGUAGE_HOVER = 7231;
 inline constexpr unsigned IDB_LANGUAGE_CHECKED = 7232;
 inline constexpr unsigned IDB_LANGUAGE_CHECKED_HOVER = 7233;
-inline constexpr unsigned IDB_DIALOG_BUTTON = 388; // 68 x 28, plain; the caption is the button's text
-inline constexpr unsigned IDB_DIALOG_BUTTON_HOVER = 389;
 
 // Band buttons of the equaliser pages (XP buttons): first id of sixteen (band 0-15), selected and normal.
 inline constexpr unsigned kBandButtonCount = 16;
