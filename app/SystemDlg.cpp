@@ -141,8 +141,10 @@ void CSystemDlg::InitList()
     for (int row = 0; row < rows; ++row) {
         auto* number = new QTableWidgetItem(QString::asprintf("%d", RowNumber(m_nMode, row)));
         auto* name = new QTableWidgetItem(RowName(m_nMode, row));
-        number->setTextAlignment(Qt::AlignCenter);
-        name->setTextAlignment(Qt::AlignCenter);
+        for (QTableWidgetItem* item : {number, name}) {
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        }
         m_list->setItem(row, 0, number);
         m_list->setItem(row, 1, name);
     }
