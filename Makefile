@@ -14,8 +14,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Every test alone through CTest, then each test executable whole in one process (state one test leaves
+# for the next shows only there).
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/test-whole $(BUILD)
 
 # The link and the simulated processor under ThreadSanitizer: the USB worker against the user-interface
 # thread. Tests whose only threads are Qt's own (widgets, cross-thread event delivery) are left out, since
@@ -26,7 +29,7 @@ tsan: deps
 		-DSONAVELT_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_link test_peer sonavelt-peer
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ConnectDlg*:ParserThreads.*'
+		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ParserThreads.*'
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/test_peer --gtest_brief=1
 
 bench: build
@@ -37,6 +40,7 @@ run: build
 
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/controls/control_shots $(BUILD)/screenshots
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/pages/graph_shots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/sonavelt-screenshots $(BUILD)/screenshots
 
 clean:

@@ -7,6 +7,7 @@
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
 #include "model/SystemTables.h"
+#include "platform/QtTranslations.h"
 #include "res/BitmapSet.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ bool CAudioApp::InitInstance()
         m_pOwnApp = std::make_unique<QApplication>(m_argc, m_argv);
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QStringLiteral("Sonavelt"));
+    m_pQtTranslations = InstallQtTranslations();
     InstallBitmapSet();
 
     FillStartValues();

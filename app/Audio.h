@@ -10,6 +10,7 @@
 
 class QApplication;
 class CAudioDoc;
+class CQtTranslations;
 class CAudioView;
 class CMainFrame;
 
@@ -48,6 +49,7 @@ private:
     char** m_argv;
     std::string m_strCmdLine;
     std::unique_ptr<QApplication> m_pOwnApp; // none when a QApplication exists already
+    std::unique_ptr<CQtTranslations> m_pQtTranslations;
     std::unique_ptr<CAudioDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

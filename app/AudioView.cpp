@@ -432,17 +432,6 @@ void CAudioView::paintEvent(QPaintEvent*)
     const UINT background = g_nLanguage == 1 ? IDB_VIEW_BACKGROUND_CN : IDB_VIEW_BACKGROUND_EN;
     const QPixmap pm = Bitmap(background);
     painter.drawPixmap(0, 0, pm);
-    // The frame's client area is larger than the bitmap here (no caption or border is taken off it): the
-    // bitmap's last column and row continue to the edges.
-    const int w = pm.width();
-    const int h = pm.height();
-    if (w > 0 && h > 0)
-    {
-        if (width() > w)
-            painter.drawPixmap(QRect(w, 0, width() - w, h), pm, QRect(w - 1, 0, 1, h));
-        if (height() > h)
-            painter.drawPixmap(QRect(0, h, width(), height() - h), pm, QRect(0, h - 1, 1, 1));
-    }
     // The background is painted plainly; the volume captions are drawn here in the language in force.
     QFont font = painter.font();
     font.setPixelSize(13);

@@ -38,6 +38,9 @@ class CAudioView : public QWidget, public IPageHost
     Q_OBJECT
 public:
     static constexpr int kPageCount = 12;
+    // The view is its background bitmap's size; the frames fit around it.
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 670;
 
     explicit CAudioView(CAudioDoc* document, QWidget* parent = nullptr);
     ~CAudioView() override;

@@ -1,7 +1,7 @@
 #include "app/ConnectChoice.h"
 
 #include "app/AudioView.h"
-#include "link/ConnectDlg.h"
+#include "app/ConnectDlg.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // Response curves: an 18-filter input equaliser recomputed and summed, one band alone, and the same
 // equaliser recompute with every section evaluated literally (cosine, sine, square root, logarithm).
+// The last two run the recompute again inside a QApplication: once as the program runs it (the graph
+// clears the upper vector state first), once right after a Qt string hash left that state dirty.
+#include "BenchApp.h"
 #include "model/EQ.h"
+#include "platform/VectorState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,4 +121,38 @@ void BM_CrossoverResponse48dB(benchmark::State& state)
 }
 BENCHMARK(BM_CrossoverResponse48dB)->Unit(benchmark::kMicrosecond);
 
+// Qt hashes strings all the time (QHash, QSet, the font caches); one hash is enough to dirty the state.
+std::size_t QtStringHash()
+{
+    static const QString key = QStringLiteral("a key of the font cache, forty characters");
+    return qHash(key, 12345);
+}
+
+// The recompute in an application, with or without clearing the upper state the hash left dirty.
+void RecomputeInApp(benchmark::State& state, bool clear)
+{
+    BenchApplication();
+    CEQ eq;
+    SetUp(eq);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QtStringHash());
+        if (clear)
+            ClearUpperVectorState();
+        Recompute(eq);
+        benchmark::DoNotOptimize(eq.GetSumPoints().data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_EqualiserRecompute18InApp(benchmark::State& state) { RecomputeInApp(state, true); }
+BENCHMARK(BM_EqualiserRecompute18InApp)->Unit(benchmark::kMicrosecond);
+
+void BM_EqualiserRecompute18InAppUncleared(benchmark::State& state) { RecomputeInApp(state, false); }
+BENCHMARK(BM_EqualiserRecompute18InAppUncleared)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] {});
+}

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,13 +20,35 @@ bool IsUsbAttached(const QString& portName)
     return device.contains(QLatin1String("/usb"));
 }
 
+bool Holds(const QList<ComPortInfo>& ports, const QString& devicePath)
+{
+    return std::any_of(ports.cbegin(), ports.cend(), [&](const ComPortInfo& p) { return p.devicePath == devicePath; });
+}
+
+// The devices named in the extra-ports variable that exist, once each, in the order given.
+QList<ComPortInfo> ExtraPorts()
+{
+    QList<ComPortInfo> out;
+    const QString listed = qEnvironmentVariable(kExtraPortsVariable);
+    for (const QString& path : listed.split(u':', Qt::SkipEmptyParts)) {
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir() || Holds(out, path))
+            continue;
+        out.push_back({path, info.fileName(), path, false, QStringLiteral("Serial device from %1").arg(
+                                                               QString::fromLatin1(kExtraPortsVariable))});
+    }
+    return out;
+}
+
 class CSystemPortList final : public CPortListSource
 {
 public:
     QList<ComPortInfo> Ports() override
     {
-        QList<ComPortInfo> out;
+        QList<ComPortInfo> out = ExtraPorts();
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+            if (Holds(out, info.systemLocation()))
+                continue;
             ComPortInfo p;
             p.devicePath = info.systemLocation();
             p.portName = info.portName();

@@ -15,7 +15,13 @@ struct ComPortInfo
     QString description;  // readable description, trimmed of a trailing " (...)"
 };
 
-// Where the port list comes from; the default asks QSerialPortInfo. Tests install their own.
+// Serial devices that the system's listing never holds (a pseudo-terminal, such as the simulated
+// processor's): paths separated by ':' in this environment variable. The default port list offers each one
+// that exists, first, ahead of the system's ports.
+inline constexpr const char* kExtraPortsVariable = "SONAVELT_SERIAL_PORTS";
+
+// Where the port list comes from; the default asks QSerialPortInfo and adds the extra ports. Tests install
+// their own.
 class CPortListSource
 {
 public:

@@ -1,9 +1,11 @@
 #include "link/LinkControl.h"
 
 #include "link/Command.h"
+#include "link/Usb_Port.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
+#include "platform/HidDevice.h"
 #include "platform/LinkSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialWnd.h"
@@ -23,6 +25,12 @@ constexpr std::array<LinkErrorText, 3> kLinkErrors{{
     {"Unable to Open USB Link!", "不能打开 USB 连接!"},
     {"Unable to Open Network Link!", "不能打开 网络 连接!"},
 }};
+// The processor is plugged in, but its hidraw node is not this user's to open.
+constexpr LinkErrorText kUsbDenied{
+    "Unable to Open USB Link!\n\nThe processor is connected, but this user may not open it. Install the udev "
+    "rule udev/70-sonavelt.rules as the README describes, then unplug the processor and plug it in again.",
+    "不能打开 USB 连接!\n\n处理器已连接,但当前用户无权打开它。请按 README 的说明安装 udev 规则 "
+    "udev/70-sonavelt.rules,然后拔下处理器再重新插上。"};
 
 // System parameters read after a link opened, in this order.
 constexpr std::array<BYTE, 11> kSystemReadOrder{0, 1, 2, 3, 6, 7, 8, 9, 4, 10, 11};
@@ -237,7 +245,8 @@ int CLinkControl::ShowLinkError(int)
 {
     if (g_nLinkType < kLinkCom || g_nLinkType > kLinkNet)
         return 1;
-    const LinkErrorText& t = kLinkErrors[static_cast<std::size_t>(g_nLinkType - kLinkCom)];
+    const bool denied = g_nLinkType == kLinkUsb && HidAccessDenied(kUsbVendorId, kUsbProductId, kUsbVersion);
+    const LinkErrorText& t = denied ? kUsbDenied : kLinkErrors[static_cast<std::size_t>(g_nLinkType - kLinkCom)];
     MessageBox2(nullptr, t.english, t.chinese, MbIcon::None, QMessageBox::Ok | QMessageBox::Cancel);
     return 1;
 }

@@ -44,6 +44,24 @@ QList<NetAdapter> AdapterList()
     return AdapterSlot()();
 }
 
+NetSearchSettings NetSearchSettingsFromEnvironment()
+{
+    NetSearchSettings settings;
+    const QString text = qEnvironmentVariable(kSearchTargetVariable).trimmed();
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return settings;
+    bool ok = false;
+    const uint port = QStringView(text).mid(colon + 1).toUInt(&ok);
+    QHostAddress address;
+    if (!ok || port == 0 || port > 65535 || !address.setAddress(text.left(colon)) || !address.isLoopback() ||
+        address.protocol() != QAbstractSocket::IPv4Protocol)
+        return settings;
+    settings.target = address;
+    settings.port = static_cast<quint16>(port);
+    return settings;
+}
+
 QHostAddress CNetSearch::DirectedBroadcast(const QHostAddress& address, const QHostAddress& netmask)
 {
     return QHostAddress(address.toIPv4Address() | ~netmask.toIPv4Address());
@@ -86,15 +104,19 @@ void CNetSearch::Start()
     // A socket that cannot bind finds nothing; it still ends through the silence timer.
     // QUdpSocket turns on the broadcast option for IPv4 sockets.
     if (m_socket->bind(QHostAddress::AnyIPv4, 0)) {
-        const QHostAddress loopback(QHostAddress::LocalHost);
-        for (const NetAdapter& a : AdapterList()) {
-            if (a.address.protocol() != QAbstractSocket::IPv4Protocol || a.address.toIPv4Address() == 0 ||
-                a.address == loopback)
-                continue;
-            const QHostAddress to = DirectedBroadcast(a.address, a.netmask);
-            m_destinations.push_back(to);
-            m_socket->writeDatagram(kProbe, 3, to, m_settings.port); // a failed send only finds nothing
+        if (!m_settings.target.isNull()) {
+            m_destinations.push_back(m_settings.target);
+        } else {
+            const QHostAddress loopback(QHostAddress::LocalHost);
+            for (const NetAdapter& a : AdapterList()) {
+                if (a.address.protocol() != QAbstractSocket::IPv4Protocol || a.address.toIPv4Address() == 0 ||
+                    a.address == loopback)
+                    continue;
+                m_destinations.push_back(DirectedBroadcast(a.address, a.netmask));
+            }
         }
+        for (const QHostAddress& to : m_destinations)
+            m_socket->writeDatagram(kProbe, 3, to, m_settings.port); // a failed send only finds nothing
     }
     m_silence->start(m_settings.silenceMs);
     m_total->start(m_settings.totalMs);

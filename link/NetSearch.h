@@ -35,7 +35,16 @@ struct NetSearchSettings
     int silenceMs = 3200;     // the search ends this long after the last datagram
     int totalMs = 10000;      // and never runs longer than this
     int maxEntries = 250;     // nor lists more than this
+    // Null: the datagram goes to every adapter's broadcast address. Otherwise to this one address alone
+    // (a module on loopback, such as the simulated processor), and to no adapter.
+    QHostAddress target;
 };
+
+// "ADDR:PORT" with a loopback ADDR in this environment variable points the search at that address and port
+// alone; anything else in it is ignored.
+inline constexpr const char* kSearchTargetVariable = "SONAVELT_SEARCH_TARGET";
+// The default settings with the environment's search target, when it names one.
+NetSearchSettings NetSearchSettingsFromEnvironment();
 
 class CNetSearch : public QObject
 {

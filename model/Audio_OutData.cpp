@@ -4,6 +4,7 @@
 
 std::array<int, kOutputCount> g_eqLink = {0, 1, 2, 3, 4, 5, 6, 7};
 std::array<CAudio_OutData*, kOutputCount> g_apOutData{};
+int g_nCurOutput = 0;
 
 namespace {
 

@@ -23,6 +23,8 @@ class CAudio_OutData;
 extern std::array<int, kOutputCount> g_eqLink;
 // Output i of the current program (nullptr until a program fills the table).
 extern std::array<CAudio_OutData*, kOutputCount> g_apOutData;
+// The output the output EQ page shows (0-7); that page's link copies start from it.
+extern int g_nCurOutput;
 
 // Mix sources, in block order.
 enum MixSource : int { MixMicL = 0, MixMicR = 1, MixMusicL = 2, MixMusicR = 3 };

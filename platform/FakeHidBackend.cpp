@@ -25,6 +25,7 @@ struct CFakeHidBackend::State
         HidDeviceInfo info;
         DeviceSide side;
         int opens = 0;
+        bool denied = false;
     };
 
     mutable std::mutex lock;
@@ -180,12 +181,26 @@ std::unique_ptr<CHidDevice> CFakeHidBackend::Open(const std::string& path)
 {
     const std::lock_guard guard(m_state->lock);
     auto* dev = m_state->Find(path);
-    if (!dev)
+    if (!dev || dev->denied)
         return nullptr;
     ++dev->opens;
     auto handle = std::make_shared<Handle>();
     m_state->handles.emplace(path, handle);
     return std::make_unique<CFakeHidDevice>(m_state, path, handle);
+}
+
+void CFakeHidBackend::Deny(const std::string& path)
+{
+    const std::lock_guard guard(m_state->lock);
+    if (auto* dev = m_state->Find(path))
+        dev->denied = true;
+}
+
+bool CFakeHidBackend::IsDenied(const std::string& path)
+{
+    const std::lock_guard guard(m_state->lock);
+    const auto* dev = m_state->Find(path);
+    return dev && dev->denied;
 }
 
 bool CFakeHidBackend::IsPresent(const std::string& path)

@@ -24,6 +24,8 @@ public:
     void Remove(const std::string& path);
     // Queues an input report on every open handle of the path, as if the device sent it unasked.
     void PushInput(const std::string& path, const Report& report);
+    // Keeps the path present but refuses to open it, as a hidraw node without access rights does.
+    void Deny(const std::string& path);
     // How many times the path was opened (a reopen counts).
     int OpenCount(const std::string& path) const;
 
@@ -31,6 +33,7 @@ public:
                                          std::uint16_t version) override;
     std::unique_ptr<CHidDevice> Open(const std::string& path) override;
     bool IsPresent(const std::string& path) override;
+    bool IsDenied(const std::string& path) override;
 
     struct State;
 

@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Language.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -9,11 +11,11 @@ class CQtFileDialogs final : public CFileDialogs
 public:
     QString GetOpenFileName(QWidget* parent, const QString& initial, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, QString(), initial, filter);
+        return QFileDialog::getOpenFileName(parent, LangText("Open", "打开"), initial, filter);
     }
     QString GetSaveFileName(QWidget* parent, const QString& initial, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(parent, QString(), initial, filter, nullptr,
+        return QFileDialog::getSaveFileName(parent, LangText("Save As", "另存为"), initial, filter, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     }
 };

@@ -42,7 +42,14 @@ public:
     virtual std::unique_ptr<CHidDevice> Open(const std::string& path) = 0;
     // Whether a device path still exists (a vanished path means the device was removed).
     virtual bool IsPresent(const std::string& path) = 0;
+    // Whether the path exists but this user may not open it for reading and writing (on Linux: no udev
+    // rule gives the logged-in user the hidraw node).
+    virtual bool IsDenied(const std::string& /*path*/) { return false; }
 };
+
+// Whether devices with these ids are present and every one of them is denied to this user: an open failed
+// for want of access rights, not for want of a device.
+bool HidAccessDenied(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t version);
 
 // The backend in use (hidapi on hidraw unless replaced); thread-safe to read.
 CHidBackend& HidBackend();

@@ -3,6 +3,9 @@
 #include <hidapi/hidapi.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <mutex>
 
@@ -69,6 +72,11 @@ std::unique_ptr<CHidDevice> CHidapiBackend::Open(const std::string& path)
     if (!dev)
         return nullptr;
     return std::make_unique<CHidapiDevice>(dev);
+}
+
+bool CHidapiBackend::IsDenied(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
 }
 
 bool CHidapiBackend::IsPresent(const std::string& path)

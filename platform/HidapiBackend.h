@@ -10,4 +10,5 @@ public:
                                          std::uint16_t version) override;
     std::unique_ptr<CHidDevice> Open(const std::string& path) override;
     bool IsPresent(const std::string& path) override;
+    bool IsDenied(const std::string& path) override;
 };

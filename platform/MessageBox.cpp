@@ -1,8 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/AppTitle.h"
 #include "platform/Language.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -40,7 +39,7 @@ std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier)
 QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, MbIcon icon,
                                        QMessageBox::StandardButtons buttons, const QString& caption)
 {
-    const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+    const QString title = caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption;
     return Notifier().Show(parent, text, title, icon, buttons);
 }
 

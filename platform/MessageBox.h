@@ -24,6 +24,7 @@ CNotifier& Notifier();
 // Replaces the notifier (tests); returns the one it replaced.
 std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier);
 
+// An empty caption gives the program's title.
 QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, MbIcon icon = MbIcon::None,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        const QString& caption = QString());

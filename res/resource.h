@@ -130,10 +130,26 @@ inline constexpr unsigned IDB_LANGUAGE_HOVER = 7231;
 inline constexpr unsigned IDB_LANGUAGE_CHECKED = 7232;
 inline constexpr unsigned IDB_LANGUAGE_CHECKED_HOVER = 7233;
 
-// Band buttons of the equaliser pages (XP buttons): first id of sixteen (band 0-15), selected and normal.
+// Band buttons of the equaliser pages: first id of sixteen (band 0-15), normal and selected row.
 inline constexpr unsigned kBandButtonCount = 16;
-inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 30 x 20
 inline constexpr unsigned IDB_BAND = 6220;
+inline constexpr unsigned IDB_BAND_SELECTED = 6200;
+
+// All Bypass, off and on, per language (one bitmap serves normal, hover and down).
+inline constexpr unsigned IDB_ALL_BYPASS_EN = 392;
+inline constexpr unsigned IDB_ALL_BYPASS_EN_ON = 393;
+inline constexpr unsigned IDB_ALL_BYPASS_CN = 390;
+inline constexpr unsigned IDB_ALL_BYPASS_CN_ON = 391;
+
+// Mix path switch: off, off hover; on, on hover.
+inline constexpr unsigned IDB_MIX_OFF = 7210;
+inline constexpr unsigned IDB_MIX_OFF_HOVER = 7211;
+inline constexpr unsigned IDB_MIX_ON = 7212;
+inline constexpr unsigned IDB_MIX_ON_HOVER = 7213;
+
+// Delay unit button: milliseconds, metres, feet, each normal then hover.
+inline constexpr unsigned IDB_DELAY_UNIT = 7220;
+
 // Plain faces without a label, for buttons that draw their own caption over the face.
 inline constexpr unsigned IDB_PLAIN_FACE = 8010; // 80 x 26
 inline constexpr unsigned IDB_PLAIN_FACE_HOVER = 8011;
@@ -185,3 +201,51 @@ inline constexpr int IDC_MUSIC_SLIDER = 2369;
 inline constexpr int IDC_EFFECT_VALUE = 2363;
 inline constexpr int IDC_MIC_VALUE = 2364;
 inline constexpr int IDC_MUSIC_VALUE = 2365;
+
+// ---- Controls of the output EQ page (template 173) -----------------------------------------------------
+// Band rows 0-6: the first id of each column; row r adds r.
+inline constexpr int IDC_OUT_BAND_BYPASS = 4600;
+inline constexpr int IDC_OUT_BAND_GAIN_SPIN = 4610;
+inline constexpr int IDC_OUT_BAND_GAIN = 4620;
+inline constexpr int IDC_OUT_BAND_Q_SPIN = 4630;
+inline constexpr int IDC_OUT_BAND_Q = 4640;
+inline constexpr int IDC_OUT_BAND_FREQ_SPIN = 4650;
+inline constexpr int IDC_OUT_BAND_FREQ = 4660;
+inline constexpr int IDC_OUT_BAND_SLOPE = 4670;
+inline constexpr int IDC_OUT_BAND_TYPE = 4680;
+inline constexpr int IDC_OUT_BAND_BUTTON = 4690;
+// Crossovers.
+inline constexpr int IDC_OUT_HPF_KIND = 2097;
+inline constexpr int IDC_OUT_HPF_SLOPE = 2098;
+inline constexpr int IDC_OUT_HPF_FREQ = 2099;
+inline constexpr int IDC_OUT_HPF_FREQ_SPIN = 2100;
+inline constexpr int IDC_OUT_LPF_KIND = 2101;
+inline constexpr int IDC_OUT_LPF_SLOPE = 2102;
+inline constexpr int IDC_OUT_LPF_FREQ = 2103;
+inline constexpr int IDC_OUT_LPF_FREQ_SPIN = 2104;
+// Mix, gain and delay: edit, spin, slider (and the two switches) of Music, Mic, gain, delay in that order.
+inline constexpr int IDC_OUT_MUSIC = 4700;
+inline constexpr int IDC_OUT_MIC = 4701;
+inline constexpr int IDC_OUT_GAIN = 4702;
+inline constexpr int IDC_OUT_DELAY = 4703;
+inline constexpr int IDC_OUT_MUSIC_SPIN = 4710;
+inline constexpr int IDC_OUT_MIC_SPIN = 4711;
+inline constexpr int IDC_OUT_GAIN_SPIN = 4712;
+inline constexpr int IDC_OUT_DELAY_SPIN = 4713;
+inline constexpr int IDC_OUT_MUSIC_SLIDER = 4720;
+inline constexpr int IDC_OUT_MIC_SLIDER = 4721;
+inline constexpr int IDC_OUT_GAIN_SLIDER = 4722;
+inline constexpr int IDC_OUT_DELAY_SLIDER = 4723;
+inline constexpr int IDC_OUT_MUSIC_ON = 4730;
+inline constexpr int IDC_OUT_MIC_ON = 4731;
+inline constexpr int IDC_OUT_DELAY_UNIT = 4732;
+// Limiter: edits, then spins.
+inline constexpr int IDC_OUT_THRESHOLD = 4740;
+inline constexpr int IDC_OUT_ATTACK = 4741;
+inline constexpr int IDC_OUT_RELEASE = 4742;
+inline constexpr int IDC_OUT_THRESHOLD_SPIN = 4743;
+inline constexpr int IDC_OUT_ATTACK_SPIN = 4744;
+inline constexpr int IDC_OUT_RELEASE_SPIN = 4745;
+inline constexpr int IDC_OUT_ALL_BYPASS = 2166;
+inline constexpr int IDC_OUT_GRAPH = 2120;
+inline constexpr int IDC_OUT_BAND_SCROLL = 2226;

@@ -412,7 +412,7 @@ void XPButtonSheet(const QString& suffix, bool english)
     };
     // A band button as the equaliser pages set it: one face for the unchecked states, one for the checked.
     CXPButton band(Stage());
-    band.setGeometry(20, 20, 30, 20);
+    band.setGeometry(20, 20, 32, 24);
     const UINT b = 3;
     for (auto set : {&CXPButton::SetNormalBitmap, &CXPButton::SetPressedBitmap, &CXPButton::SetHoverBitmap})
         (band.*set)(IDB_BAND + b);

@@ -8,9 +8,9 @@
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
+#include "app/ConnectDlg.h"
 #include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
-#include "link/ConnectDlg.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 

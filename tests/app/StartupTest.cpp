@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -140,7 +143,9 @@ TEST(Frames, MainFrameAtTheOriginWithTheViewAndNoBars)
     CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(frame->size(), QSize(1013, 703));
+    // The client area is the view's background, 1000 x 670; the decoration comes on top of that.
+    EXPECT_EQ(frame->size(), QSize(1000, 670));
+    EXPECT_EQ(frame->minimumSize(), QSize(1000, 670).boundedTo(frame->screen()->availableGeometry().size()));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Sonavelt V6.4.0"));
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_TRUE(frame->isVisible());
@@ -152,9 +157,45 @@ TEST(Frames, MainFrameAtTheOriginWithTheViewAndNoBars)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->geometry(), frame->rect()); // shown maximised
     ASSERT_NE(app.View(), nullptr);
+    EXPECT_EQ(app.View()->size(), QSize(1000, 670));
+    QCoreApplication::processEvents(); // the layout settles
+    EXPECT_EQ(child->ScrollArea()->viewport()->size(), QSize(1000, 670)) << "no scroll bar at the start size";
+    EXPECT_FALSE(child->ScrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(child->ScrollArea()->verticalScrollBar()->isVisible());
     EXPECT_EQ(g_pView, app.View());
     EXPECT_EQ(g_pUsbView, app.View());
     EXPECT_EQ(g_pUsbNotifyView, app.View());
+}
+
+TEST(Frames, AFrameMadeLargerShowsTheViewUnstretchedAndASmallerOneScrollsIt)
+{
+    int argc = 1;
+    char name[] = "sonavelt";
+    char* argv[] = {name, nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    CChildFrame* child = frame->ChildFrame();
+    QScrollArea* scroll = child->ScrollArea();
+
+    // Larger (maximised on a big screen): the view keeps its size at the top left, nothing scrolls.
+    frame->setMinimumSize(0, 0);
+    frame->resize(1400, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.View()->geometry(), QRect(0, 0, 1000, 670));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+    // Smaller than the view (a small screen forced it): both bars, and the view's far corner can be reached.
+    frame->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.View()->size(), QSize(1000, 670));
+    ASSERT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint farCorner = app.View()->mapTo(scroll->viewport(), QPoint(999, 669));
+    EXPECT_EQ(farCorner, QPoint(scroll->viewport()->width() - 1, scroll->viewport()->height() - 1));
 }
 
 TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QWheelEvent>
 #include <QWidget>
@@ -61,7 +62,16 @@ protected:
 class ControlsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InstallBitmapSet(); }
+    // The pointer is process-wide: a test that left it over a control would have the control in the next
+    // test's window, shown at the same place, enter hovered. Every test starts with it outside its windows.
+    void SetUp() override
+    {
+        InstallBitmapSet();
+        QCursor::setPos(kAway);
+        QCoreApplication::processEvents();
+    }
+
+    static constexpr QPoint kAway{780, 580}; // on the offscreen screen, clear of the 400 x 300 parent at (0, 0)
 };
 
 // A wheel turn over a widget; +120 is one notch away from the user.

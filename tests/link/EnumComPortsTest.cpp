@@ -1,21 +1,16 @@
 #include "link/EnumComPorts.h"
+#include "support/ListedPorts.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <pty.h>
 #include <unistd.h>
 
 namespace {
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
 
 class EnumComPortsTest : public testing::Test
 {
@@ -89,6 +84,46 @@ TEST_F(EnumComPortsTest, UnopenablePortsAreDroppedOnlyWhenAsked)
     EnumComPorts(ports, true);
     ASSERT_EQ(ports.size(), 1);
     EXPECT_EQ(ports[0].devicePath, QString(name));
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(EnumComPortsTest, TheSystemListOffersTheDevicesOfTheExtraPortsVariableFirst)
+{
+    // A pseudo-terminal, as the simulated processor serves on: no system listing holds one.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    const QString pty = QString::fromLocal8Bit(name);
+    const QByteArray saved = qgetenv(kExtraPortsVariable);
+    const bool wasSet = qEnvironmentVariableIsSet(kExtraPortsVariable);
+
+    QList<ComPortInfo> without;
+    qunsetenv(kExtraPortsVariable);
+    EnumComPorts(without, false);
+    EXPECT_FALSE(std::any_of(without.cbegin(), without.cend(), [&](const ComPortInfo& p) { return p.devicePath == pty; }));
+
+    // Missing devices, folders and repeats are left out; the rest come first, in the order given.
+    qputenv(kExtraPortsVariable, ("/dev/sonavelt-gone::/dev:" + pty + ":" + pty).toLocal8Bit());
+    QList<ComPortInfo> with;
+    EnumComPorts(with, false);
+    ASSERT_EQ(with.size(), without.size() + 1);
+    EXPECT_EQ(with[0].devicePath, pty);
+    EXPECT_EQ(with[0].friendlyName, pty);
+    EXPECT_EQ(with[0].portName, QFileInfo(pty).fileName());
+    EXPECT_FALSE(with[0].usb);
+    EXPECT_FALSE(with[0].description.isEmpty());
+    for (qsizetype i = 0; i < without.size(); ++i)
+        EXPECT_EQ(with[i + 1].devicePath, without[i].devicePath);
+    // It opens by its friendly name, as the Connect dialog will open it.
+    EnumComPorts(with, true);
+    ASSERT_FALSE(with.isEmpty());
+    EXPECT_EQ(with[0].devicePath, pty);
+
+    if (wasSet)
+        qputenv(kExtraPortsVariable, saved);
+    else
+        qunsetenv(kExtraPortsVariable);
     ::close(master);
     ::close(slave);
 }

@@ -1,4 +1,5 @@
 #include "link/NetSearch.h"
+#include "peer/PeerSearchResponder.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,67 @@ TEST_F(NetSearchTest, ASecondSearchReplacesTheList)
     ASSERT_TRUE(RunToEnd(search));
     EXPECT_EQ(g_aFoundIp, QStringList{"127.0.0.2"});
     EXPECT_EQ(a.probes.size(), 2u);
+}
+
+TEST_F(NetSearchTest, ATargetTakesThePlaceOfEveryAdapter)
+{
+    // The simulated processor's responder on 127.0.0.1, as the run script starts it; a module on an adapter
+    // that must not be searched.
+    peer::CPeerSearchResponder simulated;
+    ASSERT_TRUE(simulated.Bind(QHostAddress::LocalHost, 0)) << simulated.ErrorText().toStdString();
+    Responder onAdapter("127.0.0.2", simulated.Port(), {"1"});
+    ASSERT_TRUE(onAdapter.bound);
+    Adapters({Adapter("127.0.0.2", "255.255.255.255")});
+
+    NetSearchSettings s = Quick(simulated.Port());
+    s.target = QHostAddress(QHostAddress::LocalHost);
+    CNetSearch search(s);
+    ASSERT_TRUE(RunToEnd(search));
+    EXPECT_EQ(search.Destinations(), QList<QHostAddress>({QHostAddress("127.0.0.1")}));
+    EXPECT_EQ(simulated.SearchesSeen(), 1);
+    EXPECT_TRUE(onAdapter.probes.empty());
+    EXPECT_EQ(g_aFoundIp, QStringList{"127.0.0.1"});
+}
+
+TEST(NetSearch, TheEnvironmentNamesALoopbackTargetOnly)
+{
+    struct Case
+    {
+        const char* text; // null: the variable is not set
+        const char* target; // empty: none
+        quint16 port;
+    };
+    const Case cases[] = {
+        {nullptr, "", 988},
+        {"127.0.0.1:40123", "127.0.0.1", 40123},
+        {" 127.0.0.2:988 ", "127.0.0.2", 988},
+        {"192.168.1.20:988", "", 988},   // a real adapter's address: ignored
+        {"255.255.255.255:988", "", 988}, // a broadcast: ignored
+        {"::1:988", "", 988},            // IPv4 only
+        {"127.0.0.1", "", 988},
+        {"127.0.0.1:0", "", 988},
+        {"127.0.0.1:65536", "", 988},
+        {"127.0.0.1:12x", "", 988},
+        {"localhost:988", "", 988},
+        {"", "", 988},
+    };
+    const QByteArray saved = qgetenv(kSearchTargetVariable);
+    const bool wasSet = qEnvironmentVariableIsSet(kSearchTargetVariable);
+    for (const Case& c : cases) {
+        if (c.text)
+            qputenv(kSearchTargetVariable, c.text);
+        else
+            qunsetenv(kSearchTargetVariable);
+        const char* what = c.text ? c.text : "unset";
+        const NetSearchSettings s = NetSearchSettingsFromEnvironment();
+        EXPECT_EQ(s.target, *c.target ? QHostAddress(QString::fromLatin1(c.target)) : QHostAddress()) << what;
+        EXPECT_EQ(s.port, c.port) << what;
+        EXPECT_EQ(s.silenceMs, NetSearchSettings{}.silenceMs) << what;
+    }
+    if (wasSet)
+        qputenv(kSearchTargetVariable, saved);
+    else
+        qunsetenv(kSearchTargetVariable);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/DataDefine.h"
 #include "pages/LivePage.h"
 #include "pages/PageHost.h"
+#include "support/NullPageHost.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,6 @@ protected:
     int BackgroundId() const override { return 0; }
 };
 
-class NullHost : public IPageHost
-{
-public:
-    void SelectPage(int) override {}
-    void RecallPreset(int) override {}
-    void SendCommandA4(int) override {}
-    void StorePreset(int) override {}
-    bool ReadAllPresets() override { return false; }
-    void LinkOutputs(int, int) override {}
-    void SendParam(int, int, int) override {}
-    bool IsConnected() const override { return false; }
-};
 
 TEST(LivePage, RefreshesOnlyWhileBoundAndReadsTheChannelFromItsSelection)
 {
@@ -51,7 +40,7 @@ TEST(LivePage, RefreshesOnlyWhileBoundAndReadsTheChannelFromItsSelection)
 
     CAudio_Data data;
     CPageSelection selection;
-    NullHost host;
+    NullPageHost host;
     page.Bind(&data, &selection, &host);
     selection.nChannel = 5;
     page.RefreshPage();

@@ -57,6 +57,7 @@ public:
             }
             std::unique_ptr<CHidDevice> Open(const std::string& path) override { return m_to.Open(path); }
             bool IsPresent(const std::string& path) override { return m_to.IsPresent(path); }
+            bool IsDenied(const std::string& path) override { return m_to.IsDenied(path); }
             CHidBackend& m_to;
         };
     };

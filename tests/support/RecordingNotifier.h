@@ -14,6 +14,7 @@ public:
     {
         QString text;
         MbIcon icon;
+        QString caption;
     };
 
     // Installs itself; the previous notifier comes back when the returned guard goes.
@@ -25,10 +26,10 @@ public:
         return raw;
     }
 
-    QMessageBox::StandardButton Show(QWidget*, const QString& text, const QString&, MbIcon icon,
+    QMessageBox::StandardButton Show(QWidget*, const QString& text, const QString& caption, MbIcon icon,
                                      QMessageBox::StandardButtons buttons) override
     {
-        boxes.push_back({text, icon});
+        boxes.push_back({text, icon, caption});
         if (answer != QMessageBox::NoButton)
             return answer;
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;

@@ -3,6 +3,7 @@
 // settings; the view opens the link after the dialog ended with Accepted.
 #pragma once
 
+#include "link/LinkTimers.h"
 #include "link/NetSearch.h"
 #include "platform/WinMessage.h"
 
@@ -10,15 +11,14 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 class CCommand;
+class CGradientProgressCtrl;
 class CIpAddressEdit;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QTimer;
 
 class CConnectDlg : public QDialog
 {
@@ -55,8 +55,9 @@ public:
     void SetCommand(CCommand* command) { m_pCommand = command; }
     // Where and how long the network search looks (tests point it at loopback).
     void SetNetSearchSettings(const NetSearchSettings& settings) { m_searchSettings = settings; }
-    // The device-ID scan's step; a probe waits four steps for its answer.
-    void SetScanStep(std::chrono::milliseconds step);
+    // The clock of the device-ID scan (tests drive a manual one); the dialog owns it.
+    void SetTimers(std::unique_ptr<CLinkTimers> timers);
+    // The scan's step; a probe waits four steps for its answer.
     static constexpr int kScanTimerId = 1;
     static constexpr std::chrono::milliseconds kScanStep{30};
     static constexpr int kScanWaitSteps = 4;
@@ -110,7 +111,7 @@ private:
     QComboBox* m_cmbFoundIp = nullptr;
     QComboBox* m_cmbCom = nullptr;
     QComboBox* m_cmbId = nullptr;
-    QProgressBar* m_progress = nullptr;
+    CGradientProgressCtrl* m_progress = nullptr;
     CIpAddressEdit* m_ipWifi = nullptr;
     QLineEdit* m_editNetPort = nullptr;
     QLineEdit* m_editWifiPort = nullptr;
@@ -122,7 +123,7 @@ private:
 
     QObject* m_pView = nullptr;
     CCommand* m_pCommand = nullptr;
-    NetSearchSettings m_searchSettings;
-    QTimer* m_scanTimer = nullptr;
+    NetSearchSettings m_searchSettings = NetSearchSettingsFromEnvironment();
+    std::unique_ptr<CLinkTimers> m_timers;
     bool m_scanning = false;
 };

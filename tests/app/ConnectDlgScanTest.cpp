@@ -1,7 +1,9 @@
-// The Connect dialog's device-ID scan against simulated processors on a pseudo-terminal.
+// The Connect dialog's device-ID scan against simulated processors on a pseudo-terminal, on a virtual clock.
+#include "app/ConnectDlg.h"
+#include "controls/GradientProgressCtrl.h"
 #include "link/Command.h"
-#include "link/ConnectDlg.h"
 #include "link/EnumComPorts.h"
+#include "link/ManualLinkTimers.h" // tests/link: the link control's virtual clock
 #include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
 #include "peer/PeerBus.h"
@@ -11,12 +13,12 @@
 #include "platform/LinkSettings.h"
 #include "platform/SerialWnd.h"
 #include "support/EventWait.h"
+#include "support/ListedPorts.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,19 +28,8 @@
 
 namespace {
 
-// A step short enough to keep the test brief, long enough for a reply over the pseudo-terminal.
-constexpr std::chrono::milliseconds kStep{20};
-constexpr int kScanBoundMs = 90000; // a guard against a hang, not a speed check
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
+constexpr int kStepMs = static_cast<int>(CConnectDlg::kScanStep.count());
+constexpr int kReplyBoundMs = 10000; // a guard against a hang, not a speed check
 
 // The view's part in a scan: every port event is read into the command object, which parses it.
 class ViewStandIn : public QObject
@@ -89,9 +80,50 @@ protected:
         auto dlg = std::make_unique<CConnectDlg>();
         dlg->SetView(&view);
         dlg->SetCommand(&cmd);
-        dlg->SetScanStep(kStep);
+        auto timers = std::make_unique<ManualLinkTimers>();
+        clock = timers.get();
+        dlg->SetTimers(std::move(timers));
         dlg->show();
         return dlg;
+    }
+    // One step of the scan clock. A probe written on it is let reach the line, and the answer of a processor
+    // that has its ID is let come back and be parsed, before the clock moves on: the line takes real time,
+    // the scan's waits do not.
+    void Step(CConnectDlg& dlg)
+    {
+        const std::size_t seen = bus.At(0).Received().size();
+        const int before = Progress(dlg)->GetPos();
+        clock->Advance(kStepMs);
+        const int id = Progress(dlg)->GetPos();
+        if (id == before || !dlg.IsScanning())
+            return;
+        ASSERT_TRUE(PumpUntil([&] { return bus.At(0).Received().size() > seen; }, kReplyBoundMs)) << id;
+        if (Answers(id)) {
+            ASSERT_TRUE(PumpUntil([&] { return !dlg.IsScanning() || g_aDeviceIds[static_cast<std::size_t>(id - 1)] == id; },
+                                  kReplyBoundMs))
+                << id;
+        }
+    }
+    // Steps until the scan ends; false when it does not end within a bound of steps.
+    bool RunScan(CConnectDlg& dlg)
+    {
+        for (int i = 0; i < 10 * kDeviceIdCount && dlg.IsScanning(); ++i) {
+            Step(dlg);
+            if (testing::Test::HasFatalFailure())
+                return false;
+        }
+        return !dlg.IsScanning();
+    }
+    bool Answers(int id)
+    {
+        for (std::size_t i = 0; i < bus.Count(); ++i)
+            if (bus.At(i).DeviceId() == id)
+                return true;
+        return false;
+    }
+    static CGradientProgressCtrl* Progress(CConnectDlg& dlg)
+    {
+        return Ctl<CGradientProgressCtrl>(dlg, CConnectDlg::IDC_SCAN_PROGRESS);
     }
     template <typename T>
     static T* Ctl(CConnectDlg& dlg, int id)
@@ -131,6 +163,7 @@ protected:
     peer::CPeerPty pty{bus};
     CCommand cmd;
     ViewStandIn view{cmd};
+    ManualLinkTimers* clock = nullptr; // owned by the dialog last opened
 
 private:
     int m_savedLanguage = 1;
@@ -148,9 +181,16 @@ TEST_F(ConnectDlgScan, FindsTheAnsweringIdsAndEndsAtTheAnswerOf250)
     EXPECT_EQ(dlg->GetComPort(), pty.SlavePath());
     StartScan(*dlg);
     EXPECT_TRUE(dlg->IsScanning());
+    EXPECT_EQ(clock->Interval(CConnectDlg::kScanTimerId), 30);
     EXPECT_FALSE(Ctl<QPushButton>(*dlg, CConnectDlg::IDC_SEARCH_ID)->isEnabled());
-    EXPECT_TRUE(Ctl<QProgressBar>(*dlg, CConnectDlg::IDC_SCAN_PROGRESS)->isVisible());
-    ASSERT_TRUE(PumpUntil([&] { return !dlg->IsScanning(); }, kScanBoundMs));
+    EXPECT_TRUE(Progress(*dlg)->isVisible());
+    EXPECT_EQ(Progress(*dlg)->GetLower(), 1);
+    EXPECT_EQ(Progress(*dlg)->GetUpper(), 250);
+    EXPECT_EQ(Progress(*dlg)->GetPos(), 0);
+    const long long start = clock->Now();
+    ASSERT_TRUE(RunScan(*dlg));
+    // IDs 3 and 250 answered on the step that wrote them; every other ID waited four more steps.
+    EXPECT_EQ(clock->Now() - start, (248 * 5 + 2) * kStepMs);
 
     EXPECT_EQ(IdItems(*dlg), QStringList({"3", "250"}));
     EXPECT_EQ(dlg->GetDeviceId(), 3);
@@ -159,7 +199,7 @@ TEST_F(ConnectDlgScan, FindsTheAnsweringIdsAndEndsAtTheAnswerOf250)
     std::vector<int> want(kDeviceIdCount);
     std::iota(want.begin(), want.end(), 1);
     EXPECT_EQ(ProbesSeen(), want) << "every ID probed once, in ascending order";
-    EXPECT_EQ(Ctl<QProgressBar>(*dlg, CConnectDlg::IDC_SCAN_PROGRESS)->value(), 250);
+    EXPECT_EQ(Progress(*dlg)->GetPos(), 250);
     EXPECT_EQ(cmd.GetCount(), 0);
     EXPECT_FALSE(cmd.IsCommOpen());
     EXPECT_TRUE(Ctl<QPushButton>(*dlg, CConnectDlg::IDC_SEARCH_ID)->isEnabled());
@@ -177,7 +217,10 @@ TEST_F(ConnectDlgScan, WithoutAnAnswerFrom250TheScanGivesUpOnItAndEmptiesTheQueu
     bus.Add(7);
     auto dlg = Open();
     StartScan(*dlg);
-    ASSERT_TRUE(PumpUntil([&] { return !dlg->IsScanning(); }, kScanBoundMs));
+    const long long start = clock->Now();
+    ASSERT_TRUE(RunScan(*dlg));
+    // Each probe: one step to write it, four to wait; ID 7 answered on the step that wrote it.
+    EXPECT_EQ(clock->Now() - start, (249 * 5 + 1) * kStepMs);
     EXPECT_EQ(IdItems(*dlg), QStringList({"7"}));
     EXPECT_EQ(dlg->GetDeviceId(), 7);
     EXPECT_EQ(ProbesSeen().size(), 250u);
@@ -206,7 +249,8 @@ TEST_F(ConnectDlgScan, EndingTheDialogDuringAScanStopsItWhicheverWayItEnds)
         bus.At(0).ClearReceived();
         auto dlg = Open();
         StartScan(*dlg);
-        ASSERT_TRUE(PumpUntil([&] { return bus.At(0).Received().size() >= 3; }, kScanBoundMs)) << way.what;
+        while (bus.At(0).Received().size() < 3 && !HasFatalFailure())
+            Step(*dlg);
         const QStringList listBefore = IdItems(*dlg);
         way.end(*dlg);
         EXPECT_FALSE(dlg->isVisible()) << way.what;
@@ -217,7 +261,8 @@ TEST_F(ConnectDlgScan, EndingTheDialogDuringAScanStopsItWhicheverWayItEnds)
 
         // Nothing more goes out, and the parser no longer reports to the ended dialog.
         const std::size_t sent = bus.At(0).Received().size();
-        QTest::qWait(static_cast<int>(kStep.count()) * 6);
+        clock->Advance(6 * kStepMs);
+        ManualLinkTimers::Settle();
         EXPECT_EQ(bus.At(0).Received().size(), sent) << way.what;
         ParseAnswerFrom250();
         EXPECT_EQ(g_aDeviceIds[249], 250) << way.what;
@@ -231,7 +276,8 @@ TEST_F(ConnectDlgScan, DestroyingTheDialogDuringAScanStopsIt)
     bus.Add(1);
     auto dlg = Open();
     StartScan(*dlg);
-    ASSERT_TRUE(PumpUntil([&] { return !bus.At(0).Received().empty(); }, kScanBoundMs));
+    Step(*dlg);
+    ASSERT_FALSE(bus.At(0).Received().empty());
     dlg.reset();
     EXPECT_EQ(cmd.GetCount(), 0);
     EXPECT_FALSE(cmd.IsCommOpen());

@@ -1,22 +1,24 @@
-#include "link/ConnectDlg.h"
+#include "app/ConnectDlg.h"
+#include "app/IpAddressEdit.h"
+#include "controls/FontStatic.h"
+#include "controls/GradientProgressCtrl.h"
 #include "link/EnumComPorts.h"
-#include "link/IpAddressEdit.h"
 #include "link/NetSearch.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "platform/Dlu.h"
+#include "platform/Fonts.h"
 #include "platform/Language.h"
 #include "platform/LinkSettings.h"
 #include "support/RecordingNotifier.h"
+#include "support/ListedPorts.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QUdpSocket>
@@ -24,16 +26,6 @@
 #include <memory>
 
 namespace {
-
-class ListedPorts final : public CPortListSource
-{
-public:
-    explicit ListedPorts(QList<ComPortInfo> ports) : m_ports(std::move(ports)) {}
-    QList<ComPortInfo> Ports() override { return m_ports; }
-
-private:
-    QList<ComPortInfo> m_ports;
-};
 
 ComPortInfo Port(const QString& path, bool usb)
 {
@@ -183,7 +175,7 @@ TEST_F(ConnectDlgTest, TextsOfBothLanguages)
             const QString want = QString::fromUtf8(language == 0 ? r.english : r.chinese);
             QWidget* w = Ctl<QWidget>(*dlg, r.id);
             const QString got = qobject_cast<QPushButton*>(w) ? qobject_cast<QPushButton*>(w)->text()
-                                                              : qobject_cast<QLabel*>(w)->text();
+                                                              : qobject_cast<CFontStatic*>(w)->Text();
             EXPECT_EQ(got, want) << "language " << language << " id " << r.id;
         }
     }
@@ -212,12 +204,17 @@ TEST_F(ConnectDlgTest, LayoutFollowsTheTemplateAndNothingOverlapsOrClips)
                         << a->objectName().toStdString() << " " << b->objectName().toStdString();
                 }
             }
+            // Buttons draw in the dialog's font, the labels in their own Arial of their text height.
             QString text;
-            if (auto* button = qobject_cast<QPushButton*>(a))
+            QFontMetrics metrics = a->fontMetrics();
+            if (auto* button = qobject_cast<QPushButton*>(a)) {
                 text = button->text();
-            else if (auto* label = qobject_cast<QLabel*>(a))
-                text = label->text();
-            EXPECT_LE(a->fontMetrics().horizontalAdvance(text), a->width())
+            } else if (auto* label = qobject_cast<CFontStatic*>(a)) {
+                text = label->Text();
+                metrics = QFontMetrics(UiFont(label->TextHeight()));
+                EXPECT_LE(metrics.height(), label->height()) << a->objectName().toStdString();
+            }
+            EXPECT_LE(metrics.horizontalAdvance(text), a->width())
                 << "language " << language << " " << a->objectName().toStdString();
         }
     }

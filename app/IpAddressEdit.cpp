@@ -1,4 +1,4 @@
-#include "link/IpAddressEdit.h"
+#include "app/IpAddressEdit.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>

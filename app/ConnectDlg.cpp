@@ -1,9 +1,11 @@
-#include "link/ConnectDlg.h"
+#include "app/ConnectDlg.h"
 
+#include "app/IpAddressEdit.h"
+#include "controls/FontStatic.h"
+#include "controls/GradientProgressCtrl.h"
 #include "link/Command.h"
 #include "link/CommandMessages.h"
 #include "link/EnumComPorts.h"
-#include "link/IpAddressEdit.h"
 #include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
 #include "platform/Color.h"
@@ -16,12 +18,9 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -106,8 +105,8 @@ void SetControlText(QWidget* w, const QString& text)
 {
     if (auto* b = qobject_cast<QPushButton*>(w))
         b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(text);
+    else if (auto* l = qobject_cast<CFontStatic*>(w))
+        l->SetText(text);
 }
 
 } // namespace
@@ -123,10 +122,7 @@ CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_scanTimer = new QTimer(this);
-    m_scanTimer->setObjectName(QStringLiteral("timer%1").arg(kScanTimerId));
-    m_scanTimer->setInterval(kScanStep);
-    connect(m_scanTimer, &QTimer::timeout, this, &CConnectDlg::OnTimer);
+    SetTimers(std::make_unique<CQtLinkTimers>());
 
     CreateControls();
     if (g_nLanguage == 0)
@@ -157,7 +153,19 @@ CConnectDlg::~CConnectDlg()
         StopScan();
 }
 
-void CConnectDlg::SetScanStep(std::chrono::milliseconds step) { m_scanTimer->setInterval(step); }
+void CConnectDlg::SetTimers(std::unique_ptr<CLinkTimers> timers)
+{
+    const bool running = m_timers && m_timers->IsActive(kScanTimerId);
+    if (running)
+        m_timers->Stop(kScanTimerId);
+    m_timers = std::move(timers);
+    m_timers->SetHandler([this](int id) {
+        if (id == kScanTimerId)
+            OnTimer();
+    });
+    if (running)
+        m_timers->Start(kScanTimerId, static_cast<int>(kScanStep.count()));
+}
 
 void CConnectDlg::CreateControls()
 {
@@ -181,8 +189,8 @@ void CConnectDlg::CreateControls()
             break;
         }
         case Kind::Label: {
-            auto* l = new QLabel(text, this);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            auto* l = new CFontStatic(this);
+            l->SetText(text);
             w = l;
             break;
         }
@@ -199,9 +207,8 @@ void CConnectDlg::CreateControls()
             w = new CIpAddressEdit(this);
             break;
         case Kind::Progress: {
-            auto* p = new QProgressBar(this);
-            p->setTextVisible(false);
-            p->setRange(1, 250);
+            auto* p = new CGradientProgressCtrl(this);
+            p->SetRange(1, kDeviceIdCount);
             p->hide(); // shown when a scan starts
             w = p;
             break;
@@ -220,7 +227,7 @@ void CConnectDlg::CreateControls()
     m_cmbFoundIp = Child<QComboBox>(this, IDC_FOUND_IP);
     m_cmbCom = Child<QComboBox>(this, IDC_COM_LIST);
     m_cmbId = Child<QComboBox>(this, IDC_ID_LIST);
-    m_progress = Child<QProgressBar>(this, IDC_SCAN_PROGRESS);
+    m_progress = Child<CGradientProgressCtrl>(this, IDC_SCAN_PROGRESS);
     m_ipWifi = Child<CIpAddressEdit>(this, IDC_WIFI_IP);
     m_editNetPort = Child<QLineEdit>(this, IDC_NET_PORT);
     m_editWifiPort = Child<QLineEdit>(this, IDC_WIFI_PORT);
@@ -431,11 +438,11 @@ void CConnectDlg::OnSearchId()
         }
         m_scanning = true;
         m_btnSearchId->setEnabled(false);
-        m_scanTimer->start();
+        m_timers->Start(kScanTimerId, static_cast<int>(kScanStep.count()));
     }
     m_progress->show();
-    m_progress->setRange(1, kDeviceIdCount);
-    m_progress->reset();
+    m_progress->SetRange(1, kDeviceIdCount);
+    m_progress->SetPos(0);
 }
 
 void CConnectDlg::OnTimer()
@@ -445,7 +452,7 @@ void CConnectDlg::OnTimer()
         return;
     if (head->IsPending()) {
         m_pCommand->SendHead();
-        m_progress->setValue(head->GetSearchId());
+        m_progress->SetPos(head->GetSearchId());
         head->SetPending(false);
         return;
     }
@@ -469,7 +476,7 @@ void CConnectDlg::OnSearchIdDone(WPARAM)
 
 void CConnectDlg::StopScan()
 {
-    m_scanTimer->stop();
+    m_timers->Stop(kScanTimerId);
     m_scanning = false;
     m_btnSearchId->setEnabled(true);
     if (!m_pCommand)

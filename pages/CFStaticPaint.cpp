@@ -1,0 +1,422 @@
+// Painting of the response graph. What never changes between two page refreshes (the client background
+// with its axis texts, the plot's fill and frame, the grid, the watermark) is drawn once into caches; the
+// plot is rendered into its own layer only after a Redraw, and the channel curve is summed only then.
+#include "pages/CFStatic.h"
+
+#include "model/Audio_Data.h"
+#include "model/EQ.h"
+#include "platform/Color.h"
+#include "platform/Fonts.h"
+#include "platform/Language.h"
+#include "platform/VectorState.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kClientFrame = 0x646464;
+constexpr COLORREF kLiveFrame = 0x00B400;
+constexpr COLORREF kCompareFrame = 0xFFFFFF;
+constexpr COLORREF kGrid = 0x156415;
+constexpr COLORREF kFocus = 0x625644;
+constexpr COLORREF kText = 0xFFFFFF;
+
+bool IsLiveMode(int mode)
+{
+    return mode == CCFStatic::ModeInput || mode == CCFStatic::ModeOutput || mode == CCFStatic::ModeEffect;
+}
+
+QColor FromArgb(ARGB c) { return QColor::fromRgba(c); }
+
+QRect ToQRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
+// A GDI rectangle: its outline on the box's own pixels, right and bottom exclusive.
+QRect OutlineRect(const Rect& r) { return {r.left, r.top, r.Width() - 1, r.Height() - 1}; }
+
+QFont GraphFont() { return UiFont(-12); }
+
+// What a painter needs of one channel, whichever kind it is.
+struct ChannelView
+{
+    const ChannelCurve* curve = nullptr;
+    COLORREF pen = 0;
+    ARGB argb = 0;
+};
+
+template <class Channel>
+ChannelView ViewOf(const Channel* c)
+{
+    if (!c)
+        return {};
+    return {&c->GetCurve(), c->GetCurveColor(), c->GetGdiplusColor()};
+}
+
+// Qt's antialiasing rasteriser keeps each scan line's cells in a list it searches from the start, so a long
+// nearly flat stroke costs time by the square of its length. Strokes of a few segments each keep that
+// short; round ends close the seams between them. Qt's span fills leave the upper vector state dirty,
+// so it is cleared before each stroke's SSE arithmetic.
+constexpr int kCurveChunk = 12;
+
+void DrawSmoothCurve(QPainter& p, const ChannelView& ch)
+{
+    if (!ch.curve)
+        return;
+    const auto& pts = ch.curve->PointsF();
+    QPointF poly[kFreqGridSize];
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        poly[i] = QPointF(pts[i].x, pts[i].y);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(FromArgb(ch.argb), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    for (int i = 0; i + 1 < kFreqGridSize; i += kCurveChunk) {
+        ClearUpperVectorState();
+        p.drawPolyline(poly + i, std::min(kCurveChunk + 1, kFreqGridSize - i));
+    }
+    p.restore();
+}
+
+void DrawPlainCurve(QPainter& p, const ChannelView& ch)
+{
+    if (!ch.curve)
+        return;
+    const auto& pts = ch.curve->Points();
+    QPoint poly[kFreqGridSize];
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        poly[i] = QPoint(pts[i].x, pts[i].y);
+    p.setPen(QPen(FromColorRef(ch.pen), 0));
+    p.drawPolyline(poly, kFreqGridSize);
+}
+
+QString MarkerText(const CFilter& f, int index)
+{
+    if (f.GetType() == FilterHighPass)
+        return QStringLiteral("H");
+    if (f.GetType() == FilterLowPass)
+        return QStringLiteral("L");
+    return QString::number(index + 1);
+}
+
+} // namespace
+
+void CCFStatic::paintEvent(QPaintEvent* event)
+{
+    // Qt's string hashing on newer processors leaves the upper vector registers dirty; clear them before
+    // our own arithmetic and Qt's SSE drawing code run (see platform/VectorState.h).
+    ClearUpperVectorState();
+    QPainter p(this);
+    if (!QRect(QPoint(0, 0), size()).isEmpty() && !PlotQRect().contains(event->rect()))
+        p.drawPixmap(0, 0, Background());
+    if (m_rcPlot.IsRectEmpty())
+        return;
+    if (m_bPlotStale)
+        RenderPlot();
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, m_plotLayer);
+}
+
+// ---- Caches ----
+
+const QPixmap& CCFStatic::Background()
+{
+    if (m_cacheSize == size() && m_nCacheMode == m_nMode && !m_background.isNull())
+        return m_background;
+    m_cacheSize = size();
+    m_nCacheMode = m_nMode;
+    m_plotBase = QImage();
+    m_grid = QImage();
+    m_background = QPixmap(size());
+    m_background.fill(Qt::black);
+    QPainter p(&m_background);
+    p.setPen(FromColorRef(kClientFrame));
+    p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    p.setFont(GraphFont());
+    const QFontMetrics fm(p.font());
+    const int w = m_rcPlot.Width(), h = m_rcPlot.Height(), bottom = m_rcPlot.bottom;
+    struct Label
+    {
+        const char* text;
+        int x, y;
+    };
+    const Label labels[] = {
+        {"+10", 6, m_rcClient.top + 5},  {"+5", 6, (h / 12) * 2 + 3},  {"0dB", 6, (h / 12) * 4 + 3},
+        {"-5", 6, (h / 12) * 6 + 3},      {"-10", 6, (h / 12) * 8 + 3}, {"-15", 6, (h / 12) * 10 + 3},
+        {"-20", 6, h},                    {"20", 30, bottom},           {"50", w / 3 - 160, bottom},
+        {"100", w / 3 - 70, bottom},      {"200", w / 3 + 20, bottom},  {"500", (w / 3) * 2 - 168, bottom},
+        {"1K", (w / 3) * 2 - 68, bottom}, {"2K", (w / 3) * 2 + 27, bottom}, {"5K", w - 160, bottom},
+        {"10K", w - 70, bottom},          {"20K", w + 15, bottom},
+    };
+    for (const Label& l : labels)
+        p.drawText(l.x, l.y + fm.ascent(), QString::fromLatin1(l.text));
+    return m_background;
+}
+
+const QImage& CCFStatic::PlotBase()
+{
+    Background();
+    if (!m_plotBase.isNull())
+        return m_plotBase;
+    m_plotBase = QImage(m_rcPlot.Width(), m_rcPlot.Height(), QImage::Format_RGB32);
+    m_plotBase.fill(Qt::black);
+    QPainter p(&m_plotBase);
+    p.setPen(FromColorRef(IsLiveMode(m_nMode) ? kLiveFrame : kCompareFrame));
+    p.drawRect(QRect(0, 0, m_rcPlot.Width() - 1, m_rcPlot.Height() - 1));
+    return m_plotBase;
+}
+
+const QImage& CCFStatic::GridLayer()
+{
+    Background();
+    if (!m_grid.isNull())
+        return m_grid;
+    m_grid = QImage(m_rcPlot.Width(), m_rcPlot.Height(), QImage::Format_ARGB32_Premultiplied);
+    m_grid.fill(Qt::transparent);
+    QPainter p(&m_grid);
+    p.translate(-m_rcPlot.left, -m_rcPlot.top);
+    p.setPen(FromColorRef(kGrid));
+    const int h = m_rcPlot.Height();
+    for (int i = 1; i < kGridLines; ++i)
+        p.drawLine(m_gridX[static_cast<std::size_t>(i)], m_rcPlot.top, m_gridX[static_cast<std::size_t>(i)], m_rcPlot.bottom);
+    for (int i = 1; i <= 12; ++i) {
+        const int y = m_rcPlot.top + static_cast<int>(h / 12.0 * i);
+        p.drawLine(m_rcPlot.left, y, m_rcPlot.right, y);
+    }
+    return m_grid;
+}
+
+const QImage& CCFStatic::Watermark()
+{
+    const int language = g_nLanguage != 0 ? 1 : 0;
+    if (!m_watermark.isNull() && m_nWatermarkLanguage == language && m_watermarkSize == size())
+        return m_watermark;
+    m_nWatermarkLanguage = language;
+    m_watermarkSize = size();
+    const QString text = LangText("All Bypass", "总旁路");
+    QFont font = UiFont(-48);
+    font.setPixelSize(48);
+    const QFontMetricsF fm(font);
+    // Centred on x = w / 2, its line box starting at y = h / 3, in client pixels.
+    const double x = m_rcPlot.Width() / 2 - fm.horizontalAdvance(text) / 2.0;
+    const double y = m_rcPlot.Height() / 3 + fm.ascent();
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addText(x, y, font, text);
+    const QRect box = path.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
+    m_watermarkAt = box.topLeft();
+    m_watermark = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    m_watermark.fill(Qt::transparent);
+    QPainter p(&m_watermark);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(-box.topLeft());
+    for (int width = 1; width <= 7; ++width) {
+        p.strokePath(path, QPen(QColor(0, 128, 192, 32), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    }
+    p.fillPath(path, Qt::white);
+    return m_watermark;
+}
+
+// ---- The plot ----
+
+void CCFStatic::RefreshCurves()
+{
+    if (!m_bCurveStale)
+        return;
+    m_bCurveStale = false;
+    m_bShownAllBypassed = false;
+    const auto live = [this](auto* channel) {
+        if (channel) {
+            channel->UpdateCurve();
+            m_bShownAllBypassed = channel->CheckAllBypassed();
+        }
+    };
+    switch (m_nMode) {
+    case ModeInput:
+        live(m_pInData);
+        break;
+    case ModeOutput:
+        live(m_pOutData);
+        break;
+    case ModeEffect:
+        live(m_pEffect);
+        break;
+    case ModeCrossover:
+    case ModeOutputCompare:
+        if (m_pOutData)
+            m_pOutData->UpdateCurve();
+        break;
+    case ModeInputCompare:
+        if (m_pInData)
+            m_pInData->UpdateCurve();
+        break;
+    case ModeAllOutputs:
+        for (int j = 0; m_pOutRoute && m_pOutRoute->GetAt(j); ++j)
+            m_pOutRoute->GetAt(j)->UpdateCurve();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCFStatic::RenderPlot()
+{
+    // A mode outside 1-7, or a paint before the model is bound, keeps the plot's previous pixels.
+    if (m_nMode < ModeInput || m_nMode > ModeEffect || !m_pAudioData || (m_nMode == ModeEffect && !m_pEffect))
+        return;
+    m_bPlotStale = false;
+    RefreshCurves();
+    if (m_plotLayer.size() != QSize(m_rcPlot.Width(), m_rcPlot.Height()))
+        m_plotLayer = QImage(m_rcPlot.Width(), m_rcPlot.Height(), QImage::Format_RGB32);
+    QPainter p(&m_plotLayer);
+    p.translate(-m_rcPlot.left, -m_rcPlot.top);
+    p.setClipRect(PlotQRect());
+    if (IsLiveMode(m_nMode))
+        DrawLivePlot(p);
+    else
+        DrawComparePlot(p);
+}
+
+void CCFStatic::DrawLivePlot(QPainter& p)
+{
+    CEQ* eq = ShownEQ();
+    if (!eq)
+        return;
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
+
+    CFilter* focus = m_nSelection >= 0 && m_nSelection < eq->GetSize() ? eq->GetAt(m_nSelection) : m_pHovered;
+    if (focus) {
+        const auto& poly = focus->GetPolygon();
+        QPoint pts[kPolygonPoints];
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            pts[i] = QPoint(poly[i].x, poly[i].y);
+        p.setPen(FromColorRef(kFocus));
+        p.setBrush(FromColorRef(kFocus));
+        p.drawPolygon(pts, kPolygonPoints);
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+
+    ChannelView ch;
+    if (m_nMode == ModeInput)
+        ch = ViewOf(m_pInData);
+    else if (m_nMode == ModeOutput)
+        ch = ViewOf(m_pOutData);
+    else
+        ch = ViewOf(m_pEffect);
+    DrawSmoothCurve(p, ch);
+    if (m_bShownAllBypassed)
+        DrawWatermark(p);
+
+    DrawMarkers(p, *eq, MarkedFilters(m_nMode, ShownChannelIndex()));
+    DrawWidthBoxes(p, ch.pen);
+
+    if (focus) {
+        p.setPen(FromColorRef(kText));
+        p.setFont(GraphFont());
+        p.drawText(ToQRect(focus->GetLabelBox()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromStdString(focus->GetLabelText()));
+    }
+}
+
+void CCFStatic::DrawMarkers(QPainter& p, CEQ& eq, const std::vector<int>& marked)
+{
+    p.setPen(FromColorRef(kText));
+    p.setFont(GraphFont());
+    const int plotRight = m_rcPlot.right;
+    // Last first, so that lower numbers end up on top.
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        if (*it >= eq.GetSize())
+            continue;
+        const CFilter& f = *eq.GetAt(*it);
+        const Rect& box = f.GetMainBox();
+        int align = Qt::AlignHCenter;
+        if (box.right == plotRight)
+            align = Qt::AlignLeft;
+        else if (f.GetFreqAlt() <= kFreqMin)
+            align = Qt::AlignRight;
+        else if (f.GetFreqAlt() >= kFreqMax)
+            align = Qt::AlignLeft;
+        p.drawText(ToQRect(box), align | Qt::AlignTop | Qt::TextSingleLine, MarkerText(f, *it));
+    }
+}
+
+void CCFStatic::DrawWidthBoxes(QPainter& p, std::uint32_t curveColor)
+{
+    if (!m_pHovered || m_pHovered->GetType() != FilterPeq)
+        return;
+    p.setPen(FromColorRef(curveColor));
+    p.setBrush(FromColorRef(kFocus));
+    p.drawRect(OutlineRect(m_pHovered->GetLeftWidthBox()));
+    p.drawRect(OutlineRect(m_pHovered->GetRightWidthBox()));
+    p.setBrush(Qt::NoBrush);
+}
+
+void CCFStatic::DrawWatermark(QPainter& p)
+{
+    const QImage& mark = Watermark();
+    p.drawImage(m_watermarkAt, mark);
+}
+
+void CCFStatic::DrawComparePlot(QPainter& p)
+{
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+    switch (m_nMode) {
+    case ModeCrossover:
+        if (m_pOutData) {
+            p.setPen(FromColorRef(kText));
+            p.setFont(GraphFont());
+            for (CFilter* f : {m_pOutData->GetHighPass(), m_pOutData->GetLowPass()}) {
+                if (!f || !f->IsShown())
+                    continue;
+                const int align = f->GetFreqAlt() <= kFreqMin   ? Qt::AlignRight
+                                  : f->GetFreqAlt() == kFreqMax ? Qt::AlignLeft
+                                                                : Qt::AlignHCenter;
+                p.drawText(ToQRect(f->GetMainBox()), align | Qt::AlignTop | Qt::TextSingleLine,
+                           MarkerText(*f, f == m_pOutData->GetHighPass() ? 0 : 1));
+            }
+            if (m_pOutData->IsCurveShown())
+                DrawPlainCurve(p, ViewOf(m_pOutData));
+        }
+        break;
+    case ModeAllOutputs:
+        for (int j = 0; m_pOutRoute && m_pOutRoute->GetAt(j); ++j)
+            if (m_pOutRoute->GetAt(j)->IsCurveShown())
+                DrawPlainCurve(p, ViewOf(m_pOutRoute->GetAt(j)));
+        if (m_pOutData && m_pOutEQ) {
+            DrawMarkers(p, *m_pOutEQ, MarkedFilters(ModeOutput, m_nOutputIndex));
+            DrawWidthBoxes(p, m_pOutData->GetCurveColor());
+            DrawPlainCurve(p, ViewOf(m_pOutData));
+        }
+        break;
+    case ModeInputCompare:
+        if (m_pInData && m_pInData->IsCurveShown())
+            DrawPlainCurve(p, ViewOf(m_pInData));
+        break;
+    case ModeOutputCompare:
+        if (m_pOutData && m_pOutData->IsCurveShown())
+            DrawPlainCurve(p, ViewOf(m_pOutData));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCFStatic::DrawAllChannels(QPainter& p, bool antialiased)
+{
+    if (!m_pAudioData)
+        return;
+    ClearUpperVectorState();
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
+    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+    auto draw = [&](const ChannelView& ch) { antialiased ? DrawSmoothCurve(p, ch) : DrawPlainCurve(p, ch); };
+    for (int i = 0; m_pInRoute->GetAt(i); ++i) {
+        m_pInRoute->GetAt(i)->UpdateCurve();
+        draw(ViewOf(m_pInRoute->GetAt(i)));
+    }
+    for (int j = 0; m_pOutRoute->GetAt(j); ++j) {
+        m_pOutRoute->GetAt(j)->UpdateCurve();
+        draw(ViewOf(m_pOutRoute->GetAt(j)));
+    }
+}

@@ -1,0 +1,66 @@
+// End to end: the output page over a TCP link to the simulated processor on loopback. With outputs 4 and 5
+// linked, a gain typed on output 4 reaches the processor's current program on both outputs.
+#include "LinkedViewFixture.h"
+
+#include "app/AudioView.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_OutData.h"
+#include "pages/NumEdit.h"
+#include "pages/VeltroOutEQDlg.h"
+#include "peer/PeerCore.h"
+#include "peer/PeerTcpServer.h"
+#include "support/EventWait.h"
+
+#include <QTest>
+
+namespace {
+
+class OutputPageLink : public LinkedViewTest
+{
+protected:
+    int ProcessorGain(int output)
+    {
+        CAudio_Data image;
+        if (!image.LoadDevicePreset(std::span<const BYTE>(core.Current().data(), core.Current().size())))
+            return -1;
+        return image.GetOutData(output)->GetGain();
+    }
+
+    peer::CPeerCore core{1};
+};
+
+TEST_F(OutputPageLink, AGainTypedOnALinkedOutputReachesTheProcessorOnBoth)
+{
+    peer::CPeerTcpServer server{core};
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+    ShowView(kLinkNet, ConnectChoice{true, {}, 0});
+    g_strNetIp = QStringLiteral("127.0.0.1");
+    g_nNetPort = server.Port();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    ClickConnect();
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0; }, 30000));
+    view->LinkOutputs(4, 5);
+    ASSERT_EQ(g_eqLink[4], g_eqLink[5]);
+    view->SelectPage(8);
+    ASSERT_EQ(g_nCurOutput, 4);
+    const int before = ProcessorGain(4);
+    ASSERT_NE(before, 31);
+
+    auto* edit = view->OutputPage()->findChild<CNumEdit*>(QStringLiteral("id%1").arg(IDC_OUT_GAIN));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("-9"));
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    // The network pump sends the change on its own 200 ms timer.
+    EXPECT_TRUE(PumpUntil([&] { return ProcessorGain(4) == 31 && ProcessorGain(5) == 31; }, 30000))
+        << ProcessorGain(4) << " " << ProcessorGain(5);
+    EXPECT_EQ(view->m_pAudioData->GetOutData(5)->GetGain(), 31);
+    EXPECT_NE(ProcessorGain(3), 31);
+    EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
+}
+
+} // namespace
