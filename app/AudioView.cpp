@@ -269,6 +269,7 @@ void CAudioView::InitControls()
     m_pInput = new CVeltroInEQDlg(m_tab);
     m_pEffect = new CEFFEQDlg(m_tab);
     m_pOutput = new CVeltroOutEQDlg(m_tab);
+    connect(m_pHome, &CVeltroDlg::presetGroupsRequested, this, [this] { RunPresetGroups(0); });
 
     g_curPage.nPage = 0;
     Button(PageButton(0))->SetChecked(true);

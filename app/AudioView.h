@@ -157,6 +157,14 @@ public:
     bool OnDeviceResult(UINT msg, WPARAM wParam, LPARAM lParam);
     CDeviceRequests* Requests() const { return m_pRequests.get(); }
 
+    // ---- Settings and preset-group dialogs (AudioViewDialogs.cpp) ----
+    // Button 7007.
+    void OnSettings();
+    // Buttons 7003 (call) and 7004 (save), and the home page's SysData button (call).
+    void RunPresetGroups(int mode);
+    // Shows `text` once the program of the called group has arrived; a later call forgets it.
+    void ConfirmRecallWhenLoaded(int group, const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -199,6 +207,13 @@ private:
     std::unique_ptr<CDeviceRequests> m_pRequests; // goes before the link control whose hook it chains to
     std::unique_ptr<CUsbLink> m_pUsb;             // its worker stops before the link control goes
     void InitRequests();
+    void ShowRecallConfirmation(int preset);
+    struct RecallConfirmation
+    {
+        int group = -1;
+        QString text;
+    };
+    RecallConfirmation m_recallConfirmation;
     CBarMessageFilter m_barMessages{this};
 };
 

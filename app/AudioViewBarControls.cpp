@@ -23,9 +23,12 @@ void CAudioView::ConnectBars()
         {IDC_MUSIC_DOWN, &CAudioView::OnMusicDown},   {IDC_MUSIC_UP, &CAudioView::OnMusicUp},
         {IDC_FBX, &CAudioView::OnFbxButton},          {IDC_IMPORT, &CAudioView::ImportPreset},
         {IDC_EXPORT, &CAudioView::ExportPreset},      {IDC_HELP, &CAudioView::OnHelp},
+        {IDC_SETTINGS, &CAudioView::OnSettings},
     };
     for (const auto& [id, handler] : clicks)
         connect(Button(id), &QAbstractButton::clicked, this, handler);
+    connect(Button(IDC_PRESET_CALL), &QAbstractButton::clicked, this, [this] { RunPresetGroups(0); });
+    connect(Button(IDC_PRESET_SAVE), &QAbstractButton::clicked, this, [this] { RunPresetGroups(1); });
 }
 
 void CAudioView::ShowVolume(int bar, int value)

@@ -74,12 +74,17 @@ LRESULT CAudioView::OnSerialMessage(WPARAM wParam, LPARAM lParam)
 
 void CAudioView::OnSocketData() { m_pLink->OnSocketData(); }
 void CAudioView::RequestAll() { m_pLink->RequestAll(); }
-void CAudioView::RecallPreset(int n) { m_pLink->RecallPreset(n); }
+void CAudioView::RecallPreset(int n)
+{
+    m_recallConfirmation = {};
+    m_pLink->RecallPreset(n);
+}
 void CAudioView::OnBusyDone() { m_pLink->OnBusyDone(); }
 
 void CAudioView::OnDataReceived(WPARAM preset)
 {
     OnDeviceResult(WM_DEVICE_PRESET_RECEIVED, preset, 0);
+    ShowRecallConfirmation(static_cast<int>(preset));
 }
 
 bool CAudioView::event(QEvent* e)

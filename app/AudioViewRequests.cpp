@@ -7,6 +7,7 @@
 #include "link/CommandMessages.h"
 #include "link/DeviceRequests.h"
 #include "link/LinkControl.h"
+#include "platform/MessageBox.h"
 
 #include <QTimer>
 
@@ -33,6 +34,13 @@ void CAudioView::InitRequests()
         UpdateVolumeDisplay();
     };
     hooks.languageChanged = [this] { ApplyLanguage(); };
+    // Refused, lost or timed out: the link keeps the old ID, and the user hears of it after the parser.
+    hooks.deviceIdFinished = [this](bool changed, int) {
+        if (!changed)
+            QTimer::singleShot(0, this, [] {
+                MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
+            });
+    };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
     m_pRequests->AttachHeadHook();
 }

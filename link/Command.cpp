@@ -1,5 +1,7 @@
 #include "link/Command.h"
 
+#include "model/DeviceFrame.h"
+
 #include <utility>
 
 void CCommand::AddCommand(std::unique_ptr<CSendData> record)
@@ -28,4 +30,21 @@ void CCommand::ClearQueue()
 {
     if (GetHead())
         FinishHead(HeadEnd::Cleared, true);
+}
+
+void CCommand::ReaddressQueue(BYTE from, BYTE to)
+{
+    m_sendQueue.ForEach([from, to](CSendData& record) {
+        std::vector<BYTE> frame = record.GetFrame();
+        if (frame.size() < static_cast<std::size_t>(kFrameOverhead) || frame[kFrameOffDeviceId] != from)
+            return;
+        const bool probe = frame[kFrameOffCommand] == CMD_READ_ITEM && frame[kFrameOffBlock] == BLOCK_SYSTEM
+                           && frame[kFrameOffItem] == ITEM_DEVICE_ID;
+        if (probe)
+            return;
+        frame[kFrameOffDeviceId] = to;
+        const std::size_t check = frame.size() - 2;
+        frame[check] = FrameChecksum(std::span<const BYTE>(frame.data(), check));
+        record.SetData(std::move(frame));
+    });
 }

@@ -34,6 +34,8 @@ public:
     // A head removed here is reported as dropped, one cleared with the queue as cleared.
     int RemoveHead();
     void ClearQueue();
+    // Frames still queued for the device ID `from` go to `to` instead (ID probes keep the ID they ask for).
+    void ReaddressQueue(BYTE from, BYTE to);
 
     // ---- Reply parser (CommandParser.cpp, CommandReplies.cpp) ----
     static constexpr int kBufferSize = 2000;

@@ -96,8 +96,7 @@ void CDeviceRequests::SendDeviceAddress(int id, int)
     if (!frame)
         return;
     m_command.AddCommand(std::move(frame));
-    // The processor answers this frame under its old ID; every later frame carries the new one.
-    g_nDeviceId = id;
+    m_pendingIds.push_back(id);
 }
 
 bool CDeviceRequests::ReadAllPresets()
@@ -267,8 +266,37 @@ bool CDeviceRequests::ApplyDeviceLanguage(long long language)
     return true;
 }
 
+void CDeviceRequests::OnDeviceIdFinished(const HeadFinished& f)
+{
+    const bool idFrame = f.command == CMD_WRITE_ITEM && f.block == BLOCK_SYSTEM && f.item == ITEM_DEVICE_ID;
+    std::vector<std::pair<bool, int>> results;
+    if (idFrame && !m_pendingIds.empty()) {
+        const int id = m_pendingIds.front();
+        m_pendingIds.pop_front();
+        const bool changed = f.end == HeadEnd::Acknowledged;
+        if (changed) {
+            // The processor answers to the new ID from now on, so what waits in the queue must say so too.
+            const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+            const int from = g_nDeviceId;
+            g_nDeviceId = id;
+            m_command.ReaddressQueue(static_cast<BYTE>(from), static_cast<BYTE>(id));
+        }
+        results.emplace_back(changed, id);
+    }
+    // A cleared queue took any further change with it.
+    if (f.end == HeadEnd::Cleared) {
+        for (const int id : m_pendingIds)
+            results.emplace_back(false, id);
+        m_pendingIds.clear();
+    }
+    for (const auto& [changed, id] : results)
+        if (m_hooks.deviceIdFinished)
+            m_hooks.deviceIdFinished(changed, id);
+}
+
 void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
 {
+    OnDeviceIdFinished(f);
     // A cleared queue took every frame of every waiting save with it. A save reports its first failure at
     // once and is confirmed only when its last frame was taken.
     const bool cleared = f.end == HeadEnd::Cleared;

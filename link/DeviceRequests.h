@@ -5,6 +5,9 @@
 // Busy periods: a read-all, an effect preset or a download-all starts one (startBusy); the link control ends
 // it when the batch's last frame leaves the queue, however it left.
 //
+// A device-ID change takes effect when the processor acknowledged it; a refusal, a drop or a cleared queue
+// leaves the ID as it was.
+//
 // Saving the edited program (StorePreset (0)) is confirmed only once the processor acknowledged the
 // batch's last frame; any frame of the batch refused or lost reports a failure instead.
 #pragma once
@@ -13,6 +16,7 @@
 #include "model/DataDefine.h"
 #include "platform/WinMessage.h"
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -30,6 +34,8 @@ public:
     static constexpr const char* kSavedChinese = "您已把数据下载到机器!";
     static constexpr const char* kSaveFailedEnglish = "The data was not saved to the device!";
     static constexpr const char* kSaveFailedChinese = "数据没有下载到机器!";
+    static constexpr const char* kIdKeptEnglish = "The device ID was not changed!";
+    static constexpr const char* kIdKeptChinese = "设备ID号没有更改!";
 
     struct Hooks
     {
@@ -47,6 +53,8 @@ public:
         std::function<void()> allPresetsRead{}; // offer the table just read for export
         std::function<void()> systemReceived{}; // source combos and volume bar
         std::function<void()> languageChanged{};
+        // A device-ID change ended: true when the processor took the new ID and the link now uses it.
+        std::function<void(bool changed, int id)> deviceIdFinished{};
     };
 
     CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks);
@@ -61,8 +69,10 @@ public:
     // ---- Requests (each does nothing while no link is open) ----
     // The frame of one name or system value, long-wait, queued; block 5 or 6 only.
     void QueueParam(int block, int item, int preset);
-    // A new device ID for a processor on a COM link; IDs outside 1-250 are refused.
+    // A new device ID for a processor on a COM link; IDs outside 1-250 are refused. The link switches to the
+    // new ID only when the processor acknowledges it; then the frames still queued follow.
     void SendDeviceAddress(int id, int unused = 0);
+    bool IsDeviceIdPending() const { return !m_pendingIds.empty(); }
     bool ReadAllPresets();
     void SendCommandA4(int n);
     bool DownloadAllPresets();
@@ -120,7 +130,10 @@ private:
     CCommand& m_command;
     CAudio_Data& m_data;
     Hooks m_hooks;
+    void OnDeviceIdFinished(const HeadFinished& f);
+
     std::vector<SaveBatch> m_saves;
+    std::deque<int> m_pendingIds; // device-ID changes queued, oldest first
     std::function<void(const HeadFinished&)> m_previousHook;
     bool m_hooked = false;
     bool m_bReadingAll = false; // a read of all twenty groups waits for its last group

@@ -18,6 +18,13 @@ public:
     // Frees the head; returns how many records are left (0 on an empty queue).
     int RemoveHead();
     void Clear() { m_records.clear(); }
+    // Every queued record, head first.
+    template <class Visit>
+    void ForEach(Visit visit)
+    {
+        for (auto& record : m_records)
+            visit(*record);
+    }
 
 private:
     std::deque<std::unique_ptr<CSendData>> m_records;

@@ -4,8 +4,11 @@
 #include "platform/Resources.h"
 
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +32,8 @@ Face FaceFor(BmpLook look)
     }
 }
 
-// A label that fits: the font shrinks until the text fits the width.
+// A label that fits: the font shrinks until the text fits the width; a label that still does not fit breaks
+// into two lines at its spaces.
 void DrawLabel(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, int pixels, bool bold)
 {
     if (text.isEmpty())
@@ -37,9 +41,32 @@ void DrawLabel(QPainter& p, const QRectF& r, const QString& text, const QColor& 
     QFont f = UiFont(-pixels, bold ? 700 : 400);
     while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 6)
         f.setPixelSize(f.pixelSize() - 1);
+    int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    if (QFontMetrics(f).horizontalAdvance(text) > r.width() - 6 && text.contains(QLatin1Char(' '))) {
+        f.setPixelSize(std::max(8, std::min(pixels, static_cast<int>(r.height() / 2.3))));
+        flags = Qt::AlignCenter | Qt::TextWordWrap;
+    }
     p.setFont(f);
     p.setPen(colour);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.drawText(r, flags, text);
+}
+
+// A flat preset button: a rounded face on a surround in the button's key colour, so that only the face is
+// drawn over the page.
+void PaintKit(QPainter& p, const BitmapEntry& e, bool over)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(0, 0, e.width, e.height, over ? BmpColor::Key : QColor(0, 0, 0));
+    const QRectF r(1, 1, e.width - 2.0, e.height - 2.0);
+    QLinearGradient fill(0, 0, 0, e.height);
+    fill.setColorAt(0, over ? QColor(92, 170, 240) : QColor(58, 96, 140));
+    fill.setColorAt(1, over ? QColor(38, 110, 190) : QColor(30, 52, 82));
+    p.setPen(QPen(over ? QColor(20, 70, 130) : QColor(16, 28, 46), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, 6, 6);
+    const bool chinese = e.lang == BmpLang::Chinese;
+    DrawLabel(p, QRectF(0, 0, e.width, e.height), QString::fromUtf8(BitmapLabel(e)), QColor(238, 244, 250),
+              chinese ? 15 : 13, true);
 }
 
 void PaintFace(QPainter& p, const BitmapEntry& e)
@@ -198,6 +225,8 @@ QPixmap PaintBitmap(UINT id)
     switch (e->look) {
     case BmpLook::Background: PaintBackground(p, *e); break;
     case BmpLook::PageBackground: p.fillRect(0, 0, e->width, e->height, BmpColor::Page); break;
+    case BmpLook::KitAway: PaintKit(p, *e, false); break;
+    case BmpLook::KitOver: PaintKit(p, *e, true); break;
     case BmpLook::LedOff: PaintLed(p, *e, false); break;
     case BmpLook::LedOn: PaintLed(p, *e, true); break;
     case BmpLook::Combo: PaintCombo(p, *e, false); break;

@@ -8,6 +8,7 @@ using UINT = unsigned int;
 enum class BmpLook {
     Background, PageBackground,
     Button, ButtonHover, Selected, SelectedHover, LinkedButton, LinkedSelected,
+    KitAway, KitOver, // flat preset buttons: surround in their key colour (0 and 0xFF00FF)
     Symbol, SymbolHover,
     LedOff, LedOn,
     Combo, ComboHover,

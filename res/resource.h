@@ -92,6 +92,44 @@ inline constexpr unsigned kFbxModeCount = 5;
 inline constexpr unsigned IDB_FBX = 7010;
 inline constexpr unsigned IDB_FBX_HOVER = 7020;
 
+// ---- Bitmaps: home page ----------------------------------------------------------------------------
+// Block buttons of the diagram: normal, and the look for pointer over and pressed.
+inline constexpr unsigned IDB_BLOCK_EQ_EN = 274; // 50 x 22
+inline constexpr unsigned IDB_BLOCK_EQ_EN_HOVER = 275;
+inline constexpr unsigned IDB_BLOCK_EQ_CN = 224;
+inline constexpr unsigned IDB_BLOCK_EQ_CN_HOVER = 225;
+inline constexpr unsigned IDB_BLOCK_EFFECT_EN = 296; // 50 x 22
+inline constexpr unsigned IDB_BLOCK_EFFECT_EN_HOVER = 297;
+inline constexpr unsigned IDB_BLOCK_EFFECT_CN = 230;
+inline constexpr unsigned IDB_BLOCK_EFFECT_CN_HOVER = 237;
+inline constexpr unsigned IDB_BLOCK_GAIN_DELAY_EN = 290; // 74 x 22
+inline constexpr unsigned IDB_BLOCK_GAIN_DELAY_EN_HOVER = 289;
+inline constexpr unsigned IDB_BLOCK_GAIN_DELAY_CN = 232;
+inline constexpr unsigned IDB_BLOCK_GAIN_DELAY_CN_HOVER = 231;
+inline constexpr unsigned IDB_BLOCK_LIMITER_EN = 292; // 50 x 22
+inline constexpr unsigned IDB_BLOCK_LIMITER_EN_HOVER = 291;
+inline constexpr unsigned IDB_BLOCK_LIMITER_CN = 234;
+inline constexpr unsigned IDB_BLOCK_LIMITER_CN_HOVER = 233;
+// Flat preset buttons, first id of a run: pointer over (key colour 0xFF00FF) and away (key colour 0).
+inline constexpr unsigned IDB_QUICK_CALL_EN_OVER = 306; // four, 84 x 34
+inline constexpr unsigned IDB_QUICK_CALL_EN_AWAY = 310;
+inline constexpr unsigned IDB_QUICK_CALL_CN_OVER = 314;
+inline constexpr unsigned IDB_QUICK_CALL_CN_AWAY = 318;
+inline constexpr unsigned IDB_EFFECT_PRESET_EN_OVER = 298; // four shown, 84 x 34
+inline constexpr unsigned IDB_EFFECT_PRESET_EN_AWAY = 302;
+inline constexpr unsigned IDB_EFFECT_PRESET_CN_OVER = 248;
+inline constexpr unsigned IDB_EFFECT_PRESET_CN_AWAY = 238;
+inline constexpr unsigned IDB_SYS_DATA_EN_OVER = 295; // 86 x 28
+inline constexpr unsigned IDB_SYS_DATA_EN_AWAY = 276;
+inline constexpr unsigned IDB_SYS_DATA_CN_OVER = 266;
+inline constexpr unsigned IDB_SYS_DATA_CN_AWAY = 267;
+
+// ---- Bitmaps: settings dialog ------------------------------------------------------------------------
+inline constexpr unsigned IDB_LANGUAGE = 7230; // 93 x 28: normal, hover; checked (Chinese) normal, hover
+inline constexpr unsigned IDB_LANGUAGE_HOVER = 7231;
+inline constexpr unsigned IDB_LANGUAGE_CHECKED = 7232;
+inline constexpr unsigned IDB_LANGUAGE_CHECKED_HOVER = 7233;
+
 // Band buttons of the equaliser pages: first id of sixteen (band 0-15), normal and selected row.
 inline constexpr unsigned kBandButtonCount = 16;
 inline constexpr unsigned IDB_BAND_SELECTED = 6200; // 32 x 24

@@ -1,12 +1,16 @@
 // sonavelt-screenshots DIR: renders the main window on each of the twelve pages in Chinese and in English
 // to DIR/main-<language>-page<NN>.png, and the busy notice, the About box and the Connect dialog to
-// DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png.
+// DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png, and the preset-group
+// dialog in both modes to DIR/presets-<call|save>-<language>.png and the settings dialog to
+// DIR/settings-<language>.png.
 #include "app/AboutDlg.h"
 #include "app/Audio.h"
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
 #include "app/ConnectDlg.h"
+#include "app/SetupDlg.h"
+#include "app/SystemDlg.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 
@@ -52,6 +56,16 @@ int main(int argc, char** argv)
         CConnectDlg connect;
         if (!save(&connect, QStringLiteral("%1/connect-%2.png").arg(dir, lang)))
             return 1;
+        CSetupDlg settings(*view, *view->m_pAudioData);
+        if (!save(&settings, QStringLiteral("%1/settings-%2.png").arg(dir, lang)))
+            return 1;
+        for (const int mode : {CSystemDlg::kCall, CSystemDlg::kSave})
+        {
+            CSystemDlg presets(*view, mode);
+            const QString name = mode == CSystemDlg::kCall ? QStringLiteral("call") : QStringLiteral("save");
+            if (!save(&presets, QStringLiteral("%1/presets-%2-%3.png").arg(dir, name, lang)))
+                return 1;
+        }
         for (int page = 0; page < 12; ++page)
         {
             view->SelectPage(page);

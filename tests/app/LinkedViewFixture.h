@@ -13,11 +13,17 @@
 #include "res/BitmapSet.h"
 #include "res/resource.h"
 #include "support/RecordingNotifier.h"
+#include "link/Command.h"
+#include "model/SystemTables.h"
+#include "peer/PeerCore.h"
+#include "peer/PeerPty.h"
+#include "support/EventWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class LinkedViewTest : public ::testing::Test
@@ -53,4 +59,50 @@ protected:
     NotifierGuard notifier;
     CAudioDoc doc;
     std::unique_ptr<CAudioView> view;
+};
+
+// The view on a COM link to the simulated processor on a pseudo-terminal (device ID 1), in English.
+class ComPeerViewTest : public LinkedViewTest
+{
+protected:
+    // Opens the pseudo-terminal and shows the view; the processor's values are set before this.
+    void StartView()
+    {
+        ResetSysSettings();
+        g_aPresets = {};
+        ASSERT_TRUE(pty.Open());
+        g_strComPort = pty.SlavePath();
+        g_nDeviceId = 1;
+        ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
+    }
+    void TearDown() override
+    {
+        LinkedViewTest::TearDown();
+        ResetSysSettings();
+    }
+
+    // Connects and waits until the reads of a link open are answered.
+    bool Connect()
+    {
+        QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
+        return view->m_nConnected == 1 && PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0; }, 20000)
+               && Idle();
+    }
+    std::size_t Received(BYTE command) const
+    {
+        return static_cast<std::size_t>(std::count_if(core.Received().begin(), core.Received().end(),
+                                                      [&](const peer::PeerFrame& f) { return f.command == command; }));
+    }
+    std::size_t ProgramReads() const { return Received(CMD_READ_PRESET); }
+    // Until only the idle level request is left.
+    bool Idle()
+    {
+        return PumpUntil([&] {
+            const CSendData* head = view->GetCommand()->GetHead();
+            return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
+        }, 20000);
+    }
+
+    peer::CPeerCore core{1};
+    peer::CPeerPty pty{core};
 };

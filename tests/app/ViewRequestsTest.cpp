@@ -32,51 +32,17 @@
 
 namespace {
 
-class ViewRequests : public LinkedViewTest
+class ViewRequests : public ComPeerViewTest
 {
 protected:
     void SetUp() override
     {
-        ResetSysSettings();
-        g_aPresets = {};
-        ASSERT_TRUE(pty.Open());
         peer::SystemValues sys = peer::FactorySystemValues(); // the processor speaks Chinese
         sys[11] = 27;                                         // microphone volume now
         sys[14] = 19;                                         // music volume now
         core.SetSystem(sys);
-        g_strComPort = pty.SlavePath();
-        g_nDeviceId = 1;
-        ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
+        StartView();
     }
-    void TearDown() override
-    {
-        LinkedViewTest::TearDown();
-        ResetSysSettings();
-    }
-
-    bool Connect()
-    {
-        QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
-        return view->m_nConnected == 1 && PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0; }, 20000)
-               && Idle();
-    }
-    std::size_t Received(BYTE command) const
-    {
-        return static_cast<std::size_t>(std::count_if(core.Received().begin(), core.Received().end(),
-                                                      [&](const peer::PeerFrame& f) { return f.command == command; }));
-    }
-    std::size_t ProgramReads() const { return Received(CMD_READ_PRESET); }
-    // Until only the idle level request is left.
-    bool Idle()
-    {
-        return PumpUntil([&] {
-            const CSendData* head = view->GetCommand()->GetHead();
-            return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
-        }, 20000);
-    }
-
-    peer::CPeerCore core{1};
-    peer::CPeerPty pty{core};
 };
 
 TEST_F(ViewRequests, ConnectFillsTheBarsAndFollowsTheProcessorsLanguage)

@@ -351,9 +351,10 @@ TEST_P(RequestsToPeer, DeviceAddressChangesOnlyOverCom)
         EXPECT_EQ(g_nDeviceId, 0);
         return;
     }
-    EXPECT_EQ(g_nDeviceId, 9);
+    EXPECT_EQ(g_nDeviceId, 1) << "until the processor took the new ID";
     ASSERT_TRUE(Drain());
     EXPECT_EQ(core.DeviceId(), 9);
+    EXPECT_EQ(g_nDeviceId, 9);
     // The processor now answers to its new ID.
     link->RecallPreset(0);
     ASSERT_TRUE(RunUntil([&] { return programs == 2 && link->Busy() == 0; }));

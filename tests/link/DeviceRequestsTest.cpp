@@ -85,6 +85,7 @@ protected:
     int m_busyStarts = 0;
     std::vector<bool> m_saves;
     int m_exports = 0;
+    std::vector<std::pair<bool, int>> m_idChanges;
     CDeviceRequests m_requests{m_command, m_data,
                                CDeviceRequests::Hooks{
                                    .connected = [this] { return m_connected; },
@@ -95,6 +96,7 @@ protected:
                                        },
                                    .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
                                    .allPresetsRead = [this] { ++m_exports; },
+                                   .deviceIdFinished = [this](bool changed, int id) { m_idChanges.emplace_back(changed, id); },
                                }};
     const bool m_attached = [this] {
         m_requests.AttachHeadHook();
@@ -358,12 +360,54 @@ TEST_F(DeviceRequestsTest, DeviceAddressOnlyOnComAndOnlyInRange)
             ExpectMarks(q[0], {true, false, false});
             ASSERT_EQ(q[0]->GetLength(), 15);
             EXPECT_EQ(q[0]->GetData()[kFrameHeaderSize], c.id);
-            EXPECT_EQ(g_nDeviceId, c.id);
+            EXPECT_EQ(g_nDeviceId, 37) << "not before the processor took it";
             m_command.ClearQueue();
         } else {
             EXPECT_EQ(g_nDeviceId, 37);
         }
     }
+}
+
+TEST_F(DeviceRequestsTest, TheDeviceIdSwitchesOnlyWhenTheProcessorAcknowledges)
+{
+    using Change = std::pair<bool, int>;
+    // Acknowledged: the link takes the new ID, and so does the frame that waited behind the change.
+    m_requests.SendDeviceAddress(9);
+    m_requests.QueueParam(6, 3, 0);
+    Reply(0xAA);
+    EXPECT_EQ(g_nDeviceId, 9);
+    EXPECT_EQ(m_idChanges, std::vector<Change>{Change(true, 9)});
+    auto q = Queue();
+    ASSERT_EQ(q.size(), 1u);
+    const auto& waiting = q[0]->GetFrame();
+    EXPECT_EQ(waiting[kFrameOffDeviceId], 9);
+    EXPECT_TRUE(FrameCloses(std::span<const BYTE>(waiting.data(), waiting.size() - 2), waiting[waiting.size() - 2],
+                            waiting.back()))
+        << "the check byte follows the new ID";
+    m_command.ClearQueue();
+
+    // Refused, or lost with the queue (at its head or behind another frame): the ID stays.
+    m_idChanges.clear();
+    m_requests.SendDeviceAddress(12);
+    Reply(0xAB);
+    m_requests.SendDeviceAddress(14);
+    m_command.ClearQueue();
+    m_requests.QueueParam(6, 3, 0);
+    m_requests.SendDeviceAddress(15);
+    m_command.ClearQueue();
+    EXPECT_EQ(g_nDeviceId, 9);
+    EXPECT_EQ(m_idChanges, (std::vector<Change>{Change(false, 12), Change(false, 14), Change(false, 15)}));
+    EXPECT_FALSE(m_requests.IsDeviceIdPending());
+
+    // An acknowledgement of some other write leaves a waiting change waiting.
+    m_idChanges.clear();
+    m_requests.QueueParam(6, 3, 0);
+    m_requests.SendDeviceAddress(20);
+    Reply(0xAA);
+    EXPECT_TRUE(m_idChanges.empty());
+    EXPECT_EQ(g_nDeviceId, 9);
+    Reply(0xAA);
+    EXPECT_EQ(g_nDeviceId, 20);
 }
 
 TEST_F(DeviceRequestsTest, LinkingCopiesTheOutputAndWritesItsBlock)

@@ -65,7 +65,11 @@ TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
     // Ranges used as first id + index.
     const std::pair<unsigned, unsigned> ranges[] = {{IDB_PAGE_CN, kPageCount}, {IDB_PAGE_CN_SELECTED, kPageCount},
                                                     {IDB_PAGE_EN, kPageCount}, {IDB_PAGE_EN_SELECTED, kPageCount},
-                                                    {IDB_FBX, kFbxModeCount},  {IDB_FBX_HOVER, kFbxModeCount}};
+                                                    {IDB_FBX, kFbxModeCount},  {IDB_FBX_HOVER, kFbxModeCount},
+                                                    {IDB_QUICK_CALL_EN_OVER, 4}, {IDB_QUICK_CALL_EN_AWAY, 4},
+                                                    {IDB_QUICK_CALL_CN_OVER, 4}, {IDB_QUICK_CALL_CN_AWAY, 4},
+                                                    {IDB_EFFECT_PRESET_EN_OVER, 4}, {IDB_EFFECT_PRESET_EN_AWAY, 4},
+                                                    {IDB_EFFECT_PRESET_CN_OVER, 4}, {IDB_EFFECT_PRESET_CN_AWAY, 4}};
     for (const auto& [first, count] : ranges)
         for (unsigned i = 0; i < count; ++i)
             EXPECT_NE(FindBitmapEntry(first + i), nullptr) << first + i;
@@ -137,6 +141,13 @@ TEST(BitmapTable, StatesOfOneControlShareTheirSize)
         {IDB_FADER_THUMB, IDB_FADER_THUMB_ACTIVE},
         {IDB_PAGE_EN, IDB_PAGE_EN_SELECTED, IDB_PAGE_CN, IDB_PAGE_CN_SELECTED, IDB_LINKED_MAIN_EN,
          IDB_LINKED_MAIN_CN_SELECTED, IDB_LINKED_SURRB_EN},
+        {IDB_BLOCK_EQ_EN, IDB_BLOCK_EQ_EN_HOVER, IDB_BLOCK_EQ_CN, IDB_BLOCK_EQ_CN_HOVER, IDB_BLOCK_EFFECT_EN,
+         IDB_BLOCK_EFFECT_CN_HOVER, IDB_BLOCK_LIMITER_EN, IDB_BLOCK_LIMITER_CN_HOVER},
+        {IDB_BLOCK_GAIN_DELAY_EN, IDB_BLOCK_GAIN_DELAY_EN_HOVER, IDB_BLOCK_GAIN_DELAY_CN, IDB_BLOCK_GAIN_DELAY_CN_HOVER},
+        {IDB_QUICK_CALL_EN_OVER, IDB_QUICK_CALL_EN_AWAY, IDB_QUICK_CALL_CN_OVER, IDB_QUICK_CALL_CN_AWAY,
+         IDB_EFFECT_PRESET_EN_OVER, IDB_EFFECT_PRESET_EN_AWAY, IDB_EFFECT_PRESET_CN_OVER, IDB_EFFECT_PRESET_CN_AWAY},
+        {IDB_SYS_DATA_EN_OVER, IDB_SYS_DATA_EN_AWAY, IDB_SYS_DATA_CN_OVER, IDB_SYS_DATA_CN_AWAY},
+        {IDB_LANGUAGE, IDB_LANGUAGE_HOVER, IDB_LANGUAGE_CHECKED, IDB_LANGUAGE_CHECKED_HOVER},
     };
     for (const auto& set : sets) {
         const BitmapEntry* first = FindBitmapEntry(set.front());

@@ -1,0 +1,307 @@
+// The settings dialog as the view opens it (button 7007), driven by real events: the volume rules on every
+// path, apply and close, the language, keys, device values out of range, output links, and the device ID
+// changed on a COM link to the simulated processor and back.
+#include "DialogScript.h"
+#include "LinkedViewFixture.h"
+
+#include "app/SetupDlg.h"
+#include "controls/BitmapSlider.h"
+#include "link/DeviceRequests.h"
+#include "model/Audio_OutData.h"
+#include "pages/NumEdit.h"
+#include "pages/NumSpin.h"
+#include "pages/ValueRow.h"
+#include "pages/VeltroDlg.h"
+#include "model/Audio_EffectData.h"
+
+#include <QComboBox>
+
+namespace {
+
+// The user's typing: select what the edit shows and type over it.
+void Type(CNumEdit* edit, const char* text, bool enter)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void ClickSpin(CNumSpin* spin, bool up)
+{
+    const QPoint at(spin->width() / 2, up ? 2 : spin->height() - 3);
+    QTest::mousePress(spin, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(spin, Qt::LeftButton, {}, at);
+}
+
+// Drags the slider's thumb from the left end to the right end.
+void DragToTheEnd(CBitmapSlider* slider)
+{
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(4, y));
+    QTest::mouseMove(slider, QPoint(slider->width() / 2, y));
+    QTest::mouseMove(slider, QPoint(slider->width() - 2, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, y));
+    QApplication::processEvents();
+}
+
+template <class T>
+T* Control(QWidget& dialog, int id)
+{
+    T* w = dialog.findChild<T*>(QStringLiteral("id%1").arg(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+// Opens the dialog from its button, runs `script` in it and returns the dialog's result.
+int OpenSettings(CAudioView& view, std::function<void(CSetupDlg&)> script)
+{
+    int result = -1;
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        script(d);
+        result = d.result();
+    });
+    QTest::mouseClick(view.Button(IDC_SETTINGS), Qt::LeftButton);
+    return result;
+}
+
+class SettingsOffline : public LinkedViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ResetSysSettings();
+        ShowView(kLinkNone, {});
+    }
+    void TearDown() override
+    {
+        LinkedViewTest::TearDown();
+        ResetSysSettings();
+    }
+    int Open(std::function<void(CSetupDlg&)> script) { return OpenSettings(*view, std::move(script)); }
+
+    DialogRunnerGuard runner;
+};
+
+TEST_F(SettingsOffline, AMaximumNeverFallsBelowItsStartOnAnyPathAndClosingStoresNothing)
+{
+    const SysSettings before = g_sysSettings;
+    Open([](CSetupDlg& d) {
+        // Typed: music start 30, then the music maximum 20 goes back to 30.
+        Type(d.StartRow(CSetupDlg::kMusic)->Edit(), "30", true);
+        Type(d.MaxRow(CSetupDlg::kMusic)->Edit(), "20", true);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 30);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Slider()->GetPos(), 30);
+
+        // Slider: microphone maximum 20, its start dragged to the end springs back to 20.
+        Type(d.MaxRow(CSetupDlg::kMic)->Edit(), "20", true);
+        DragToTheEnd(d.StartRow(CSetupDlg::kMic)->Slider());
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMic)->Slider()->GetPos(), 20);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMic)->Spin()->GetPos(), 20);
+
+        // Spin: the effect maximum stepped down below its start stays at the start.
+        Type(d.StartRow(CSetupDlg::kEffect)->Edit(), "12", true);
+        Type(d.MaxRow(CSetupDlg::kEffect)->Edit(), "12", true);
+        ClickSpin(d.MaxRow(CSetupDlg::kEffect)->Spin(), false);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kEffect)->Value(), 12);
+        ClickSpin(d.StartRow(CSetupDlg::kEffect)->Spin(), true);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kEffect)->Value(), 12);
+        d.reject();
+    });
+    EXPECT_EQ(g_sysSettings, before) << "only the apply button stores the volumes";
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+}
+
+TEST_F(SettingsOffline, ApplyTakesAValueStillBeingTypedAndSaysItStayedInTheProgram)
+{
+    Open([](CSetupDlg& d) {
+        Type(d.StartRow(CSetupDlg::kMusic)->Edit(), "10", true);
+        Type(d.MaxRow(CSetupDlg::kMusic)->Edit(), "45", false);
+        CBitButton* apply = Control<CBitButton>(d, 1945);
+        apply->setFocusPolicy(Qt::NoFocus); // the typed value is taken even when the click leaves the focus be
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible()) << "apply leaves the dialog open";
+    });
+    EXPECT_EQ(g_sysSettings[kSysMusicVolumeByte], 45);
+    EXPECT_EQ(g_sysSettings[kSysMusicVolumeByte + 2], 10);
+    EXPECT_EQ(notifier.rec->Texts(), QStringList{QString::fromUtf8(CSetupDlg::kKeptEnglish)});
+    EXPECT_EQ(view->GetCommand()->GetCount(), 0);
+}
+
+TEST_F(SettingsOffline, DeviceValuesOutOfRangeAreShownWithinIt)
+{
+    g_sysSettings[kSysEffectVolumeByte] = 200;
+    g_sysSettings[kSysEffectVolumeByte + 2] = 90;
+    g_sysSettings[kSysPanelLockByte] = 7;
+    doc.GetData().GetEffectData(0)->SetNoiseGate(180);
+    Open([](CSetupDlg& d) {
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kEffect)->Value(), 50);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kEffect)->Value(), 50);
+        EXPECT_LE(d.NoiseGateRow()->Value(), 100);
+        for (int id : {1131, 1132, 1133})
+            EXPECT_FALSE(Control<QAbstractButton>(d, id)->isChecked()) << id;
+        QApplication::processEvents();
+    });
+    EXPECT_TRUE(notifier.rec->boxes.empty()) << "no range message for a value the user never typed";
+}
+
+TEST_F(SettingsOffline, EnterAndEscapeEndItAndNeverPressTheLanguageButton)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        const int result = Open([key](CSetupDlg& d) {
+            CBitButton* language = Control<CBitButton>(d, 2166);
+            language->setFocus();
+            QTest::keyClick(language, key);
+        });
+        EXPECT_EQ(result, key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(g_nLanguage, 0);
+    }
+}
+
+TEST_F(SettingsOffline, TheLanguageButtonRetextsTheDialogAndTheView)
+{
+    Open([this](CSetupDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Seting"));
+        QTest::mouseClick(Control<CBitButton>(d, 2166), Qt::LeftButton);
+        EXPECT_EQ(g_nLanguage, 1);
+        EXPECT_EQ(g_sysSettings[kSysLanguageByte], 1);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("设置"));
+        EXPECT_TRUE(Control<CBitButton>(d, 2166)->IsChecked());
+        EXPECT_EQ(view->Button(IDC_PAGE_FIRST)->CurrentBitmap(), IDB_PAGE_CN_SELECTED);
+        EXPECT_EQ(view->HomePage()->OfflineMessage(), QString::fromUtf8("您没有联机,请联机!"));
+    });
+}
+
+TEST_F(SettingsOffline, TheDeviceIdListOpensOnTheCurrentIdAndItsButtonServesComOnly)
+{
+    struct Case
+    {
+        int link;
+        int id;
+        QString shown;
+        bool enabled;
+    };
+    for (const Case& c : {Case{kLinkCom, 17, "17", true}, Case{kLinkCom, 0, "1", true}, Case{kLinkUsb, 0, "1", false},
+                          Case{kLinkNet, 0, "1", false}}) {
+        g_nLinkType = c.link;
+        g_nDeviceId = c.id;
+        Open([&](CSetupDlg& d) {
+            EXPECT_EQ(Control<QComboBox>(d, 2432)->currentText(), c.shown);
+            EXPECT_EQ(Control<CBitButton>(d, 2167)->isEnabled(), c.enabled);
+            EXPECT_EQ(Control<QComboBox>(d, 2432)->count(), 250);
+        });
+    }
+}
+
+class SettingsLinked : public ComPeerViewTest
+{
+protected:
+    void SetUp() override { StartView(); }
+    int Open(std::function<void(CSetupDlg&)> script) { return OpenSettings(*view, std::move(script)); }
+    std::vector<BYTE> SystemItemsWritten() const
+    {
+        std::vector<BYTE> items;
+        for (const peer::PeerFrame& f : core.Received())
+            if (f.command == CMD_WRITE_ITEM && f.block == BLOCK_SYSTEM)
+                items.push_back(f.item);
+        return items;
+    }
+    // Picks an ID in the list with the keyboard and presses the device-ID button.
+    static void ChangeIdTo(CSetupDlg& d, int id)
+    {
+        QComboBox* list = Control<QComboBox>(d, 2432);
+        list->setFocus();
+        const int steps = id - 1 - list->currentIndex();
+        for (int i = 0; i < std::abs(steps); ++i)
+            QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(d.NewDeviceId(), id);
+        QTest::mouseClick(Control<CBitButton>(d, 2167), Qt::LeftButton);
+    }
+
+    DialogRunnerGuard runner;
+};
+
+TEST_F(SettingsLinked, ApplySendsTheThreeVolumeItemsAndConfirms)
+{
+    ASSERT_TRUE(Connect());
+    Open([](CSetupDlg& d) {
+        Type(d.MaxRow(CSetupDlg::kEffect)->Edit(), "30", true);
+        QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+    });
+    // The processor speaks Chinese, and the program follows it.
+    EXPECT_EQ(notifier.rec->Texts(), QStringList{QString::fromUtf8(CSetupDlg::kAppliedChinese)});
+    ASSERT_TRUE(PumpUntil([&] { return SystemItemsWritten().size() == 3; }, 20000));
+    EXPECT_EQ(SystemItemsWritten(), (std::vector<BYTE>{7, 8, 9}));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(core.System()[kSysEffectVolumeByte], 30);
+}
+
+TEST_F(SettingsLinked, ALinkBoxCopiesTheOutputAndSendsItsBlock)
+{
+    ASSERT_TRUE(Connect());
+    doc.GetData().GetOutData(4)->SetGain(130);
+    Open([](CSetupDlg& d) { QTest::mouseClick(Control<QAbstractButton>(d, 2284), Qt::LeftButton); });
+    EXPECT_EQ(g_eqLink[4], 4);
+    EXPECT_EQ(g_eqLink[5], 4);
+    EXPECT_EQ(doc.GetData().GetOutData(5)->GetGain(), 130);
+    EXPECT_FALSE(view->Button(IDC_PAGE_FIRST + 9)->isEnabled()) << "the linked pair's right page button";
+    ASSERT_TRUE(PumpUntil([&] { return Received(CMD_WRITE_BLOCK) == 1; }, 20000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(core.Received().back().id, 1);
+    const OutBlock right = doc.GetData().GetOutData(5)->EncodeBlock();
+    EXPECT_TRUE(std::equal(right.begin(), right.end(), core.Current().begin() + OutBlockOffset(5)));
+
+    Open([](CSetupDlg& d) {
+        EXPECT_TRUE(Control<QAbstractButton>(d, 2284)->isChecked());
+        QTest::mouseClick(Control<QAbstractButton>(d, 2284), Qt::LeftButton);
+    });
+    EXPECT_EQ(g_eqLink[4], 4);
+    EXPECT_EQ(g_eqLink[5], 5);
+    EXPECT_TRUE(view->Button(IDC_PAGE_FIRST + 9)->isEnabled());
+}
+
+TEST_F(SettingsLinked, TheDeviceIdChangesToSevenAndBackAndTheLinkKeepsWorking)
+{
+    ASSERT_TRUE(Connect());
+    for (const int id : {7, 1}) {
+        SCOPED_TRACE(id);
+        Open([&](CSetupDlg& d) {
+            ChangeIdTo(d, id);
+            // The link switches when the processor took the new ID, not before.
+            EXPECT_EQ(g_nDeviceId, id == 7 ? 1 : 7);
+            EXPECT_TRUE(PumpUntil([&] { return g_nDeviceId == id; }, 20000));
+        });
+        EXPECT_EQ(core.DeviceId(), id);
+        // Still answered: a program read under the new ID.
+        const std::size_t reads = ProgramReads();
+        view->RecallPreset(0);
+        ASSERT_TRUE(PumpUntil([&] { return ProgramReads() == reads + 1 && view->m_nBusy == 0; }, 20000));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(view->m_nConnected, 1);
+        EXPECT_EQ(core.Received().back().id, id);
+    }
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+    Open([](CSetupDlg& d) { EXPECT_EQ(Control<QComboBox>(d, 2432)->currentText(), QStringLiteral("1")); });
+}
+
+TEST_F(SettingsLinked, ARefusedDeviceIdKeepsTheOldOneAndSaysSo)
+{
+    ASSERT_TRUE(Connect());
+    // The processor refuses everything for a while: the level request ahead of the change and the change.
+    Open([this](CSetupDlg& d) {
+        core.Faults().refuse = -1;
+        ChangeIdTo(d, 9);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !notifier.rec->boxes.empty(); }, 20000));
+    core.Faults().refuse = 0;
+    EXPECT_EQ(notifier.rec->Texts(), QStringList{QString::fromUtf8(CDeviceRequests::kIdKeptChinese)});
+    EXPECT_EQ(g_nDeviceId, 1);
+    EXPECT_EQ(core.DeviceId(), 1);
+    const std::size_t reads = ProgramReads();
+    view->RecallPreset(0);
+    ASSERT_TRUE(PumpUntil([&] { return ProgramReads() == reads + 1 && view->m_nBusy == 0; }, 20000));
+    EXPECT_EQ(view->m_nConnected, 1);
+}
+
+} // namespace
