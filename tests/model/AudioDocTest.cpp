@@ -1,5 +1,6 @@
 #include "model/AudioDoc.h"
 #include "model/ProgramSerialize.h"
+#include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -118,37 +119,6 @@ void Edit(CAudio_Data& p)
     fx.LoadFields(f);
     fx.GetFilter(1)->SetGainIndex(250);
     fx.GetHighPass()->SetFreq(80);
-}
-
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "sonavelt-doc-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string File(const std::string& name) const { return (fs::path(m_path) / name).string(); }
-    std::size_t EntryCount() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_path), fs::directory_iterator()));
-    }
-
-private:
-    std::string m_path;
-};
-
-std::vector<BYTE> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // ---- .dia ----
