@@ -211,6 +211,27 @@ TEST(CommandLine, AProgramFileNamedOnTheCommandLineIsImported)
     EXPECT_TRUE(notifier.rec->boxes.empty());
 }
 
+TEST(CommandLine, AProgramFileWhoseNameIsNotUtf8IsImported)
+{
+    NotifierGuard notifier;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + "/caf\xE9 \xFF.dia";
+    {
+        CAudioDoc written;
+        written.GetData().GetOutData(3)->SetGain(23);
+        ASSERT_EQ(written.SaveProgram(path), FileError::None);
+    }
+    int argc = 2;
+    char name[] = "sonavelt";
+    std::string file = path;
+    char* argv[] = {name, file.data(), nullptr};
+    CAudioApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.Document()->GetData().GetOutData(3)->GetGain(), 23);
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+}
+
 TEST(CommandLine, AnUnreadableFileSaysSoAndChangesNothing)
 {
     NotifierGuard notifier;
