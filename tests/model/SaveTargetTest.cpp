@@ -110,11 +110,13 @@ TEST(SaveTarget, TargetsThatAreNotRegularFilesAreRefused)
     fs::create_directory(dir.File("folder.dia"));
     fs::create_symlink("pipe.dia", dir.File("to-pipe.dia"));
     CAudioDoc doc;
+    const auto presets = g_aPresets; // a preset save forces fields into the table itself
     for (const char* name : {"pipe.dia", "folder.dia", "to-pipe.dia"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(doc.SaveProgram(dir.File(name)), FileError::CannotWrite);
         EXPECT_EQ(doc.SavePresetTable(dir.File(name)), FileError::CannotWrite);
     }
+    g_aPresets = presets;
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(dir.File("folder.dia")));
     EXPECT_TRUE(fs::is_symlink(dir.File("to-pipe.dia")));
