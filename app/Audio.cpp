@@ -7,6 +7,7 @@
 #include "app/ChildFrm.h"
 #include "app/MainFrm.h"
 #include "model/SystemTables.h"
+#include "platform/FileName.h"
 #include "platform/QtTranslations.h"
 #include "res/BitmapSet.h"
 
@@ -48,7 +49,7 @@ QString CAudioApp::CommandLineFile() const
     // Options start with '-'; anything else names a program file (a Linux path may start with '/').
     for (int i = 1; i < m_argc; ++i)
         if (m_argv[i] != nullptr && m_argv[i][0] != '-' && m_argv[i][0] != '\0')
-            return QString::fromLocal8Bit(m_argv[i]);
+            return FileNameFromLocal(m_argv[i]); // every byte kept: Linux names need not be UTF-8
     return {};
 }
 

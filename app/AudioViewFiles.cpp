@@ -10,20 +10,22 @@
 #include "model/ProgramSerialize.h"
 #include "model/SystemTables.h"
 #include "platform/FileDialog.h"
+#include "platform/FileName.h"
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpener.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
+#include <filesystem>
 
 namespace {
 
 const char* const kReadError = "File read Error";
 const char* const kWriteError = "MusicFile Write Error";
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// The bytes of the name as the file system knows it (names need not be UTF-8).
+std::string LocalPath(const QString& path) { return LocalFileName(path); }
 
 // The dialog's answer with the extension added unless the name already ends in it (in any case), and
 // the user's word when that file exists already; empty when there is nothing to write.
@@ -34,7 +36,7 @@ QString SaveTarget(QWidget* parent, const QString& filter, const QString& extens
         return {};
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
-    if (QFileInfo::exists(path))
+    if (std::error_code ec; std::filesystem::exists(LocalPath(path), ec))
     {
         const QString name = QDir::toNativeSeparators(path);
         const QString text = LangText("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")

@@ -1,7 +1,7 @@
 // Reading all twenty stored presets from the simulated processor over a pseudo-terminal whose replies are
 // paced at 57600 baud 8N1 (5,760 bytes/s), through the real COM pump (50 ms timer, one frame on the line at
-// a time). Reported against the wire time of the bytes moved: 20 requests of 14 bytes and 20 programs of
-// 1,222 bytes at 5,760 bytes/s.
+// a time). Reported against the wire time of the bytes moved: 20 requests of 22 bytes and 20 programs of
+// 1,222 bytes at 5,760 bytes/s (4.319 s).
 #include "link/Command.h"
 #include "link/CommandMessages.h"
 #include "link/LinkControl.h"
@@ -100,9 +100,10 @@ void BM_ReadAllPresetsPacedCom(benchmark::State& state)
     }
 
     constexpr double kBytesPerSecond = peer::kSerialBytesPerSecond;
-    constexpr int kRequest = kFrameOverhead;
+    // The request's length is taken from a real one: it carries a payload of its own.
+    const int request = BuildCommandFrame(data, 0xA8, 0, 1, 0, 0xFF)->GetLength();
     constexpr int kReply = 1208 + kFrameOverhead;
-    const double wireSeconds = 20.0 * (kRequest + kReply) / kBytesPerSecond;
+    const double wireSeconds = 20.0 * (request + kReply) / kBytesPerSecond;
     double total = 0;
     for (auto _ : state) {
         watch.done = false;

@@ -32,6 +32,12 @@ void CClientSocket::ConnectAsync(const QString& host, quint16 port, std::functio
     connect(s, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (m_done)
             Finish(false);
+        else
+            Lost();
+    });
+    connect(s, &QTcpSocket::disconnected, this, [this] {
+        if (!m_done)
+            Lost();
     });
     connect(s, &QTcpSocket::readyRead, this, [this] { PostWinMessage(m_owner.data(), WM_SOCKET_DATA, 0, 0); });
     connect(m_timer.get(), &QTimer::timeout, this, [this] {
@@ -58,6 +64,14 @@ void CClientSocket::Finish(bool ok)
     }
     if (done)
         done(ok);
+}
+
+void CClientSocket::Lost()
+{
+    // Reported once: the socket says nothing more, but keeps what it received for the last reads.
+    m_socket->disconnect(this);
+    if (m_lost)
+        m_lost();
 }
 
 bool CClientSocket::IsConnecting() const

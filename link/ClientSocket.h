@@ -32,6 +32,9 @@ public:
     ~CClientSocket() override;
 
     void SetOwner(QObject* owner) { m_owner = owner; }
+    // Called once when an established connection ends from the far side or fails (never after Close(),
+    // nor for a connect that fails: ConnectAsync reports that). Bytes that arrived before it stay readable.
+    void SetLostHandler(std::function<void()> lost) { m_lost = std::move(lost); }
     QObject* GetOwner() const { return m_owner; }
     // Time allowed for a connect, counted from the start of the attempt.
     void SetConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
@@ -55,10 +58,12 @@ public:
 
 private:
     void Finish(bool ok);
+    void Lost();
 
     QPointer<QObject> m_owner;
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<QTimer> m_timer;
     std::function<void(bool)> m_done;
+    std::function<void()> m_lost;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
 };

@@ -57,6 +57,8 @@ public:
     // A link calls this when it writes the head; a reply can only end a head that was written (so marked,
     // or with its pending mark cleared by a pump).
     void MarkHeadWritten() { m_pLastWritten = GetHead(); }
+    // Whether the head marked written is still queued, waiting for its answer.
+    bool WrittenHeadWaits() const { return m_pLastWritten != nullptr && m_pLastWritten == GetHead(); }
 
     // Byte-stream intake (COM, TCP): any chunking; bytes after a complete frame are parsed too.
     int AssembleFrame(std::span<const BYTE> bytes);

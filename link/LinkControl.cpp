@@ -51,6 +51,7 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
 {
     m_timers->SetHandler([this](int id) { OnTimer(id); });
     m_socket.SetOwner(this);
+    m_socket.SetLostHandler([this] { OnSocketLost(); });
     // One rule on every link: a busy period ends when its batch's last frame leaves the queue, whether it
     // was answered, refused, dropped or cleared with the queue.
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
@@ -422,6 +423,16 @@ void CLinkControl::OnSocketData()
             break;
         m_command.OnNetBytes(g_netReceive, n);
     }
+}
+
+void CLinkControl::OnSocketLost()
+{
+    if (!m_connected || g_nLinkType != kLinkNet)
+        return;
+    // What the processor sent before it closed still counts.
+    OnSocketData();
+    CloseNetLink();
+    ShowLinkError();
 }
 
 bool CLinkControl::event(QEvent* e)

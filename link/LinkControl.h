@@ -116,6 +116,8 @@ public:
     // ---- Link events ----
     void OnSerialMessage(WPARAM wParam, LPARAM lParam);
     void OnSocketData();
+    // The processor closed the connection or it failed: the link ends at once, not at the next time-out.
+    void OnSocketLost();
 
 protected:
     bool event(QEvent* e) override;

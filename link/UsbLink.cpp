@@ -65,9 +65,11 @@ UsbIntake CUsbLink::OnUsbBytes(std::span<const BYTE> data)
 {
     if (m_command.OnUsbBytes(data.data(), static_cast<int>(data.size())) == 0)
         return UsbIntake::NeedMore;
-    if (!g_usbReceive.error)
-        return UsbIntake::Accepted;
-    return IsRefusal(g_usbReceive) ? UsbIntake::Refused : UsbIntake::Bad;
+    if (g_usbReceive.error)
+        return IsRefusal(g_usbReceive) ? UsbIntake::Refused : UsbIntake::Bad;
+    // A sound frame is stored all the same, but only one that ended the frame written lets the worker move
+    // on: a late or duplicate reply taken for an answer would leave the link one reply behind for good.
+    return m_command.WrittenHeadWaits() ? UsbIntake::Unanswered : UsbIntake::Accepted;
 }
 
 void CUsbLink::ResetUsbReceive()

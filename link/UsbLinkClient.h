@@ -9,7 +9,9 @@
 
 enum class UsbIntake {
     NeedMore, // the reply frame is not complete yet
-    Accepted, // a good reply arrived: on to the next frame
+    Accepted, // the reply to the frame written arrived: on to the next frame
+    Unanswered, // a sound frame that does not answer the frame written (late, duplicate or another's):
+                // no answer, so the wait for the real one goes on
     Bad,      // a damaged reply: reopen and write the frame again
     Refused,  // the processor refused the frame (0xAB): pause, reopen and write it again
 };

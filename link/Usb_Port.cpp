@@ -17,6 +17,9 @@ constexpr int kMaxReportsPerReply = 64;
 constexpr std::chrono::milliseconds kReadSlice{50};
 // A failed read is tried again this many times before it counts as a failure.
 constexpr int kReadRetries = 6;
+// At most this many waiting input reports are thrown away before a write; a device that sends without end
+// is left to the reply wait.
+constexpr int kMaxStaleReports = 256;
 
 } // namespace
 
@@ -225,6 +228,7 @@ CUsb_Port::Outcome CUsb_Port::Exchange(UsbFrameRecord& record)
                                                                     : UsbTimings::kReply;
     for (;;) {
         bool pauseAfterFailure = false;
+        DrainInput();
         if (!WriteFrame(record)) {
             if (StopRequested())
                 return Outcome::Stopped;
@@ -232,11 +236,13 @@ CUsb_Port::Outcome CUsb_Port::Exchange(UsbFrameRecord& record)
                 return Outcome::Removed;
             // An unwritten frame gets no answer: the same as a time-out, without waiting it out.
         } else {
+            // One wait for the answer, however many reports or other frames come first.
+            const auto deadline = std::chrono::steady_clock::now() + Duration(UsbWait::Reply, wait);
             int reports = 0;
             for (;;) {
                 UsbReport buf{};
                 int count = 0;
-                const ReadResult r = ReadReport(wait, buf, count);
+                const ReadResult r = ReadReport(deadline, buf, count);
                 if (r == ReadResult::Stopped)
                     return Outcome::Stopped;
                 if (r == ReadResult::TimedOut)
@@ -259,6 +265,10 @@ CUsb_Port::Outcome CUsb_Port::Exchange(UsbFrameRecord& record)
                 }
                 if (*intake == UsbIntake::Accepted)
                     return Outcome::Answered;
+                if (*intake == UsbIntake::Unanswered) {
+                    reports = 0; // no answer: the real one may still come within the wait
+                    continue;
+                }
                 if (*intake == UsbIntake::NeedMore) {
                     if (++reports < kMaxReportsPerReply)
                         continue;
@@ -277,6 +287,17 @@ CUsb_Port::Outcome CUsb_Port::Exchange(UsbFrameRecord& record)
     }
 }
 
+void CUsb_Port::DrainInput()
+{
+    // Whatever waits before the write (a late or repeated reply to an earlier write) answers nothing that
+    // is written now.
+    UsbReport buf{};
+    for (int i = 0; i < kMaxStaleReports && m_device; ++i) {
+        if (m_device->Read(buf.data(), buf.size(), 0) <= 0)
+            return;
+    }
+}
+
 bool CUsb_Port::WriteFrame(UsbFrameRecord& record)
 {
     record.chunkPosition = 0;
@@ -292,10 +313,10 @@ bool CUsb_Port::WriteFrame(UsbFrameRecord& record)
     return true;
 }
 
-CUsb_Port::ReadResult CUsb_Port::ReadReport(std::chrono::milliseconds wait, UsbReport& buf, int& count)
+CUsb_Port::ReadResult CUsb_Port::ReadReport(std::chrono::steady_clock::time_point deadline, UsbReport& buf,
+                                            int& count)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + Duration(UsbWait::Reply, wait);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)

@@ -16,6 +16,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -78,7 +79,9 @@ private:
     void RunLink();
     Outcome Exchange(UsbFrameRecord& record);
     bool WriteFrame(UsbFrameRecord& record);
-    ReadResult ReadReport(std::chrono::milliseconds wait, UsbReport& buf, int& count);
+    // Throws away input reports that are already waiting.
+    void DrainInput();
+    ReadResult ReadReport(std::chrono::steady_clock::time_point deadline, UsbReport& buf, int& count);
     // The failure step: false when the link is lost (third failure or a reopen that fails).
     bool FailureStep(UsbFrameRecord& record);
     // Queues the notice for the notify window, delivered from the user-interface thread.

@@ -75,6 +75,29 @@ int CreateTemp(const std::filesystem::path& folder, const std::string& stem, std
     return -1;
 }
 
+// Follows symbolic links from path to the name they finally lead to (which need not exist yet); false
+// for a loop or a link that cannot be read.
+bool ResolveLinks(const std::string& path, std::string& out)
+{
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = p.string();
+            return true;
+        }
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            return false;
+        link.resize(static_cast<std::size_t>(n));
+        const fs::path next(link);
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return false;
+}
+
 } // namespace
 
 FileError ReadFileBytes(const std::string& path, std::size_t maxSize, std::vector<BYTE>& out)
@@ -101,19 +124,33 @@ FileError ReadFileBytes(const std::string& path, std::size_t maxSize, std::vecto
 FileError WriteFileReplacing(const std::string& path, std::span<const BYTE> bytes)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    // A link is written through: its target is the file that gets replaced, and the link stays a link.
+    std::string resolved;
+    if (!ResolveLinks(path, resolved))
+        return FileError::CannotWrite;
+    const fs::path target(resolved);
     if (target.filename().empty())
+        return FileError::CannotWrite;
+    // Replacing a file the user may not write, or a device, pipe or folder, would defeat its protection:
+    // such a target is refused and left as it is.
+    struct stat st{};
+    const bool exists = ::stat(resolved.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return FileError::CannotWrite;
+    if (exists && (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0))
         return FileError::CannotWrite;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temp;
     Fd fd(CreateTemp(folder, target.filename().string(), temp));
     if (fd.Get() < 0)
         return FileError::CannotWrite;
-    struct stat st{};
-    const bool keepMode = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const bool written = (!keepMode || ::fchmod(fd.Get(), st.st_mode & 07777) == 0) &&
+    // The owner is kept where the system lets us (as root); the mode always, after the owner (a change of
+    // owner clears the set-id bits).
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        [[maybe_unused]] const int owned = ::fchown(fd.Get(), st.st_uid, st.st_gid);
+    const bool written = (!exists || ::fchmod(fd.Get(), st.st_mode & 07777) == 0) &&
                          WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
-    if (!fd.Close() || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!fd.Close() || !written || std::rename(temp.c_str(), resolved.c_str()) != 0) {
         ::unlink(temp.c_str());
         return FileError::CannotWrite;
     }

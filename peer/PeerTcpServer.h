@@ -24,6 +24,8 @@ public:
     int ConnectionCount() const { return m_connections; }
     // Drops every open connection (the processor's module resetting).
     void DropConnections();
+    // Takes no new connections; those open stay (a module that went away while a link still stands).
+    void StopListening() { m_server.close(); }
 
 signals:
     void ConnectionsChanged(int count);

@@ -1,5 +1,19 @@
 #include "platform/SerialEx.h"
 
+#include <poll.h>
+
+namespace {
+
+// Whether the line behind the descriptor is really gone (hung up, failed or closed), as opposed to merely
+// empty just now.
+bool LineGone(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return fd < 0 || ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
+
 void CSerialEx::OnOpened()
 {
     QSerialPort* port = Port();
@@ -13,6 +27,14 @@ void CSerialEx::OnOpened()
         if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
             return;
         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) {
+            if (!LineGone(static_cast<int>(Port()->handle()))) {
+                // A read that found the line empty, its bytes taken already by a read that waited for them
+                // (a fast stream does this): nothing is lost. Qt stops watching the port after such a read;
+                // setting the buffer size starts it again.
+                Port()->clearError();
+                Port()->setReadBufferSize(Port()->readBufferSize());
+                return;
+            }
             // The device is gone (adapter unplugged, line hung up): its descriptor stays readable and would
             // report the failure on every turn of the event loop.
             Port()->disconnect();

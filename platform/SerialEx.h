@@ -8,7 +8,8 @@ class CSerialEx : public CSerial
 {
 public:
     // Called on the port's thread for each event the mask lets through; error is 0 unless EEventError.
-    // A lost device (a resource or read error) is reported once and leaves the port closed.
+    // A lost device (a resource or read error on a line that hung up or failed) is reported once and leaves
+    // the port closed; a read that merely found the line empty is no event.
     virtual void OnEvent(unsigned events, long error) = 0;
 
 protected:

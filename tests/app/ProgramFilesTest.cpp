@@ -9,6 +9,7 @@
 #include "model/Audio_OutData.h"
 #include "model/ProgramSerialize.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,6 +96,30 @@ TEST_F(ProgramFilesTest, AnExportedProgramImportsBackIntoTheSameObjects)
     EXPECT_EQ(view.m_byHdmi, 2);
     EXPECT_TRUE(notifier.rec->boxes.empty());
     EXPECT_EQ(view.GetCommand()->GetCount(), 0) << "nothing is sent without a link";
+}
+
+// Qt's dialogs show stray bytes of a name as U+FFFD; the file chosen is still the one read and written.
+TEST_F(ProgramFilesTest, FilesWhoseNamesAreNotUtf8AreImportedAndExported)
+{
+    EditProgram();
+    const Bytes saved = ProgramBytes();
+    const std::string bytes = QFile::encodeName(dir.path()).toStdString() + "/room\xFF.dia";
+    WriteAll(bytes, saved);
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
+    CAudio_Data fresh;
+    AssignFileValues(doc.GetData(), fresh);
+    seams.dialogs->answers = {shown};
+    view.ImportPreset();
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+    EXPECT_EQ(ProgramBytes(), saved);
+
+    // Exporting over it asks first, then replaces that same file.
+    doc.GetData().GetOutData(4)->SetGain(12);
+    notifier.rec->answer = QMessageBox::Yes;
+    seams.dialogs->answers = {shown};
+    view.ExportPreset();
+    EXPECT_EQ(notifier.rec->boxes.size(), 1u) << "the replace question";
+    EXPECT_EQ(ReadAll(bytes), ProgramBytes());
 }
 
 TEST_F(ProgramFilesTest, TheExtensionIsAddedUnlessTheNameEndsInItInAnyCase)

@@ -228,6 +228,18 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
     }
 }
 
+// A command line of the program's name and one file, kept alive for the application that reads it.
+struct FileCommandLine
+{
+    explicit FileCommandLine(std::string path) : file(std::move(path)) {}
+    FileCommandLine(const FileCommandLine&) = delete;
+    FileCommandLine& operator=(const FileCommandLine&) = delete;
+    int argc = 2;
+    char name[9] = "sonavelt";
+    std::string file;
+    char* argv[3] = {name, file.data(), nullptr};
+};
+
 TEST(CommandLine, AProgramFileNamedOnTheCommandLineIsImported)
 {
     NotifierGuard notifier;
@@ -252,6 +264,24 @@ TEST(CommandLine, AProgramFileNamedOnTheCommandLineIsImported)
     EXPECT_TRUE(notifier.rec->boxes.empty());
 }
 
+TEST(CommandLine, AProgramFileWhoseNameIsNotUtf8IsImported)
+{
+    NotifierGuard notifier;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + "/caf\xE9 \xFF.dia";
+    {
+        CAudioDoc written;
+        written.GetData().GetOutData(3)->SetGain(23);
+        ASSERT_EQ(written.SaveProgram(path), FileError::None);
+    }
+    FileCommandLine line(path);
+    CAudioApp app(line.argc, line.argv);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.Document()->GetData().GetOutData(3)->GetGain(), 23);
+    EXPECT_TRUE(notifier.rec->boxes.empty());
+}
+
 TEST(CommandLine, AnUnreadableFileSaysSoAndChangesNothing)
 {
     NotifierGuard notifier;
@@ -262,11 +292,8 @@ TEST(CommandLine, AnUnreadableFileSaysSoAndChangesNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a program");
     }
-    int argc = 2;
-    char name[] = "sonavelt";
-    std::string file = path;
-    char* argv[] = {name, file.data(), nullptr};
-    CAudioApp app(argc, argv);
+    FileCommandLine line(path);
+    CAudioApp app(line.argc, line.argv);
     ASSERT_TRUE(app.InitInstance());
     const CAudio_Data fresh;
     EXPECT_EQ(app.Document()->GetData().GetOutData(3)->GetGain(), fresh.GetOutData(3)->GetGain());

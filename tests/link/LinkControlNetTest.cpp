@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 
@@ -190,10 +191,70 @@ TEST_F(NetLink, AFailedReconnectClosesAtOnce)
     ASSERT_TRUE(RunUntil([&] { return ProgramArrived(); }));
     core.Faults().silent = -1;
     ASSERT_TRUE(RunUntil([&] { return cmd.GetHead() && !cmd.GetHead()->IsPending(); }, 1000));
-    server.reset(); // the module is gone: nothing listens any more
+    server->StopListening(); // the module is gone: nothing takes the reconnect
     ASSERT_TRUE(RunUntil([&] { return !link->IsConnected(); }, 15000));
     EXPECT_EQ(link->NetRetries(), 1);
     EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open Network Link!"});
+}
+
+TEST_F(NetLink, AConnectionClosedByTheProcessorEndsTheLinkAtOnceWithOneMessage)
+{
+    for (const int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        g_nLanguage = lang;
+        boxes.rec->boxes.clear();
+        results.got.clear();
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(RunUntil([&] { return ProgramArrived(); }));
+        // A long-wait read on the wire, with the busy notice up: the processor hangs up instead of answering.
+        link->RecallPreset(3);
+        ASSERT_TRUE(RunUntil([&] { return cmd.GetHead() && cmd.GetHead()->GetCommand() == CMD_RECALL_PRESET; }, 2000));
+        core.Faults().silent = -1;
+        ASSERT_TRUE(RunUntil([&] { return !cmd.GetHead()->IsPending(); }, 2000));
+        ASSERT_EQ(link->Busy(), 1);
+        const long long t0 = timers->Now();
+        server->DropConnections();
+        // No time passes on the link's clock: the close itself ends the link.
+        ASSERT_TRUE(PumpUntil([&] { return !link->IsConnected(); }, 5000));
+        ManualLinkTimers::Settle();
+        EXPECT_EQ(timers->Now(), t0);
+        EXPECT_EQ(link->NetRetries(), 0);
+        EXPECT_EQ(boxes.rec->Texts(), QStringList{lang == 0 ? QStringLiteral("Unable to Open Network Link!")
+                                                             : QString::fromUtf8("不能打开 网络 连接!")});
+        EXPECT_EQ(cmd.GetCount(), 0);
+        EXPECT_EQ(link->Busy(), 0);
+        EXPECT_FALSE(timers->IsActive(CLinkControl::kNetTimerId));
+        core.Faults().silent = 0;
+    }
+    g_nLanguage = 0;
+}
+
+// A processor that streams replies faster than anyone asks: each reply's result must not queue a message of
+// its own, or the program grows and its event loop stalls behind them.
+TEST_F(NetLink, AFloodOfRepliesQueuesNoPileOfResultMessages)
+{
+    QTcpServer flood;
+    ASSERT_TRUE(flood.listen(QHostAddress::LocalHost, 0));
+    g_nNetPort = flood.serverPort();
+    constexpr int kReplies = 50000;
+    QByteArray stream;
+    for (int i = 0; i < kReplies; ++i) {
+        const std::vector<BYTE> f = BuildFrame({0, CMD_READ_LEVELS, 0, 0, 0, 0},
+                                               std::vector<BYTE>(11, static_cast<BYTE>(i + 1 < kReplies ? i % 11 : 11)));
+        stream.append(reinterpret_cast<const char*>(f.data()), static_cast<qsizetype>(f.size()));
+    }
+    QObject::connect(&flood, &QTcpServer::newConnection, &flood, [&] {
+        QTcpSocket* s = flood.nextPendingConnection();
+        s->write(stream);
+    });
+    ASSERT_TRUE(Open());
+    // Only the last reply carries 11.
+    ASSERT_TRUE(PumpUntil([&] { return cmd.GetLevels()[10] == 11; }));
+    ManualLinkTimers::Settle();
+    // Every reply was parsed; the receiver saw a handful of level messages, not one per reply.
+    EXPECT_GE(results.Count(WM_METERS_RECEIVED), 1u);
+    EXPECT_LT(results.Count(WM_METERS_RECEIVED), 100u);
+    EXPECT_TRUE(link->IsConnected());
 }
 
 TEST_F(NetLink, ClosingDuringAReconnectAbandonsIt)

@@ -40,6 +40,8 @@ protected:
         head->SetPending(false);
         for (const peer::PeerChunk& chunk : core.Feed(head->GetFrame()))
             cmd.AssembleFrame(std::span<const BYTE>(chunk.bytes));
+        // The event loop runs between two pump cycles: the view has the results before the next request.
+        owner.Received();
     }
     std::unique_ptr<CSendData> Command(int command, int block, int preset, BYTE item)
     {

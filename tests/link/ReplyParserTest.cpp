@@ -201,6 +201,9 @@ TEST_F(ReplyParser, ProgramVolumesAreLoweredToTheMaximaButStoredPresetsAreNot)
 
     Feed(Frame(CMD_READ_PRESET, 0, 0, ITEM_NONE, program));
     EXPECT_EQ(cmd.GetReceivedRecord()[8], 40);
+    // Delivered before the next reply, as the event loop would: a transfer-done equal to one still waiting
+    // would not be queued a second time.
+    owner.Received();
     Feed(Frame(CMD_READ_PRESET, 0, 20, ITEM_NONE, program));
     EXPECT_EQ(g_aPresets[19][8], 45);
     EXPECT_EQ(owner.Received(),

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace {
@@ -213,6 +214,55 @@ TEST_F(UsbLinkE2E, AReplyCutShortByATimeOutDoesNotSpoilTheAnswerToTheRewrite)
     EXPECT_EQ(device.OpenCount(), 2);
 }
 
+// A reply that answers nothing written now (a duplicate, or one later than the wait) must not be taken
+// for the answer to the next frame: the link would stay one reply behind and write every frame twice.
+TEST_F(UsbLinkE2E, DuplicateRepliesLeaveNoFrameWrittenTwice)
+{
+    ASSERT_TRUE(Opened());
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().duplicate = -1; });
+    for (int n = 1; n <= 20; ++n)
+        Queue(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), n == 20);
+    ASSERT_TRUE(Got(WM_ALL_PRESETS_RECEIVED));
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(PeerGot(CMD_READ_PRESET, n), 1u) << "group " << n;
+
+    // A single edit goes out once, and the link goes back to its level polls.
+    data.GetOutData(2)->SetGain(150);
+    const OutBlock block = data.GetOutData(2)->EncodeBlock();
+    const std::size_t at = peer::OutBlockOffset(2) + 8;
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto cur = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
+        return std::equal(block.begin() + 8, block.begin() + 16, cur.begin() + static_cast<std::ptrdiff_t>(at));
+    }));
+    const std::size_t levels = PeerGot(CMD_READ_LEVELS);
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_LEVELS) >= levels + 3; }));
+    EXPECT_EQ(PeerGot(CMD_WRITE_ITEM), 1u);
+    EXPECT_EQ(device.OpenCount(), 1);
+    EXPECT_TRUE(control.IsConnected());
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+TEST_F(UsbLinkE2E, AReplyLaterThanTheWaitIsNoAnswerToTheNextFrame)
+{
+    ShortReplyWaits(300ms);
+    ASSERT_TRUE(Opened());
+    // Group 1's first answer comes after the wait: the frame is written again and answered at once; the
+    // late answer then arrives while group 2 waits for its own.
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().lateMs = 450; });
+    Queue(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 1, 0, ITEM_NONE));
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_PRESET, 1) == 1; }));
+    device.WithPeer([](peer::CPeerCore& p) { p.Faults().lateMs = 0; });
+    for (int n = 2; n <= 5; ++n)
+        Queue(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), n == 5);
+    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_READ_PRESET, 5) == 1 && cmd.GetCount() <= 1; }));
+    PumpUntil([] { return false; }, 600); // the late answer has come and gone
+    EXPECT_EQ(PeerGot(CMD_READ_PRESET, 1), 2u);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_EQ(PeerGot(CMD_READ_PRESET, n), 1u) << "group " << n;
+    EXPECT_TRUE(control.IsConnected());
+    EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
 TEST_F(UsbLinkE2E, ASilentProcessorLosesTheLinkWithOneMessageInEachLanguage)
 {
     for (const int lang : {0, 1}) {
@@ -285,6 +335,43 @@ TEST_F(UsbLinkE2E, EditsWhileTheWorkerExchangesFrames)
     }, 30000));
     EXPECT_TRUE(control.IsConnected());
     EXPECT_TRUE(boxes.rec->boxes.empty());
+}
+
+// A device that answers every frame with a sound frame that answers something else: no answer ever came,
+// so each frame is written three times in all and the link is lost once, as with silence.
+TEST(UsbLinkScripted, ADeviceAnsweringEveryFrameWithAnotherReplyLosesTheLinkOnce)
+{
+    NotifierGuard boxes;
+    g_nLanguage = 0;
+    g_nLinkType = kLinkUsb;
+    ClearUsbReceive();
+    const std::string path = "/dev/hidraw-sonavelt-scripted";
+    // System value 35: a reply to nothing the link asks for.
+    const std::vector<BYTE> other = BuildFrame({0, CMD_READ_ITEM, BLOCK_SYSTEM, 0, 0, 35}, std::vector<BYTE>(8, 1));
+    CFakeHidBackend::Report report(64, 0);
+    std::copy(other.begin(), other.end(), report.begin());
+    std::atomic<int> writes{0};
+    CFakeHidBackend backend;
+    backend.Attach({path, kUsbVendorId, kUsbProductId, kUsbVersion}, [&](std::span<const std::uint8_t>) {
+        ++writes;
+        return std::vector<CFakeHidBackend::Report>{report};
+    });
+    CAudio_Data data;
+    CCommand cmd;
+    WinMessageRecorder results;
+    CLinkControl control{cmd, data, &results};
+    CUsbLink usb{control, cmd, data, backend};
+    usb.Port().SetDurationSeam([](UsbWait kind, std::chrono::milliseconds nominal) {
+        return kind == UsbWait::Reply ? 100ms : kind == UsbWait::UiCall ? nominal : std::min(nominal, 20ms);
+    });
+    ASSERT_TRUE(control.OpenLink());
+    ASSERT_TRUE(PumpUntil([&] { return !control.IsConnected(); }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(writes.load(), 3); // the first name read: written, then twice after a reopen
+    EXPECT_EQ(backend.OpenCount(path), 3);
+    EXPECT_EQ(boxes.rec->Texts(), QStringList{"Unable to Open USB Link!"});
+    EXPECT_EQ(cmd.GetCount(), 0);
+    g_nLinkType = kLinkNone;
 }
 
 } // namespace

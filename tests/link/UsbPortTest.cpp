@@ -128,7 +128,7 @@ struct UsbLink
 // A backend in front of the fake device whose reads can fail or bring noise, as a flaky device would.
 struct ReadFaults
 {
-    std::atomic<int> failures{0}; // the next reads fail (the device stays present)
+    std::atomic<int> failures{0}; // the next reads that wait fail (the device stays present)
     std::atomic<bool> noise{false}; // reads bring reports that never start a frame
 };
 
@@ -154,6 +154,9 @@ private:
         int Write(const std::uint8_t* report, std::size_t len) override { return m_inner->Write(report, len); }
         int Read(std::uint8_t* buf, std::size_t size, int timeoutMs) override
         {
+            // Only reads that wait for an answer fail; a look for stale input before a write finds nothing.
+            if (timeoutMs == 0 && m_faults.failures > 0)
+                return 0;
             if (m_faults.failures > 0) {
                 --m_faults.failures;
                 return -1;

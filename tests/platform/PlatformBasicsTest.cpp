@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,67 @@ TEST(WinMessage, PostedFromAnotherThreadArrivesInOrderOnTheReceiversThread)
     EXPECT_EQ(r.got[0].l, -2);
     EXPECT_EQ(LoWord(r.got[1].w), 3u);
     EXPECT_EQ(HiWord(r.got[1].w), 4u);
+}
+
+// A flood of equal messages (a processor streaming the same reply) must not pile up in the queue: one
+// waits at a time, and every message that differs still arrives, in order.
+TEST(WinMessage, AMessageEqualToOneStillWaitingIsNotQueuedAgainButEveryOtherIs)
+{
+    Receiver r;
+    std::thread worker([&] {
+        for (int i = 0; i < 100000; ++i) {
+            PostWinMessage(&r, WM_USER + 115);
+            if (i % 10000 == 0)
+                PostWinMessage(&r, WM_USER + 110, static_cast<WPARAM>(i / 10000), 0);
+        }
+        PostWinMessage(&r, WM_USER + 115, 0, 1); // differs in lParam only
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(r.got.size(), 12u);
+    EXPECT_EQ(r.got[0].msg, WM_USER + 115u);
+    for (std::size_t k = 1; k <= 10; ++k) {
+        EXPECT_EQ(r.got[k].msg, WM_USER + 110u);
+        EXPECT_EQ(r.got[k].w, k - 1);
+    }
+    EXPECT_EQ(r.got[11].l, 1);
+    // Delivered, it waits no longer: the same message is queued again.
+    PostWinMessage(&r, WM_USER + 115);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.got.size(), 13u);
+}
+
+TEST(WinMessage, AnEqualMessagePostedWhileItsReceiverRunsIsDeliveredAgain)
+{
+    // The receiver reads the state when it runs: a result that comes in meanwhile needs its own delivery.
+    class Reposting : public Receiver
+    {
+    public:
+        bool event(QEvent* e) override
+        {
+            const bool handled = Receiver::event(e);
+            if (e->type() == WinMessageEvent::EventType() && got.size() == 1)
+                PostWinMessage(this, WM_USER + 110);
+            return handled;
+        }
+    } r;
+    PostWinMessage(&r, WM_USER + 110);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.got.size(), 2u);
+}
+
+TEST(WinMessage, AMessageDroppedWithItsTargetWaitsNoLonger)
+{
+    auto first = std::make_unique<Receiver>();
+    const QObject* address = first.get();
+    PostWinMessage(first.get(), WM_USER + 112);
+    first.reset();
+    // A new object often takes the same address; its messages must not be taken for the dropped one.
+    auto second = std::make_unique<Receiver>();
+    PostWinMessage(second.get(), WM_USER + 112);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->got.size(), 1u) << (second.get() == address ? "same address" : "other address");
 }
 
 TEST(WinMessage, SentIsDeliveredAtOnceWithItsResult)

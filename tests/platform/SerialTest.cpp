@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -246,6 +247,43 @@ TEST(Serial, LosingTheDeviceIsPostedOnceAsAnErrorEventAndClosesThePort)
     // Reported once, not again on every turn of the event loop.
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(view.Count(kComMsg), 1u);
+}
+
+// Qt reads the port whenever its read notifier fires; on a fast line the bytes may have been taken already
+// (by a read that waited for them), and a raw line then reads nothing. That is no lost device.
+TEST(Serial, AReadThatFindsTheLineEmptyKeepsThePortAndItsNotifications)
+{
+    class Probe : public CSerialCWnd
+    {
+    public:
+        QSocketNotifier* ReadNotifier() const
+        {
+            for (auto* n : Port()->findChildren<QSocketNotifier*>())
+                if (n->type() == QSocketNotifier::Read)
+                    return n;
+            return nullptr;
+        }
+    };
+    PtyPair pty;
+    Probe port;
+    WinMessageRecorder view;
+    ASSERT_EQ(port.OpenLink(pty.path, &view), 0);
+    pty.Send("ab");
+    ASSERT_EQ(ReadAll(port, 2), QByteArray("ab"));
+    QSocketNotifier* notifier = port.ReadNotifier();
+    ASSERT_NE(notifier, nullptr);
+    view.got.clear();
+    // The notifier fires with the line empty, as when its bytes were taken between the poll and now.
+    QEvent act(QEvent::SockAct);
+    QCoreApplication::sendEvent(notifier, &act);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(view.Count(kComMsg), 0u);
+    // Bytes that come later are still announced and read.
+    pty.Send("cd");
+    ASSERT_TRUE(PumpUntil([&] { return view.Count(kComMsg) > 0; }, 3000));
+    EXPECT_EQ(LoWord(view.got.front().wParam) & CSerial::EEventRecv, CSerial::EEventRecv);
+    EXPECT_EQ(ReadAll(port, 2), QByteArray("cd"));
 }
 
 } // namespace
