@@ -9,6 +9,7 @@
 #include "model/SystemTables.h"
 #include "platform/FileName.h"
 #include "platform/QtTranslations.h"
+#include "platform/VectorStateFilter.h"
 #include "res/BitmapSet.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ bool CAudioApp::InitInstance()
     QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsKey));
     QCoreApplication::setApplicationName(QStringLiteral("Sonavelt"));
     m_pQtTranslations = InstallQtTranslations();
+    m_pVectorState = std::make_unique<CVectorStateFilter>();
+    QCoreApplication::instance()->installEventFilter(m_pVectorState.get());
     InstallBitmapSet();
 
     FillStartValues();

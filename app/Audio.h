@@ -11,6 +11,7 @@
 class QApplication;
 class CAudioDoc;
 class CQtTranslations;
+class CVectorStateFilter;
 class CAudioView;
 class CMainFrame;
 
@@ -50,6 +51,7 @@ private:
     std::string m_strCmdLine;
     std::unique_ptr<QApplication> m_pOwnApp; // none when a QApplication exists already
     std::unique_ptr<CQtTranslations> m_pQtTranslations;
+    std::unique_ptr<CVectorStateFilter> m_pVectorState;
     std::unique_ptr<CAudioDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
