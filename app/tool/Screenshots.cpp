@@ -1,12 +1,14 @@
 // sonavelt-screenshots DIR: renders the main window on each of the twelve pages in Chinese and in English
 // to DIR/main-<language>-page<NN>.png, and the busy notice, the About box and the Connect dialog to
-// DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png.
+// DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png. The pages show a tuned
+// program.
 #include "app/AboutDlg.h"
 #include "app/Audio.h"
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/MainFrm.h"
 #include "app/ConnectDlg.h"
+#include "app/tool/ScreenshotProgram.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
         return 1;
     }
     CAudioView* view = theApp.View();
+    TuneScreenshotProgram(*view->m_pAudioData);
     int written = 0;
     const auto save = [&](QWidget* w, const QString& file) {
         if (!w->grab().save(file))
