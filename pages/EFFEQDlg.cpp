@@ -92,15 +92,8 @@ BandRowLayout BandLayout()
 
 CrossoverLayout XoverLayout()
 {
-    CrossoverRowSpec hp;
-    hp.freq = IDC_EFF_HPF_FREQ;
-    hp.freqSpin = IDC_EFF_HPF_FREQ_SPIN;
-    hp.freqRect = QRect(400, 76, 52, 12);
-    CrossoverRowSpec lp;
-    lp.freq = IDC_EFF_LPF_FREQ;
-    lp.freqSpin = IDC_EFF_LPF_FREQ_SPIN;
-    lp.freqRect = QRect(400, 92, 52, 12);
-    return {kFont, hp, lp};
+    return {kFont, FreqOnlyRow(IDC_EFF_HPF_FREQ, IDC_EFF_HPF_FREQ_SPIN, QRect(400, 76, 52, 12)),
+            FreqOnlyRow(IDC_EFF_LPF_FREQ, IDC_EFF_LPF_FREQ_SPIN, QRect(400, 92, 52, 12))};
 }
 
 constexpr std::array kLabels = {
@@ -261,15 +254,3 @@ void CEFFEQDlg::OnCurvePoint(int filter)
     }
 }
 
-bool CEFFEQDlg::event(QEvent* e)
-{
-    if (e->type() == WinMessageEvent::EventType()) {
-        const auto* m = static_cast<WinMessageEvent*>(e);
-        if (m->msg == WM_GRAPH_POINT_MOVED) {
-            if (Data() != nullptr && Selection() != nullptr && m_bands->Equaliser() != nullptr)
-                OnCurvePoint(static_cast<int>(m->wParam));
-            return true;
-        }
-    }
-    return CLivePage::event(e);
-}

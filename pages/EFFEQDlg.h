@@ -41,7 +41,7 @@ protected:
     void OnRefresh() override;
     int BackgroundId() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    void OnCurvePoint(int filter) override;
 
 private:
     CAudio_EffectData* Effect() const;
@@ -50,7 +50,6 @@ private:
 
     void OnBandEdited(int row, int band, BandEdit what, int value);
     void OnAllBypass();
-    void OnCurvePoint(int filter);
 
     std::array<CValueRow*, kParamRows> m_params{};
     CBandRowStrip* m_bands = nullptr;

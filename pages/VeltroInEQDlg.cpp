@@ -48,15 +48,8 @@ BandRowLayout BandLayout()
 
 CrossoverLayout XoverLayout()
 {
-    CrossoverRowSpec hp;
-    hp.freq = IDC_IN_HPF_FREQ;
-    hp.freqSpin = IDC_IN_HPF_FREQ_SPIN;
-    hp.freqRect = QRect(42, 29, 52, 12);
-    CrossoverRowSpec lp;
-    lp.freq = IDC_IN_LPF_FREQ;
-    lp.freqSpin = IDC_IN_LPF_FREQ_SPIN;
-    lp.freqRect = QRect(134, 29, 52, 12);
-    return {kFont, hp, lp};
+    return {kFont, FreqOnlyRow(IDC_IN_HPF_FREQ, IDC_IN_HPF_FREQ_SPIN, QRect(42, 29, 52, 12)),
+            FreqOnlyRow(IDC_IN_LPF_FREQ, IDC_IN_LPF_FREQ_SPIN, QRect(134, 29, 52, 12))};
 }
 
 constexpr std::array kBandLabels = {
@@ -242,6 +235,8 @@ void CVeltroInEQDlg::OnAllBypass()
 
 void CVeltroInEQDlg::OnCurvePoint(int filter)
 {
+    if (m_bands->Equaliser() == nullptr)
+        return; // not shown yet
     CAudio_InData* in = Input();
     if (filter == CAudio_InData::kHighPassIndex || filter == CAudio_InData::kLowPassIndex) {
         m_xover->RefreshFreq(filter == CAudio_InData::kHighPassIndex);
@@ -266,15 +261,3 @@ void CVeltroInEQDlg::OnCurvePoint(int filter)
     m_bands->SelectRow(row);
 }
 
-bool CVeltroInEQDlg::event(QEvent* e)
-{
-    if (e->type() == WinMessageEvent::EventType()) {
-        const auto* m = static_cast<WinMessageEvent*>(e);
-        if (m->msg == WM_GRAPH_POINT_MOVED) {
-            if (Data() != nullptr && Selection() != nullptr && m_bands->Equaliser() != nullptr)
-                OnCurvePoint(static_cast<int>(m->wParam));
-            return true;
-        }
-    }
-    return CLivePage::event(e);
-}

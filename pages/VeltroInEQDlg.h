@@ -38,7 +38,7 @@ protected:
     void OnLanguage() override;
     int BackgroundId() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    void OnCurvePoint(int filter) override;
 
 private:
     bool IsMusic() const { return Channel() == 0; }
@@ -55,7 +55,6 @@ private:
     void OnScroll(int offset);
     void OnBandEdited(int row, int band, BandEdit what, int value);
     void OnAllBypass();
-    void OnCurvePoint(int filter);
 
     CBandRowStrip* m_bands = nullptr;
     CCrossoverBlock* m_xover = nullptr;

@@ -333,18 +333,6 @@ void CVeltroOutEQDlg::OnCurvePoint(int filter)
         (highPass ? o->GetHighPass() : o->GetLowPass())->SetFreq(freq);
 }
 
-bool CVeltroOutEQDlg::event(QEvent* e)
-{
-    if (e->type() == WinMessageEvent::EventType()) {
-        const auto* m = static_cast<WinMessageEvent*>(e);
-        if (m->msg == WM_GRAPH_POINT_MOVED) {
-            if (Data() != nullptr && Selection() != nullptr)
-                OnCurvePoint(static_cast<int>(m->wParam));
-            return true;
-        }
-    }
-    return CLivePage::event(e);
-}
 
 void CVeltroOutEQDlg::EnableByMode()
 {

@@ -41,7 +41,7 @@ protected:
     void OnLanguage() override;
     int BackgroundId() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    void OnCurvePoint(int filter) override;
 
 private:
     CAudio_OutData* Output() const;
@@ -60,7 +60,6 @@ private:
     void OnMixOn(bool music);
     void OnDelay(int index);
     void OnDelayUnit();
-    void OnCurvePoint(int filter);
 
     CBandRowStrip* m_bands = nullptr;
     CCrossoverBlock* m_xover = nullptr;

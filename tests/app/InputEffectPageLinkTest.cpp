@@ -45,13 +45,7 @@ protected:
     void Connect()
     {
         ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-        ShowView(kLinkNet, ConnectChoice{true, {}, 0});
-        g_strNetIp = QStringLiteral("127.0.0.1");
-        g_nNetPort = server.Port();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(ConnectOverLoopback(server.Port()));
     }
 
     static void TypeInto(QWidget* page, int editId, const QString& text)
@@ -70,7 +64,7 @@ protected:
 
 TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
 {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     view->SelectPage(1);
     ASSERT_TRUE(view->InputPage()->isVisible());
     const int row = 4 - view->InputPage()->Offset();
@@ -89,7 +83,7 @@ TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
 
 TEST_F(InputEffectPageLink, AnEchoTimeReachesTheProcessorsEffect)
 {
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     view->SelectPage(2);
     ASSERT_TRUE(view->EffectPage()->isVisible());
     constexpr int kEchoDelayL = 8;

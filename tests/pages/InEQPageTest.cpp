@@ -294,6 +294,18 @@ TEST_F(InEQPageTest, AllBypassTogglesTheInputAndWearsTheFacesOfTheLanguage)
     }
 }
 
+TEST_F(InEQPageTest, AReportBeforeTheFirstRefreshChangesNothing)
+{
+    selection.nChannel = kMusic;
+    Drain();
+    GraphReports(12);
+    GraphReports(CAudio_InData::kHighPassIndex);
+    EXPECT_EQ(page->Offset(), 0);
+    EXPECT_EQ(In(kInputA)->GetBandScrollPos(), 0);
+    EXPECT_EQ(Band(kInputB, 12)->GetFreq(), Band(kInputA, 12)->GetFreq());
+    EXPECT_FALSE(Band(kInputB, 12)->IsChanged());
+}
+
 TEST_F(InEQPageTest, TheGraphShowsTheInputOfThePage)
 {
     Show(kMusic);
