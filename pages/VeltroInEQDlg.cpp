@@ -87,9 +87,14 @@ CVeltroInEQDlg::CVeltroInEQDlg(QWidget* parent) : CLivePage(parent)
     m_scroll = new QScrollBar(Qt::Vertical, this);
     SetCtrlId(m_scroll, IDC_IN_BAND_SCROLL);
     m_scroll->setRange(0, kShownBands - kRows);
-    // A click in the trough steps one band, like the arrows.
-    m_scroll->setPageStep(1);
+    // The handle stands for the seven rows shown; the arrows and the handle move the window, a click in
+    // the trough does nothing.
+    m_scroll->setPageStep(kRows);
     m_scroll->setGeometry(Dlu(255, 34, 10, 97));
+    connect(m_scroll, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub)
+            m_scroll->setSliderPosition(m_scroll->value());
+    });
     connect(m_scroll, &QScrollBar::valueChanged, this, &CVeltroInEQDlg::OnScroll);
 
     m_allBypass = new CBitButton(this);

@@ -83,6 +83,11 @@ TEST_F(InEQPageTest, TheScrollBarStepsTheWindowOverBandsZeroToTwelve)
     ScrollArrow(false);
     EXPECT_EQ(page->Offset(), 5);
     EXPECT_EQ(ShownFreq(0), 150);
+    // A click in the trough above the handle moves nothing.
+    QScrollBar* bar = page->ScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->width() + 3));
+    EXPECT_EQ(page->Offset(), 5);
+    EXPECT_EQ(bar->value(), 5);
     EXPECT_TRUE(NothingPending()) << "scrolling changes no value";
 }
 
