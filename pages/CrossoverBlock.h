@@ -28,6 +28,12 @@ struct CrossoverRowSpec
     QRect kindRect;
 };
 
+// A row that shows the frequency alone.
+inline CrossoverRowSpec FreqOnlyRow(int freq, int freqSpin, const QRect& freqRect)
+{
+    return {freq, freqSpin, 0, 0, freqRect, {}, {}};
+}
+
 struct CrossoverLayout
 {
     DluFont font = DluFont::Other;

@@ -1,6 +1,7 @@
 #include "pages/LivePage.h"
 
 #include "model/DataDefine.h"
+#include "pages/CFStatic.h"
 #include "platform/Color.h"
 #include "platform/DialogKeys.h"
 #include "platform/Resources.h"
@@ -44,4 +45,16 @@ void CLivePage::keyPressEvent(QKeyEvent* event)
 {
     if (!TakeDialogKey(this, event))
         QWidget::keyPressEvent(event);
+}
+
+bool CLivePage::event(QEvent* e)
+{
+    if (e->type() == WinMessageEvent::EventType()) {
+        if (const auto* m = static_cast<WinMessageEvent*>(e); m->msg == WM_GRAPH_POINT_MOVED) {
+            if (m_pData != nullptr && m_pSelection != nullptr)
+                OnCurvePoint(static_cast<int>(m->wParam));
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }

@@ -38,6 +38,10 @@ protected:
     // The page's own reload; called only while the page is bound.
     virtual void OnRefresh() {}
     virtual void OnLanguage() {}
+    // The page's graph reports a dragged filter (WM_GRAPH_POINT_MOVED, wParam = its index); called only while
+    // the page is bound.
+    virtual void OnCurvePoint(int /*filter*/) {}
+    bool event(QEvent* event) override;
     // Resource id of the background to paint now; 0 paints the plain dialog background only.
     virtual int BackgroundId() const = 0;
     void paintEvent(QPaintEvent* event) override;

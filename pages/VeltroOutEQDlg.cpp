@@ -1,6 +1,7 @@
 #include "pages/VeltroOutEQDlg.h"
 
 #include "controls/BitButton.h"
+#include "pages/AllBypassFaces.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
 #include "model/SystemTables.h"
@@ -8,6 +9,7 @@
 #include "pages/EditSpinPlace.h"
 #include "pages/NumEdit.h"
 #include "pages/NumSpin.h"
+#include "pages/PageLabel.h"
 #include "pages/ValueRow.h"
 #include "platform/CtrlId.h"
 #include "platform/Dlu.h"
@@ -65,42 +67,30 @@ void PlaceRow(CValueRow* row, const QRect& edit, const QPoint& slider = {})
     row->Place(editRect, spinRect, slider);
 }
 
-// The labels the page draws: text in each language, its box in dialog units and alignment.
-struct PageLabel
-{
-    const char* english;
-    const char* chinese;
-    int x, y, w, h;
-    Qt::Alignment align;
-};
-
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-
 constexpr std::array kLabels = {
     // Mix, gain and delay rows, left of their sliders.
-    PageLabel{"Music", "音乐", 6, 3, 46, 11, kLeft},
-    PageLabel{"Mic", "话筒", 6, 16, 46, 11, kLeft},
-    PageLabel{"Gain(dB)", "增益(dB)", 6, 29, 46, 11, kLeft},
-    PageLabel{"Delay", "延时", 6, 42, 46, 11, kLeft},
+    PageLabel{"Music", "音乐", 6, 3, 46, 11, kLabelLeft},
+    PageLabel{"Mic", "话筒", 6, 16, 46, 11, kLabelLeft},
+    PageLabel{"Gain(dB)", "增益(dB)", 6, 29, 46, 11, kLabelLeft},
+    PageLabel{"Delay", "延时", 6, 42, 46, 11, kLabelLeft},
     // Crossovers.
-    PageLabel{"Freq(Hz)", "频率(Hz)", 44, 62, 52, 11, kCentre},
-    PageLabel{"Slope", "斜率", 106, 62, 50, 11, kCentre},
-    PageLabel{"Type", "类型", 162, 62, 52, 11, kCentre},
-    PageLabel{"HPF", "高通", 6, 74, 36, 12, kLeft},
-    PageLabel{"LPF", "低通", 6, 90, 36, 12, kLeft},
+    PageLabel{"Freq(Hz)", "频率(Hz)", 44, 62, 52, 11, kLabelCentre},
+    PageLabel{"Slope", "斜率", 106, 62, 50, 11, kLabelCentre},
+    PageLabel{"Type", "类型", 162, 62, 52, 11, kLabelCentre},
+    PageLabel{"HPF", "高通", 6, 74, 36, 12, kLabelLeft},
+    PageLabel{"LPF", "低通", 6, 90, 36, 12, kLabelLeft},
     // Limiter.
-    PageLabel{"Threshold", "门限", 44, 118, 52, 11, kCentre},
-    PageLabel{"Attack", "启动时间", 106, 118, 50, 11, kCentre},
-    PageLabel{"Release", "释放时间", 159, 118, 59, 11, kCentre},
-    PageLabel{"Limiter", "限幅", 6, 130, 36, 12, kLeft},
+    PageLabel{"Threshold", "门限", 44, 118, 52, 11, kLabelCentre},
+    PageLabel{"Attack", "启动时间", 106, 118, 50, 11, kLabelCentre},
+    PageLabel{"Release", "释放时间", 159, 118, 59, 11, kLabelCentre},
+    PageLabel{"Limiter", "限幅", 6, 130, 36, 12, kLabelLeft},
     // Band rows.
-    PageLabel{"Band", "频段", 276, 12, 28, 11, kCentre},
-    PageLabel{"Freq(Hz)", "频率(Hz)", 308, 12, 42, 11, kCentre},
-    PageLabel{"Q", "Q", 362, 12, 37, 11, kCentre},
-    PageLabel{"Gain(dB)", "增益(dB)", 411, 12, 37, 11, kCentre},
-    PageLabel{"Type", "类型", 458, 12, 42, 11, kCentre},
-    PageLabel{"Bypass", "旁路", 506, 12, 36, 11, kCentre},
+    PageLabel{"Band", "频段", 276, 12, 28, 11, kLabelCentre},
+    PageLabel{"Freq(Hz)", "频率(Hz)", 308, 12, 42, 11, kLabelCentre},
+    PageLabel{"Q", "Q", 362, 12, 37, 11, kLabelCentre},
+    PageLabel{"Gain(dB)", "增益(dB)", 411, 12, 37, 11, kLabelCentre},
+    PageLabel{"Type", "类型", 458, 12, 42, 11, kLabelCentre},
+    PageLabel{"Bypass", "旁路", 506, 12, 36, 11, kLabelCentre},
 };
 
 } // namespace
@@ -257,24 +247,13 @@ void CVeltroOutEQDlg::OnLanguage()
     m_xover->SetLanguage();
 }
 
-void CVeltroOutEQDlg::SetAllBypassBitmaps()
-{
-    const bool chinese = g_nLanguage != 0;
-    const UINT off = chinese ? IDB_ALL_BYPASS_CN : IDB_ALL_BYPASS_EN;
-    const UINT on = chinese ? IDB_ALL_BYPASS_CN_ON : IDB_ALL_BYPASS_EN_ON;
-    m_allBypass->SetBitmaps(off, off, off, on, on, on);
-}
+void CVeltroOutEQDlg::SetAllBypassBitmaps() { SetAllBypassFaces(m_allBypass, g_nLanguage != 0); }
 
 void CVeltroOutEQDlg::paintEvent(QPaintEvent* event)
 {
     CLivePage::paintEvent(event);
     QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(UiFont(-12, 700));
-    p.setPen(QColor(33, 43, 56));
-    for (const PageLabel& l : kLabels)
-        p.drawText(Dlu(l.x, l.y, l.w, l.h), static_cast<int>(l.align) | Qt::TextSingleLine,
-                   LangText(l.english, l.chinese));
+    DrawPageLabels(p, kLabels, kFont);
 }
 
 // ---- Equaliser ---------------------------------------------------------------------------------------------
@@ -356,18 +335,6 @@ void CVeltroOutEQDlg::OnCurvePoint(int filter)
         (highPass ? o->GetHighPass() : o->GetLowPass())->SetFreq(freq);
 }
 
-bool CVeltroOutEQDlg::event(QEvent* e)
-{
-    if (e->type() == WinMessageEvent::EventType()) {
-        const auto* m = static_cast<WinMessageEvent*>(e);
-        if (m->msg == WM_GRAPH_POINT_MOVED) {
-            if (Data() != nullptr && Selection() != nullptr)
-                OnCurvePoint(static_cast<int>(m->wParam));
-            return true;
-        }
-    }
-    return CLivePage::event(e);
-}
 
 void CVeltroOutEQDlg::EnableByMode()
 {

@@ -45,7 +45,7 @@ protected:
     void OnLanguage() override;
     int BackgroundId() const override;
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    void OnCurvePoint(int filter) override;
 
 private:
     CAudio_OutData* Output() const;
@@ -64,7 +64,6 @@ private:
     void OnMixOn(bool music);
     void OnDelay(int index);
     void OnDelayUnit();
-    void OnCurvePoint(int filter);
 
     CBandRowStrip* m_bands = nullptr;
     CCrossoverBlock* m_xover = nullptr;

@@ -283,3 +283,85 @@ inline constexpr int IDC_OLD_TITLE = 1931;
 inline constexpr int IDC_OLD_XOVER_GROUP = 1928;
 inline constexpr int IDC_OLD_HPF_LABEL = 1929;
 inline constexpr int IDC_OLD_LPF_LABEL = 1930;
+// ---- Controls of the input EQ page (template 153) ------------------------------------------------------
+// Band rows 0-6: the first id of each column; row r adds r.
+inline constexpr int IDC_IN_BAND_BYPASS = 4250;
+inline constexpr int IDC_IN_BAND_FREQ = 4260;
+inline constexpr int IDC_IN_BAND_Q = 4270;
+inline constexpr int IDC_IN_BAND_GAIN = 4280;
+inline constexpr int IDC_IN_BAND_TYPE = 4290;
+inline constexpr int IDC_IN_BAND_SLOPE = 4300;
+inline constexpr int IDC_IN_BAND_FREQ_SPIN = 4310;
+inline constexpr int IDC_IN_BAND_Q_SPIN = 4320;
+inline constexpr int IDC_IN_BAND_GAIN_SPIN = 4340;
+inline constexpr int IDC_IN_BAND_BUTTON = 4350;
+// Crossovers (MIC only).
+inline constexpr int IDC_IN_HPF_FREQ = 2086;
+inline constexpr int IDC_IN_LPF_FREQ = 2087;
+inline constexpr int IDC_IN_HPF_FREQ_SPIN = 2088;
+inline constexpr int IDC_IN_LPF_FREQ_SPIN = 2089;
+inline constexpr int IDC_IN_BAND_SCROLL = 2227;
+inline constexpr int IDC_IN_ALL_BYPASS = 2166;
+inline constexpr int IDC_IN_GRAPH = 2076;
+
+// ---- Controls of the effect page (template 338) --------------------------------------------------------
+// Echo and reverb parameters: edit, spin and slider of each.
+inline constexpr int IDC_EFF_REVERB_DIRECT = 7158;
+inline constexpr int IDC_EFF_REVERB_DIRECT_SPIN = 7159;
+inline constexpr int IDC_EFF_REVERB_DIRECT_SLIDER = 7194;
+inline constexpr int IDC_EFF_REVERB_PREDELAY = 7153;
+inline constexpr int IDC_EFF_REVERB_PREDELAY_SPIN = 7152;
+inline constexpr int IDC_EFF_REVERB_PREDELAY_SLIDER = 7191;
+inline constexpr int IDC_EFF_REVERB_TIME = 7154;
+inline constexpr int IDC_EFF_REVERB_TIME_SPIN = 7155;
+inline constexpr int IDC_EFF_REVERB_TIME_SLIDER = 7192;
+inline constexpr int IDC_EFF_REVERB_HIDAMP = 7156;
+inline constexpr int IDC_EFF_REVERB_HIDAMP_SPIN = 7157;
+inline constexpr int IDC_EFF_REVERB_HIDAMP_SLIDER = 7193;
+inline constexpr int IDC_EFF_REVERB_VOLUME = 7150;
+inline constexpr int IDC_EFF_REVERB_VOLUME_SPIN = 7151;
+inline constexpr int IDC_EFF_REVERB_VOLUME_SLIDER = 7190;
+inline constexpr int IDC_EFF_ECHO_DELAY_L = 7170;
+inline constexpr int IDC_EFF_ECHO_DELAY_L_SPIN = 7171;
+inline constexpr int IDC_EFF_ECHO_DELAY_L_SLIDER = 7195;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_L = 7172;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_L_SPIN = 7173;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_L_SLIDER = 7196;
+inline constexpr int IDC_EFF_ECHO_REPEAT_L = 7174;
+inline constexpr int IDC_EFF_ECHO_REPEAT_L_SPIN = 7175;
+inline constexpr int IDC_EFF_ECHO_REPEAT_L_SLIDER = 7197;
+inline constexpr int IDC_EFF_ECHO_DIRECT = 7176;
+inline constexpr int IDC_EFF_ECHO_DIRECT_SPIN = 7177;
+inline constexpr int IDC_EFF_ECHO_DIRECT_SLIDER = 7198;
+inline constexpr int IDC_EFF_ECHO_VOLUME = 7178;
+inline constexpr int IDC_EFF_ECHO_VOLUME_SPIN = 7179;
+inline constexpr int IDC_EFF_ECHO_VOLUME_SLIDER = 7199;
+inline constexpr int IDC_EFF_ECHO_DELAY_R = 7180;
+inline constexpr int IDC_EFF_ECHO_DELAY_R_SPIN = 7181;
+inline constexpr int IDC_EFF_ECHO_DELAY_R_SLIDER = 7200;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_R = 7182;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_R_SPIN = 7183;
+inline constexpr int IDC_EFF_ECHO_PREDELAY_R_SLIDER = 7201;
+inline constexpr int IDC_EFF_ECHO_REPEAT_R = 7184;
+inline constexpr int IDC_EFF_ECHO_REPEAT_R_SPIN = 7185;
+inline constexpr int IDC_EFF_ECHO_REPEAT_R_SLIDER = 7202;
+inline constexpr int IDC_EFF_ECHO_HIDAMP = 7187;
+inline constexpr int IDC_EFF_ECHO_HIDAMP_SPIN = 7186;
+inline constexpr int IDC_EFF_ECHO_HIDAMP_SLIDER = 2388;
+// Band rows 0-2: the first id of each column; row i adds i.
+inline constexpr int IDC_EFF_BAND_BUTTON = 6020;
+inline constexpr int IDC_EFF_BAND_GAIN_SPIN = 6030;
+inline constexpr int IDC_EFF_BAND_Q_SPIN = 6040;
+inline constexpr int IDC_EFF_BAND_FREQ_SPIN = 6050;
+inline constexpr int IDC_EFF_BAND_FREQ = 6060;
+inline constexpr int IDC_EFF_BAND_Q = 6070;
+inline constexpr int IDC_EFF_BAND_GAIN = 6080;
+inline constexpr int IDC_EFF_BAND_TYPE = 6090;
+inline constexpr int IDC_EFF_BAND_BYPASS = 6100;
+// Crossovers.
+inline constexpr int IDC_EFF_HPF_FREQ = 6005;
+inline constexpr int IDC_EFF_LPF_FREQ = 6006;
+inline constexpr int IDC_EFF_HPF_FREQ_SPIN = 6007;
+inline constexpr int IDC_EFF_LPF_FREQ_SPIN = 6008;
+inline constexpr int IDC_EFF_ALL_BYPASS = 2166;
+inline constexpr int IDC_EFF_GRAPH = 6001;

@@ -2,7 +2,7 @@
 // to DIR/main-<language>-page<NN>.png, and the busy notice, the About box and the Connect dialog to
 // DIR/busy-<language>.png, DIR/about-<language>.png and DIR/connect-<language>.png, and the preset-group
 // dialog in both modes to DIR/presets-<call|save>-<language>.png and the settings dialog to
-// DIR/settings-<language>.png.
+// DIR/settings-<language>.png. The pages show a tuned program.
 #include "app/AboutDlg.h"
 #include "app/Audio.h"
 #include "app/AudioView.h"
@@ -11,6 +11,7 @@
 #include "app/ConnectDlg.h"
 #include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
+#include "app/tool/ScreenshotProgram.h"
 #include "model/DataDefine.h"
 #include "platform/Language.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         return 1;
     }
     CAudioView* view = theApp.View();
+    TuneScreenshotProgram(*view->m_pAudioData);
     int written = 0;
     const auto save = [&](QWidget* w, const QString& file) {
         if (!w->grab().save(file))

@@ -12,6 +12,7 @@
 #include "platform/LinkSettings.h"
 #include "res/BitmapSet.h"
 #include "res/resource.h"
+#include "support/EventWait.h"
 #include "support/RecordingNotifier.h"
 #include "link/Command.h"
 #include "model/SystemTables.h"
@@ -55,6 +56,18 @@ protected:
     }
 
     void ClickConnect() { QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton); }
+
+    // Shows the view, connects it over TCP to `port` on loopback and waits until the program has been read.
+    void ConnectOverLoopback(quint16 port)
+    {
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0});
+        g_strNetIp = QStringLiteral("127.0.0.1");
+        g_nNetPort = port;
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0; }, 30000));
+    }
 
     NotifierGuard notifier;
     CAudioDoc doc;

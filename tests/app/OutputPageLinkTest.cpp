@@ -33,14 +33,7 @@ TEST_F(OutputPageLink, AGainTypedOnALinkedOutputReachesTheProcessorOnBoth)
 {
     peer::CPeerTcpServer server{core};
     ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-    ShowView(kLinkNet, ConnectChoice{true, {}, 0});
-    g_strNetIp = QStringLiteral("127.0.0.1");
-    g_nNetPort = server.Port();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-
-    ClickConnect();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(ConnectOverLoopback(server.Port()));
     view->LinkOutputs(4, 5);
     ASSERT_EQ(g_eqLink[4], g_eqLink[5]);
     view->SelectPage(8);

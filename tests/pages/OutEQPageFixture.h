@@ -1,118 +1,27 @@
-// The output EQ page in a shown, active window, bound to its own program, with helpers that act as the user
-// does: typing into an edit and pressing Enter, clicking, picking a list item with the keys.
+// The output EQ page in a shown, active window, bound to its own program, with the output helpers; the link
+// tables are reset around each test.
 #pragma once
 
-#include "model/Audio_Data.h"
+#include "LivePageFixture.h"
+
 #include "model/Audio_OutData.h"
-#include "model/ChangeScan.h"
-#include "model/DataDefine.h"
-#include "model/DeviceFrame.h"
-#include "pages/NumEdit.h"
-#include "pages/NumSpin.h"
 #include "pages/VeltroOutEQDlg.h"
-#include "platform/CtrlId.h"
-#include "platform/Language.h"
-#include "res/BitmapSet.h"
-#include "pages/PageHost.h"
-#include "support/RecordingNotifier.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QComboBox>
-#include <QTest>
-
-class OutEQPageTest : public ::testing::Test
+class OutEQPageTest : public LivePageTest<CVeltroOutEQDlg>
 {
 public:
     void SetUp() override
     {
-        InstallBitmapSet();
-        g_nLanguage = 0;
         data.ResetOutputLinks();
-        page = new CVeltroOutEQDlg(&window);
-        page->Bind(&data, &selection, &host);
-        window.resize(978, 552);
-        page->setGeometry(0, 0, 978, 552);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        LivePageTest::SetUp();
     }
     void TearDown() override
     {
         data.ResetOutputLinks();
         g_nCurOutput = 0;
-        g_nLanguage = 1;
+        LivePageTest::TearDown();
     }
 
-    // Shows output n as the view does, then lets every pending change go, so a test sees only its own.
-    void Show(int output)
-    {
-        selection.nChannel = output;
-        page->RefreshPage();
-        Drain();
-    }
-    void Drain()
-    {
-        for (int i = 0; i < 5000 && GetNextChangeFrame(data)->GetCommand() != CMD_READ_LEVELS; ++i) {
-        }
-    }
-
-    template <class T = QWidget>
-    T* Ctrl(int id) const
-    {
-        return page->findChild<T*>(QStringLiteral("id%1").arg(id));
-    }
     CAudio_OutData* Out(int i) { return data.GetOutData(i); }
     CFilter* Band(int output, int band) { return Out(output)->GetFilter(band); }
-
-    // Types `text` over the edit's text and presses Enter, as a user does.
-    void Type(int editId, const QString& text)
-    {
-        auto* edit = Ctrl<CNumEdit>(editId);
-        ASSERT_NE(edit, nullptr) << editId;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    void Click(int id)
-    {
-        QWidget* w = Ctrl(id);
-        ASSERT_NE(w, nullptr) << id;
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
-    // Up arrow of a spin, pressed and released.
-    void SpinUp(int spinId)
-    {
-        QWidget* w = Ctrl(spinId);
-        ASSERT_NE(w, nullptr) << spinId;
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 2));
-    }
-    // Walks a list to item `index` with the arrow keys; each step is a user choice.
-    void Pick(int comboId, int index)
-    {
-        auto* combo = Ctrl<QComboBox>(comboId);
-        ASSERT_NE(combo, nullptr) << comboId;
-        combo->setFocus();
-        // Home and End jump straight to the ends, so no item between is chosen on the way.
-        if (index == 0)
-            QTest::keyClick(combo, Qt::Key_Home);
-        if (index == combo->count() - 1)
-            QTest::keyClick(combo, Qt::Key_End);
-        while (combo->currentIndex() < index)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > index)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
-    QString Text(int editId) { return Ctrl<CNumEdit>(editId)->text(); }
-    bool NothingPending() { return GetNextChangeFrame(data)->GetCommand() == CMD_READ_LEVELS; }
-
-    NotifierGuard notifier;
-    QWidget window;
-    CAudio_Data data;
-    CPageSelection selection;
-    CNoPageHost host;
-    CVeltroOutEQDlg* page = nullptr;
 };
