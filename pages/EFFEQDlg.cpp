@@ -134,7 +134,13 @@ CEFFEQDlg::CEFFEQDlg(QWidget* parent) : CLivePage(parent)
     SetCtrlId(m_graph, IDC_EFF_GRAPH);
     m_graph->setGeometry(Dlu(0, 155, 557, 120));
 
-    // The page keeps the texts of the language it was created in.
+    OnLanguage();
+}
+
+// The whole page follows the language switch, as the other pages do, so a page is never half in one
+// language and half in the other.
+void CEFFEQDlg::OnLanguage()
+{
     if (g_nLanguage == 0)
         SetEnglishTexts();
     else

@@ -39,6 +39,7 @@ public:
 
 protected:
     void OnRefresh() override;
+    void OnLanguage() override;
     int BackgroundId() const override;
     void paintEvent(QPaintEvent* event) override;
     void OnCurvePoint(int filter) override;

@@ -221,16 +221,19 @@ TEST_F(EffectPageTest, TheGraphsReportsReloadTheirRows)
     EXPECT_FALSE(Ctrl<CBitButton>(IDC_EFF_BAND_BUTTON + 2)->IsChecked());
 }
 
-TEST_F(EffectPageTest, TheBypassTextsKeepTheLanguageThePageWasCreatedIn)
+TEST_F(EffectPageTest, TheBypassTextsFollowTheLanguageSwitch)
 {
-    for (int language : {0, 1}) {
-        g_nLanguage = language;
+    for (int created : {0, 1}) {
+        g_nLanguage = created;
         CEFFEQDlg other(&window);
-        g_nLanguage = 1 - language;
-        other.SetLanguage();
-        EXPECT_EQ(other.BypassLabel(), language == 0 ? QStringLiteral("ByPass") : QStringLiteral("旁路"));
-        const auto* button = other.findChild<CBitButton*>(QStringLiteral("id%1").arg(IDC_EFF_ALL_BYPASS));
-        EXPECT_EQ(button->CurrentBitmap(), language == 0 ? IDB_ALL_BYPASS_EN : IDB_ALL_BYPASS_CN);
+        for (int language : {1 - created, created}) {
+            SCOPED_TRACE(testing::Message() << "created " << created << ", now " << language);
+            g_nLanguage = language;
+            other.SetLanguage();
+            EXPECT_EQ(other.BypassLabel(), language == 0 ? QStringLiteral("ByPass") : QStringLiteral("旁路"));
+            const auto* button = other.findChild<CBitButton*>(QStringLiteral("id%1").arg(IDC_EFF_ALL_BYPASS));
+            EXPECT_EQ(button->CurrentBitmap(), language == 0 ? IDB_ALL_BYPASS_EN : IDB_ALL_BYPASS_CN);
+        }
     }
 }
 
