@@ -85,6 +85,7 @@ void CCFStatic::SetAudioData(CAudio_Data* data)
 void CCFStatic::InitGraph()
 {
     ClearUpperVectorState();
+    const Rect oldPlot = m_rcPlot;
     m_rcClient = {0, 0, width(), height()};
     m_rcPlot = {m_rcClient.left + kMarginLeft, m_rcClient.top + kMarginTop, m_rcClient.right - kMarginRight,
                 m_rcClient.bottom - kMarginBottom};
@@ -93,9 +94,11 @@ void CCFStatic::InitGraph()
     if (m_pAudioData)
         m_pAudioData->SetGraphRect(m_rcPlot);
     m_reportTimer.start();
-    // A new layout: every cached layer is drawn again.
-    m_background = QPixmap();
-    m_watermark = QImage();
+    // The pages call this at every refresh; the cached layers are drawn again only for a new layout.
+    if (!(m_rcPlot == oldPlot)) {
+        m_background = QPixmap();
+        m_watermark = QImage();
+    }
     m_bPlotStale = m_bCurveStale = true;
     update();
 }

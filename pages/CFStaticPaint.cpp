@@ -112,6 +112,9 @@ void CCFStatic::paintEvent(QPaintEvent* event)
         p.drawPixmap(0, 0, Background());
     if (m_rcPlot.IsRectEmpty())
         return;
+    // The watermark is drawn into the plot layer: a language switch alone must bring the other text.
+    if (m_bShownAllBypassed && m_nWatermarkLanguage != (g_nLanguage != 0 ? 1 : 0))
+        m_bPlotStale = true;
     if (m_bPlotStale)
         RenderPlot();
     p.drawImage(m_rcPlot.left, m_rcPlot.top, m_plotLayer);

@@ -122,6 +122,10 @@ void CCFStatic::Press(Point p, bool mainOnly)
     if (!m_bOverHandle || !m_pHovered)
         return;
     CFilter& f = *m_pHovered;
+    // A release clears a crossover's hovered flag while the pointer stays on its marker under the move
+    // cursor; a press there drags it again.
+    if (IsCrossover(f) && f.GetMainBox().PtInRect(p))
+        f.SetMainHovered(true);
     if (f.IsMainHovered()) {
         f.SetMainDragged(true);
         f.BeginDrag(p);

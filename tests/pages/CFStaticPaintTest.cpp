@@ -218,3 +218,53 @@ TEST_F(GraphPaint, CurveIsRecomputedOnRedrawNotOnEveryPaint)
     graph->Redraw(-1);
     EXPECT_NE(Shot().copy(plot), before);
 }
+
+// The pages re-text on a language switch without redrawing the graph: the next paint brings the other text.
+TEST_F(GraphPaint, WatermarkFollowsALanguageSwitchAtThePlainRepaint)
+{
+    data.GetInData(0)->SetAllBypass(true);
+    const QRect textBand(465 - 160, 118, 320, 20);
+    // Pixels far apart in colour; the antialiased glow may differ a little between two renderings.
+    const auto far = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor ca(a.pixel(x, y)), cb(b.pixel(x, y));
+                n += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 150;
+            }
+        return n;
+    };
+    QImage shown[2];
+    for (int language : {0, 1}) {
+        g_nLanguage = language;
+        ShowPage(CCFStatic::ModeInput, 0);
+        shown[language] = Shot().copy(textBand);
+    }
+    ASSERT_GT(far(shown[0], shown[1]), 200);
+    for (int language : {0, 1}) {
+        g_nLanguage = language;
+        const QImage now = Shot().copy(textBand); // no Redraw, only a paint
+        EXPECT_LT(far(now, shown[language]), 20) << language;
+        EXPECT_GT(far(now, shown[1 - language]), 200) << language;
+    }
+}
+
+// A page refresh calls InitGraph at an unchanged size: the plot is drawn again from the model, while the
+// frame and axis texts stay cached.
+TEST_F(GraphPaint, InitGraphAtTheSameSizeRendersTheModelAgain)
+{
+    ShowPage(CCFStatic::ModeInput, 0);
+    const QRect plot(35, 10, 930, 290);
+    const QImage flat = Shot();
+    data.GetInData(0)->GetFilter(8)->SetGainIndex(300);
+    ShowPage(CCFStatic::ModeInput, 0);
+    const QImage raised = Shot();
+    EXPECT_NE(raised.copy(plot), flat.copy(plot));
+    EXPECT_EQ(raised.copy(0, 0, 35, 320), flat.copy(0, 0, 35, 320)) << "the level texts";
+    graph->resize(kClientW - 100, kClientH);
+    graph->InitGraph();
+    EXPECT_EQ(graph->GetPlotRect().Width(), 830);
+    const QImage narrow = Shot();
+    EXPECT_EQ(narrow.width(), kClientW - 100);
+    EXPECT_NE(narrow.copy(0, 300, 875, 20), raised.copy(0, 300, 875, 20)) << "frequency texts of the new width";
+}

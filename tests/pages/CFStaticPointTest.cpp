@@ -226,3 +226,33 @@ TEST_F(GraphPoint, WithoutAnOwnerTheReportWaits)
     Tick();
     EXPECT_EQ(Reports(), std::vector<WPARAM>{6});
 }
+
+// The release clears the marker's hovered flag; once the pointer moves on the marker the move cursor
+// shows again, and a press must drag it again, as it does a band.
+TEST_F(GraphPoint, ACrossoverReleasedOverItsMarkerCanBeDraggedAgain)
+{
+    CEQ& eq = Eq(CCFStatic::ModeOutput, 0);
+    Spread(eq);
+    eq.GetHighPass()->SetFreq(100);
+    eq.GetLowPass()->SetFreq(10000);
+    ShowPage(CCFStatic::ModeOutput, 0);
+    CFilter& hp = *eq.GetHighPass();
+    const QPoint start = Centre(hp);
+    const QPoint there = start + QPoint(40, 0);
+    Drag(start, there);
+    const int first = hp.GetFreq();
+    EXPECT_GT(first, 100);
+    const QPoint again = there + QPoint(1, 0);
+    ASSERT_TRUE(hp.GetMainBox().PtInRect({again.x(), again.y()}));
+    Move(again);
+    EXPECT_TRUE(graph->IsOverHandle());
+    EXPECT_EQ(graph->GetHoveredFilter(), &hp);
+    Press(again);
+    EXPECT_TRUE(hp.IsMainDragged());
+    Move(again + QPoint(40, 0));
+    Release(again + QPoint(40, 0));
+    EXPECT_GT(hp.GetFreq(), first) << "the second press dragged it on";
+    EXPECT_FALSE(hp.IsMainDragged());
+    Tick();
+    EXPECT_EQ(Reports(), std::vector<WPARAM>{7});
+}

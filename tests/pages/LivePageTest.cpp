@@ -3,7 +3,10 @@
 #include "model/Audio_Data.h"
 #include "model/DataDefine.h"
 #include "pages/LivePage.h"
+#include "pages/NumEdit.h"
 #include "pages/PageHost.h"
+
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,41 @@ TEST(LivePage, EnterAndEscapeCommitTheFocusedEditAndCloseNothing)
         EXPECT_TRUE(page->isVisible()) << key;
         EXPECT_TRUE(window.isVisible()) << key;
     }
+}
+
+// A numeric edit on a shown page: the typed value reaches the page once by Enter or Escape, the page stays.
+TEST(LivePage, EnterAndEscapeTakeATypedNumericValueOnce)
+{
+    NotifierGuard notifier;
+    QWidget window;
+    window.resize(300, 200);
+    ProbePage* page = new ProbePage(&window);
+    page->setGeometry(0, 0, 300, 200);
+    auto* edit = new CNumEdit(page);
+    edit->setGeometry(10, 40, 60, 20);
+    edit->SetRange(0, 99);
+    edit->SetKind(NumPercent);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    int value = 10;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        ++value;
+        QSignalSpy changed(edit, &CNumEdit::userChanged);
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(value));
+        QTest::keyClick(edit, key);
+        EXPECT_EQ(edit->GetValue(), value) << key;
+        EXPECT_EQ(edit->text(), QString::number(value) + "%") << key;
+        // Leaving the box after the key commits nothing twice.
+        page->setFocus();
+        EXPECT_EQ(changed.count(), 1) << key;
+        EXPECT_TRUE(window.isVisible()) << key;
+    }
+    EXPECT_TRUE(notifier.rec->boxes.empty());
 }
 
 } // namespace
