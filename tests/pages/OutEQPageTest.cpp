@@ -420,6 +420,15 @@ TEST_F(OutEQPageTest, ControlsLieWhereTheTemplatePutsThem)
     EXPECT_EQ(Ctrl(IDC_OUT_GRAPH)->size(), DluRect(0, 155, 557, 120, DluFont::Other).size());
 }
 
+TEST_F(OutEQPageTest, TheGraphShowsTheOutputOfThePage)
+{
+    for (int output : {3, 6}) {
+        Show(output);
+        EXPECT_EQ(page->Graph()->GetMode(), CCFStatic::ModeOutput);
+        EXPECT_EQ(page->Graph()->GetOutputIndex(), output);
+    }
+}
+
 TEST_F(OutEQPageTest, NoControlCoversAnother)
 {
     Band(0, 6)->SetType(FilterHighShelf);
