@@ -50,14 +50,14 @@ CCrossoverBlock::Controls CCrossoverBlock::CreateRow(QWidget* page, const Crosso
         for (int code = 0; code < kXoverSlopeCount; ++code)
             c.slope->addItem(Text(XoverSlopeListName(code)));
         c.slope->setGeometry(place(spec.slopeRect));
-        connect(c.slope, &QComboBox::activated, this, [this, highPass] { OnSlope(highPass); });
+        connect(c.slope, &QComboBox::activated, this, [this, highPass] { OnCombo(highPass, XoverEdit::Slope); });
     }
     if (spec.kind != 0) {
         c.kind = new QComboBox(page);
         SetCtrlId(c.kind, spec.kind);
         FillKinds(c.kind);
         c.kind->setGeometry(place(spec.kindRect));
-        connect(c.kind, &QComboBox::activated, this, [this, highPass] { OnKind(highPass); });
+        connect(c.kind, &QComboBox::activated, this, [this, highPass] { OnCombo(highPass, XoverEdit::Kind); });
     }
     return c;
 }
@@ -147,22 +147,16 @@ void CCrossoverBlock::OnFreq(bool highPass)
     emit crossoverEdited(highPass, XoverEdit::Freq, freq);
 }
 
-void CCrossoverBlock::OnSlope(bool highPass)
+void CCrossoverBlock::OnCombo(bool highPass, XoverEdit what)
 {
     CFilter* f = Filter(highPass);
-    const int slope = Row(highPass).slope->currentIndex();
-    if (f == nullptr || slope < 0)
+    const QComboBox* combo = what == XoverEdit::Slope ? Row(highPass).slope : Row(highPass).kind;
+    const int code = combo->currentIndex();
+    if (f == nullptr || code < 0)
         return;
-    f->SetSlope(slope);
-    emit crossoverEdited(highPass, XoverEdit::Slope, slope);
-}
-
-void CCrossoverBlock::OnKind(bool highPass)
-{
-    CFilter* f = Filter(highPass);
-    const int kind = Row(highPass).kind->currentIndex();
-    if (f == nullptr || kind < 0)
-        return;
-    f->SetXoverKind(kind);
-    emit crossoverEdited(highPass, XoverEdit::Kind, kind);
+    if (what == XoverEdit::Slope)
+        f->SetSlope(code);
+    else
+        f->SetXoverKind(code);
+    emit crossoverEdited(highPass, what, code);
 }

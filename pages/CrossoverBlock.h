@@ -93,8 +93,8 @@ private:
     void LoadRow(bool highPass);
 
     void OnFreq(bool highPass);
-    void OnSlope(bool highPass);
-    void OnKind(bool highPass);
+    // A slope or kind chosen from its list.
+    void OnCombo(bool highPass, XoverEdit what);
 
     Controls m_hpRow;
     Controls m_lpRow;

@@ -217,7 +217,7 @@ void CEFFEQDlg::paintEvent(QPaintEvent* event)
                         kRowY[static_cast<std::size_t>(r.row)] - kEditHeight - 1, kSliderWidth - kEditWidth - 2,
                         kEditHeight, kLabelLeft});
     DrawPageLabels(p, rows, kFont);
-    // The bypass column's heading is the bypass label, in the language the page was created in.
+    // The bypass column's heading is the bypass label.
     const QByteArray bypass = m_strBypass.toUtf8();
     const PageLabel heading{bypass.constData(), bypass.constData(), 492, 14, 32, 11, kLabelCentre};
     DrawPageLabels(p, std::span(&heading, 1), kFont);

@@ -1,7 +1,7 @@
 // Effect page: the fourteen echo and reverb parameters of the effect channel, each with a slider, an edit
 // and a spin; the effect's three equaliser bands (always PEQ: their type is shown, not edited), its
-// high-pass and low-pass, All Bypass and the response graph in effect mode. The bypass captions and the All
-// Bypass faces keep the language the page was created in; the labels follow the language at every paint.
+// high-pass and low-pass, All Bypass and the response graph in effect mode. The bypass caption and the All
+// Bypass faces follow the language switch; the labels are drawn in the language of each paint.
 #pragma once
 
 #include "pages/BandRowStrip.h"

@@ -45,7 +45,7 @@ BandRowLayout BandLayout()
     l.gain = {411, 37};
     l.type = {458, 42};
     l.bypass = {516, 16};
-    l.bypassTop = 1;
+    l.bypassTop = 0;
     l.bypassHeight = 10;
     return l;
 }

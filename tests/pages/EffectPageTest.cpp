@@ -21,36 +21,30 @@ public:
     CFilter* Band(int i) { return Effect()->GetFilter(i); }
     bool FlagOfByte(int byte) { return byte < 8 ? Effect()->IsItem19Changed() : Effect()->IsItem20Changed(); }
     bool OtherFlag(int byte) { return byte < 8 ? Effect()->IsItem20Changed() : Effect()->IsItem19Changed(); }
-    // A press on the slider's right end steps it one toward the pointer.
-    static void StepSliderRight(CBitmapSlider* slider)
-    {
-        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(EffectPageTest, EveryParameterReachesItsByteThroughSpinAndSlider)
 {
-    // Each row's edit, spin and slider ids and the byte it owns.
+    // Each row's edit, spin and slider ids, the byte it owns, its maximum and its display kind.
     struct Ids
     {
-        int edit, spin, slider, byte;
+        int edit, spin, slider, byte, max, kind;
     };
     const std::array<Ids, CEFFEQDlg::kParamRows> ids = {{
-        {IDC_EFF_REVERB_DIRECT, IDC_EFF_REVERB_DIRECT_SPIN, IDC_EFF_REVERB_DIRECT_SLIDER, 0},
-        {IDC_EFF_REVERB_PREDELAY, IDC_EFF_REVERB_PREDELAY_SPIN, IDC_EFF_REVERB_PREDELAY_SLIDER, 2},
-        {IDC_EFF_REVERB_TIME, IDC_EFF_REVERB_TIME_SPIN, IDC_EFF_REVERB_TIME_SLIDER, 1},
-        {IDC_EFF_REVERB_HIDAMP, IDC_EFF_REVERB_HIDAMP_SPIN, IDC_EFF_REVERB_HIDAMP_SLIDER, 3},
-        {IDC_EFF_REVERB_VOLUME, IDC_EFF_REVERB_VOLUME_SPIN, IDC_EFF_REVERB_VOLUME_SLIDER, 4},
-        {IDC_EFF_ECHO_DELAY_L, IDC_EFF_ECHO_DELAY_L_SPIN, IDC_EFF_ECHO_DELAY_L_SLIDER, 8},
-        {IDC_EFF_ECHO_PREDELAY_L, IDC_EFF_ECHO_PREDELAY_L_SPIN, IDC_EFF_ECHO_PREDELAY_L_SLIDER, 9},
-        {IDC_EFF_ECHO_REPEAT_L, IDC_EFF_ECHO_REPEAT_L_SPIN, IDC_EFF_ECHO_REPEAT_L_SLIDER, 10},
-        {IDC_EFF_ECHO_DIRECT, IDC_EFF_ECHO_DIRECT_SPIN, IDC_EFF_ECHO_DIRECT_SLIDER, 15},
-        {IDC_EFF_ECHO_VOLUME, IDC_EFF_ECHO_VOLUME_SPIN, IDC_EFF_ECHO_VOLUME_SLIDER, 11},
-        {IDC_EFF_ECHO_DELAY_R, IDC_EFF_ECHO_DELAY_R_SPIN, IDC_EFF_ECHO_DELAY_R_SLIDER, 12},
-        {IDC_EFF_ECHO_PREDELAY_R, IDC_EFF_ECHO_PREDELAY_R_SPIN, IDC_EFF_ECHO_PREDELAY_R_SLIDER, 13},
-        {IDC_EFF_ECHO_REPEAT_R, IDC_EFF_ECHO_REPEAT_R_SPIN, IDC_EFF_ECHO_REPEAT_R_SLIDER, 14},
-        {IDC_EFF_ECHO_HIDAMP, IDC_EFF_ECHO_HIDAMP_SPIN, IDC_EFF_ECHO_HIDAMP_SLIDER, 7},
+        {IDC_EFF_REVERB_DIRECT, IDC_EFF_REVERB_DIRECT_SPIN, IDC_EFF_REVERB_DIRECT_SLIDER, 0, 99, NumPercent},
+        {IDC_EFF_REVERB_PREDELAY, IDC_EFF_REVERB_PREDELAY_SPIN, IDC_EFF_REVERB_PREDELAY_SLIDER, 2, 100, NumPercent},
+        {IDC_EFF_REVERB_TIME, IDC_EFF_REVERB_TIME_SPIN, IDC_EFF_REVERB_TIME_SLIDER, 1, 60, NumSeconds},
+        {IDC_EFF_REVERB_HIDAMP, IDC_EFF_REVERB_HIDAMP_SPIN, IDC_EFF_REVERB_HIDAMP_SLIDER, 3, 50, NumTenths},
+        {IDC_EFF_REVERB_VOLUME, IDC_EFF_REVERB_VOLUME_SPIN, IDC_EFF_REVERB_VOLUME_SLIDER, 4, 99, NumPercent},
+        {IDC_EFF_ECHO_DELAY_L, IDC_EFF_ECHO_DELAY_L_SPIN, IDC_EFF_ECHO_DELAY_L_SLIDER, 8, 250, NumMs},
+        {IDC_EFF_ECHO_PREDELAY_L, IDC_EFF_ECHO_PREDELAY_L_SPIN, IDC_EFF_ECHO_PREDELAY_L_SLIDER, 9, 250, NumMs},
+        {IDC_EFF_ECHO_REPEAT_L, IDC_EFF_ECHO_REPEAT_L_SPIN, IDC_EFF_ECHO_REPEAT_L_SLIDER, 10, 99, NumPercent},
+        {IDC_EFF_ECHO_DIRECT, IDC_EFF_ECHO_DIRECT_SPIN, IDC_EFF_ECHO_DIRECT_SLIDER, 15, 99, NumPercent},
+        {IDC_EFF_ECHO_VOLUME, IDC_EFF_ECHO_VOLUME_SPIN, IDC_EFF_ECHO_VOLUME_SLIDER, 11, 99, NumPercent},
+        {IDC_EFF_ECHO_DELAY_R, IDC_EFF_ECHO_DELAY_R_SPIN, IDC_EFF_ECHO_DELAY_R_SLIDER, 12, 250, NumMs},
+        {IDC_EFF_ECHO_PREDELAY_R, IDC_EFF_ECHO_PREDELAY_R_SPIN, IDC_EFF_ECHO_PREDELAY_R_SLIDER, 13, 250, NumMs},
+        {IDC_EFF_ECHO_REPEAT_R, IDC_EFF_ECHO_REPEAT_R_SPIN, IDC_EFF_ECHO_REPEAT_R_SLIDER, 14, 99, NumPercent},
+        {IDC_EFF_ECHO_HIDAMP, IDC_EFF_ECHO_HIDAMP_SPIN, IDC_EFF_ECHO_HIDAMP_SLIDER, 7, 50, NumTenths},
     }};
     EffectFields fields;
     for (int b = 0; b < kEffectParamCount; ++b)
@@ -64,6 +58,13 @@ TEST_F(EffectPageTest, EveryParameterReachesItsByteThroughSpinAndSlider)
         auto* slider = Ctrl<CBitmapSlider>(c.slider);
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->GetPos(), 10 + c.byte);
+        int lo = -1, hi = -1;
+        Ctrl<CNumSpin>(c.spin)->GetRange(lo, hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, c.max);
+        EXPECT_EQ(slider->GetRangeMin(), 0);
+        EXPECT_EQ(slider->GetRangeMax(), c.max);
+        EXPECT_EQ(Ctrl<CNumEdit>(c.edit)->GetKind(), c.kind);
 
         SpinUp(c.spin);
         EXPECT_EQ(Effect()->GetParam(c.byte), 11 + c.byte);
@@ -72,7 +73,7 @@ TEST_F(EffectPageTest, EveryParameterReachesItsByteThroughSpinAndSlider)
         EXPECT_FALSE(OtherFlag(c.byte));
         Drain();
 
-        StepSliderRight(slider);
+        StepSlider(c.slider, true);
         EXPECT_EQ(Effect()->GetParam(c.byte), 12 + c.byte);
         EXPECT_EQ(Ctrl<CNumSpin>(c.spin)->GetPos(), 12 + c.byte) << "the slider moves the edit";
         EXPECT_TRUE(FlagOfByte(c.byte));
@@ -235,6 +236,12 @@ TEST_F(EffectPageTest, TheBypassTextsFollowTheLanguageSwitch)
             EXPECT_EQ(button->CurrentBitmap(), language == 0 ? IDB_ALL_BYPASS_EN : IDB_ALL_BYPASS_CN);
         }
     }
+}
+
+TEST_F(EffectPageTest, NoControlCoversAnother)
+{
+    Show(0);
+    ExpectNothingOverlaps();
 }
 
 } // namespace

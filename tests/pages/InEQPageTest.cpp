@@ -320,4 +320,14 @@ TEST_F(InEQPageTest, TheGraphShowsTheInputOfThePage)
     EXPECT_EQ(page->Graph()->GetInputIndex(), kInputC);
 }
 
+TEST_F(InEQPageTest, NoControlCoversAnother)
+{
+    Band(kInputC, 2)->SetType(FilterHighShelf);
+    for (int channel : {kMusic, kMic}) {
+        SCOPED_TRACE(channel);
+        Show(channel);
+        ExpectNothingOverlaps();
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/ChangeScan.h"
 #include "model/DataDefine.h"
 #include "model/DeviceFrame.h"
+#include "controls/BitmapSlider.h"
 #include "pages/NumEdit.h"
 #include "pages/NumSpin.h"
 #include "platform/CtrlId.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
+
+#include <vector>
 
 template <class Page>
 class LivePageTest : public ::testing::Test
@@ -99,6 +102,29 @@ public:
             QTest::keyClick(combo, Qt::Key_Up);
     }
     QString Text(int editId) { return Ctrl<CNumEdit>(editId)->text(); }
+    // A press near one end of a slider steps it one toward the pointer.
+    void StepSlider(int sliderId, bool right)
+    {
+        auto* slider = Ctrl<CBitmapSlider>(sliderId);
+        ASSERT_NE(slider, nullptr) << sliderId;
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(right ? slider->width() - 2 : 1, slider->height() / 2));
+        QApplication::processEvents();
+    }
+    // No two controls the page shows cover one another, and each lies inside the page.
+    void ExpectNothingOverlaps()
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : page->template findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown.push_back(w);
+        ASSERT_GT(shown.size(), 10u);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(page->rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
+        }
+    }
 
     NotifierGuard notifier;
     QWidget window;

@@ -4,8 +4,11 @@
 #include "OutEQPageFixture.h"
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/ButtonRadio.h"
 #include "pages/CFStatic.h"
+#include "model/SystemTables.h"
+#include "platform/Dlu.h"
 #include "res/resource.h"
 
 #include <QSignalSpy>
@@ -86,6 +89,14 @@ TEST_F(OutEQPageTest, EachEditLandsInItsFieldAndFlag)
          [](CAudio_OutData& o) { return o.GetLimitAttack() == 10 && o.IsItem1Changed(); }},
         {"release arrow", [](OutEQPageTest& t) { t.SpinUp(IDC_OUT_RELEASE_SPIN); },
          [](CAudio_OutData& o) { return o.GetLimitRelease() == 1 && o.IsItem1Changed(); }},
+        {"music slider", [](OutEQPageTest& t) { t.StepSlider(IDC_OUT_MUSIC_SLIDER, true); },
+         [](CAudio_OutData& o) { return o.GetMusicLevel() == 1 && o.IsItem3Changed(); }},
+        {"mic slider", [](OutEQPageTest& t) { t.StepSlider(IDC_OUT_MIC_SLIDER, true); },
+         [](CAudio_OutData& o) { return o.GetMicLevel() == 99 && o.IsItem3Changed(); }},
+        {"gain slider", [](OutEQPageTest& t) { t.StepSlider(IDC_OUT_GAIN_SLIDER, true); },
+         [](CAudio_OutData& o) { return o.GetGain() == 41 && o.IsItem1Changed(); }},
+        {"delay slider", [](OutEQPageTest& t) { t.StepSlider(IDC_OUT_DELAY_SLIDER, true); },
+         [](CAudio_OutData& o) { return o.GetDelay() == 1 && o.IsItem1Changed(); }},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +195,33 @@ TEST_F(OutEQPageTest, EveryEqualiserEditOnOutputFourReachesOutputFiveAndNoOther)
          [](CAudio_OutData& o) { return o.GetHighPass()->GetFreq() == 150; }},
         {"high-pass kind", none, [](OutEQPageTest& t) { t.Pick(IDC_OUT_HPF_KIND, XoverButterworth); },
          [](CAudio_OutData& o) { return o.GetHighPass()->GetXoverKind() == XoverButterworth; }},
+        {"high-pass slope", none, [](OutEQPageTest& t) { t.Pick(IDC_OUT_HPF_SLOPE, 3); },
+         [](CAudio_OutData& o) { return o.GetHighPass()->GetSlope() == 3; }},
+        {"low-pass frequency", none, [](OutEQPageTest& t) { t.Type(IDC_OUT_LPF_FREQ, "9000"); },
+         [](CAudio_OutData& o) { return o.GetLowPass()->GetFreq() == 9000; }},
+        {"low-pass kind", none, [](OutEQPageTest& t) { t.Pick(IDC_OUT_LPF_KIND, XoverBessel); },
+         [](CAudio_OutData& o) { return o.GetLowPass()->GetXoverKind() == XoverBessel; }},
         {"low-pass slope", none, [](OutEQPageTest& t) { t.Pick(IDC_OUT_LPF_SLOPE, 2); },
          [](CAudio_OutData& o) { return o.GetLowPass()->GetSlope() == 2; }},
+        {"graph drag of the high-pass", none,
+         [](OutEQPageTest& t) {
+             t.Out(4)->GetHighPass()->SetFreq(140);
+             SendWinMessage(t.page, WM_GRAPH_POINT_MOVED, CAudio_OutData::kHighPassIndex, 0);
+         },
+         [](CAudio_OutData& o) { return o.GetHighPass()->GetFreq() == 140; }},
+        {"graph drag of the low-pass", none,
+         [](OutEQPageTest& t) {
+             t.Out(4)->GetLowPass()->SetFreq(7000);
+             SendWinMessage(t.page, WM_GRAPH_POINT_MOVED, CAudio_OutData::kLowPassIndex, 0);
+         },
+         [](CAudio_OutData& o) { return o.GetLowPass()->GetFreq() == 7000; }},
+        {"graph drag of a gain",
+         [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 1)->SetGainIndex(230); },
+         [](OutEQPageTest& t) {
+             t.Band(4, 1)->SetGainIndex(160);
+             SendWinMessage(t.page, WM_GRAPH_POINT_MOVED, 1, 0);
+         },
+         [](CAudio_OutData& o) { return o.GetFilter(1)->GetGainIndex() == 160 && !o.GetFilter(1)->IsBypassed(); }},
         {"All Bypass",
          [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 0)->SetGainIndex(230); },
          [](OutEQPageTest& t) { t.Click(IDC_OUT_ALL_BYPASS); },
@@ -325,10 +361,114 @@ TEST_F(OutEQPageTest, TheDelayUnitCyclesBackToMillisecondsAndADistanceStaysInThe
     EXPECT_EQ(page->DelayUnit(), 0);
     EXPECT_TRUE(NothingPending()) << "changing the unit changes no value";
 
-    Click(IDC_OUT_DELAY_UNIT); // metres
-    Type(IDC_OUT_DELAY, "300");
-    EXPECT_LE(Out(0)->GetDelay(), kDelayMax);
-    EXPECT_GE(Out(0)->GetDelay(), 0);
+    // A distance beyond the delay line stops at its end, in metres and in feet.
+    for (const char* far : {"300", "3000"}) {
+        SCOPED_TRACE(far);
+        Click(IDC_OUT_DELAY_UNIT);
+        Out(0)->SetDelay(100);
+        Show(0);
+        Type(IDC_OUT_DELAY, QString::fromLatin1(far));
+        EXPECT_EQ(Out(0)->GetDelay(), kDelayMax);
+        EXPECT_EQ(Ctrl<CBitmapSlider>(IDC_OUT_DELAY_SLIDER)->GetPos(), kDelayMax);
+        EXPECT_EQ(Ctrl<CNumSpin>(IDC_OUT_DELAY_SPIN)->GetPos(), kDelayMax);
+    }
+    EXPECT_EQ(page->DelayUnit(), NumDelayFeet);
+}
+
+TEST_F(OutEQPageTest, TheDelayUnitButtonWearsTheFaceOfItsUnit)
+{
+    Show(0);
+    auto* button = Ctrl<CBitButton>(IDC_OUT_DELAY_UNIT);
+    // Each unit has a pair of faces (normal, then hover and down); the pointer still rests on the button.
+    for (UINT unit : {1u, 2u, 0u}) {
+        Click(IDC_OUT_DELAY_UNIT);
+        EXPECT_EQ((button->CurrentBitmap() - IDB_DELAY_UNIT) / 2, unit);
+    }
+}
+
+// The template's places, in its dialog units: each control's top-left corner.
+TEST_F(OutEQPageTest, ControlsLieWhereTheTemplatePutsThem)
+{
+    Show(0);
+    struct Place
+    {
+        int id, x, y;
+    };
+    std::vector<Place> places = {
+        {IDC_OUT_MUSIC_SLIDER, 54, 3},  {IDC_OUT_MIC_SLIDER, 54, 16}, {IDC_OUT_GAIN_SLIDER, 54, 29},
+        {IDC_OUT_DELAY_SLIDER, 54, 42}, {IDC_OUT_MUSIC, 170, 3},      {IDC_OUT_MIC, 170, 16},
+        {IDC_OUT_GAIN, 170, 29},        {IDC_OUT_DELAY, 170, 42},     {IDC_OUT_MUSIC_ON, 210, 3},
+        {IDC_OUT_MIC_ON, 210, 16},      {IDC_OUT_DELAY_UNIT, 210, 43}, {IDC_OUT_HPF_FREQ, 44, 74},
+        {IDC_OUT_HPF_SLOPE, 106, 74},   {IDC_OUT_HPF_KIND, 162, 74},  {IDC_OUT_LPF_FREQ, 44, 90},
+        {IDC_OUT_LPF_SLOPE, 106, 90},   {IDC_OUT_LPF_KIND, 162, 90},  {IDC_OUT_THRESHOLD, 44, 130},
+        {IDC_OUT_ATTACK, 106, 130},     {IDC_OUT_RELEASE, 159, 130},  {IDC_OUT_ALL_BYPASS, 509, 127},
+        {IDC_OUT_GRAPH, 0, 155},
+    };
+    for (int r = 0; r < CVeltroOutEQDlg::kRows; ++r) {
+        const int y = 25 + 15 * r;
+        for (const Place& p : {Place{IDC_OUT_BAND_BUTTON + r, 281, y}, Place{IDC_OUT_BAND_FREQ + r, 308, y},
+                               Place{IDC_OUT_BAND_Q + r, 362, y}, Place{IDC_OUT_BAND_SLOPE + r, 362, y},
+                               Place{IDC_OUT_BAND_GAIN + r, 411, y}, Place{IDC_OUT_BAND_TYPE + r, 458, y},
+                               Place{IDC_OUT_BAND_BYPASS + r, 516, y}})
+            places.push_back(p);
+    }
+    for (const Place& p : places)
+        EXPECT_EQ(Ctrl(p.id)->pos(), DluRect(p.x, p.y, 0, 0, DluFont::Other).topLeft()) << p.id;
+    // The release edit with its arrows spans the template's 59 units; the graph its 557 by 120.
+    const QRect release = Ctrl(IDC_OUT_RELEASE)->geometry().united(Ctrl(IDC_OUT_RELEASE_SPIN)->geometry());
+    EXPECT_EQ(release.width(), DluX(59, DluFont::Other));
+    EXPECT_EQ(Ctrl(IDC_OUT_GRAPH)->size(), DluRect(0, 155, 557, 120, DluFont::Other).size());
+}
+
+TEST_F(OutEQPageTest, TheGraphShowsTheOutputOfThePage)
+{
+    for (int output : {3, 6}) {
+        Show(output);
+        EXPECT_EQ(page->Graph()->GetMode(), CCFStatic::ModeOutput);
+        EXPECT_EQ(page->Graph()->GetOutputIndex(), output);
+    }
+}
+
+TEST_F(OutEQPageTest, NoControlCoversAnother)
+{
+    Band(0, 6)->SetType(FilterHighShelf);
+    for (int output : {0, 4}) {
+        SCOPED_TRACE(output);
+        Show(output);
+        ExpectNothingOverlaps();
+    }
+}
+
+TEST_F(OutEQPageTest, AllBypassOnTheCentreOutputCoversItsHiddenBandsToo)
+{
+    for (int b = 0; b < CAudio_OutData::kBandCount; ++b)
+        Band(2, b)->SetGainIndex(240);
+    Show(2);
+    Click(IDC_OUT_ALL_BYPASS);
+    for (int b = 0; b < CAudio_OutData::kBandCount; ++b)
+        EXPECT_TRUE(Band(2, b)->IsBypassed()) << b;
+    Click(IDC_OUT_ALL_BYPASS);
+    for (int b = 0; b < CAudio_OutData::kBandCount; ++b)
+        EXPECT_EQ(Band(2, b)->GetGainIndex(), 240) << b;
+}
+
+TEST_F(OutEQPageTest, TheProcessorsModeLocksTheEqualiser)
+{
+    const BYTE saved = g_sysSettings[kSysModeByte];
+    Show(0);
+    const std::vector<int> locked = {IDC_OUT_BAND_FREQ + 1, IDC_OUT_BAND_Q_SPIN + 2, IDC_OUT_BAND_GAIN + 3,
+                                     IDC_OUT_BAND_BYPASS + 4, IDC_OUT_HPF_FREQ, IDC_OUT_LPF_KIND,
+                                     IDC_OUT_HPF_SLOPE, IDC_OUT_GRAPH};
+    g_sysSettings[kSysModeByte] = 1;
+    page->EnableByMode();
+    for (int id : locked)
+        EXPECT_FALSE(Ctrl(id)->isEnabled()) << id;
+    EXPECT_TRUE(Ctrl(IDC_OUT_GAIN)->isEnabled()) << "levels are not the equaliser";
+    g_sysSettings[kSysModeByte] = 0;
+    page->EnableByMode();
+    for (int id : locked)
+        EXPECT_TRUE(Ctrl(id)->isEnabled()) << id;
+    g_sysSettings[kSysModeByte] = saved;
 }
 
 } // namespace
