@@ -263,8 +263,10 @@ void CSetupDlg::SetLanguageTexts()
 void CSetupDlg::LoadValues()
 {
     for (int ch = 0; ch < 3; ++ch) {
-        MaxRow(ch)->SetValue(Held(g_sysSettings[kMaxByte[ch]], kVolumeMax));
-        StartRow(ch)->SetValue(Held(g_sysSettings[StartByte(ch)], kVolumeMax));
+        const int max = Held(g_sysSettings[kMaxByte[ch]], kVolumeMax);
+        MaxRow(ch)->SetValue(max);
+        // The dialog's rule holds for device values too: a start above its maximum is shown at the maximum.
+        StartRow(ch)->SetValue(std::min(Held(g_sysSettings[StartByte(ch)], kVolumeMax), max));
     }
     m_gate->SetValue(Held(m_data.GetEffectData(0)->GetNoiseGate(), kNoiseGateMax));
     m_decay->SetValue(Held(m_data.GetInData(kInputC)->GetAutoDecay(), kAutoDecayMax));

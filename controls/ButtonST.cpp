@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <map>
+#include <utility>
+
 CButtonST::CButtonST(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -55,20 +58,34 @@ void CButtonST::SizeToContent()
         resize(pm.size());
 }
 
+namespace {
+
+// The picture with its key colour made transparent. Every button showing the same bitmap with the same key
+// shares one copy, made at its first paint; a bitmap painted anew (another bitmap set) gets a new copy.
+QPixmap KeyedOut(const QPixmap& pm, QRgb key)
+{
+    static std::map<std::pair<qint64, QRgb>, QPixmap> cache;
+    const std::pair<qint64, QRgb> slot(pm.cacheKey(), key & 0xFFFFFF);
+    if (const auto it = cache.find(slot); it != cache.end())
+        return it->second;
+    QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) == 255 && (line[x] & 0xFFFFFF) == slot.second)
+                line[x] = 0;
+    }
+    return cache.emplace(slot, QPixmap::fromImage(image)).first->second;
+}
+
+} // namespace
+
 QPixmap CButtonST::CurrentPicture() const
 {
     const QPixmap pm = Bitmap(CurrentBitmap());
     if (pm.isNull())
         return pm;
-    const QRgb key = FromColorRef(m_hover ? m_overKey : m_awayKey).rgb();
-    QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) == 255 && (line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
-                line[x] = 0;
-    }
-    return QPixmap::fromImage(image);
+    return KeyedOut(pm, FromColorRef(m_hover ? m_overKey : m_awayKey).rgb());
 }
 
 QSize CButtonST::sizeHint() const

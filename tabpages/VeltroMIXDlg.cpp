@@ -39,6 +39,7 @@ constexpr int kSelectorId = 5418;
 constexpr int kColumn = 170;
 constexpr int kLeft = (1010 - CVeltroMIXDlg::kColumnCount * kColumn) / 2;
 constexpr int kSelectorTop = 12;
+constexpr int kSelectorWidth = 73;
 constexpr int kColumnTop = 64;
 constexpr int kSwitchWidth = 40, kSwitchHeight = 22;
 
@@ -49,7 +50,9 @@ CVeltroMIXDlg::CVeltroMIXDlg(QWidget* parent) : CBlockPage(parent)
     for (int j = 0; j < kSelectorCount; ++j) {
         auto* selector = new CXPButton(this);
         SetCtrlId(selector, kSelectorId + j);
-        selector->setGeometry(kLeft + 20 + j * (kColumnCount * kColumn - 40) / kSelectorCount, kSelectorTop, 73, 36);
+        // Spread over the columns with the same margin at both ends.
+        selector->setGeometry(kLeft + 20 + j * (kColumnCount * kColumn - 40 - kSelectorWidth) / (kSelectorCount - 1),
+                              kSelectorTop, kSelectorWidth, 36);
         connect(selector, &QAbstractButton::clicked, this, [this, j] { OnSelectOutput(j); });
         m_selectors[static_cast<std::size_t>(j)] = selector;
     }

@@ -133,11 +133,17 @@ TEST_F(SettingsOffline, DeviceValuesOutOfRangeAreShownWithinIt)
 {
     g_sysSettings[kSysEffectVolumeByte] = 200;
     g_sysSettings[kSysEffectVolumeByte + 2] = 90;
+    g_sysSettings[kSysMicVolumeByte] = 10;
+    g_sysSettings[kSysMicVolumeByte + 2] = 40;
     g_sysSettings[kSysPanelLockByte] = 7;
     doc.GetData().GetEffectData(0)->SetNoiseGate(180);
     Open([](CSetupDlg& d) {
         EXPECT_EQ(d.MaxRow(CSetupDlg::kEffect)->Value(), 50);
         EXPECT_EQ(d.StartRow(CSetupDlg::kEffect)->Value(), 50);
+        // A start the processor holds above its maximum is shown at the maximum, as the dialog's own rule.
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMic)->Value(), 10);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMic)->Value(), 10);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMic)->Slider()->GetPos(), 10);
         EXPECT_LE(d.NoiseGateRow()->Value(), 100);
         for (int id : {1131, 1132, 1133})
             EXPECT_FALSE(Control<QAbstractButton>(d, id)->isChecked()) << id;

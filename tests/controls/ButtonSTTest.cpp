@@ -84,4 +84,19 @@ TEST_F(ButtonSTTest, HoldingShiftsThePictureDownAndAClickNotifiesOnce)
     EXPECT_EQ(Shot(), up);
 }
 
+TEST_F(ButtonSTTest, ButtonsShowingOnePictureShareItsKeyedCopy)
+{
+    CButtonST other(&parent);
+    other.SetBitmaps(IDB_QUICK_CALL_EN_OVER, 0xFF00FF, IDB_QUICK_CALL_EN_AWAY, 0);
+    const qint64 shared = button->CurrentPicture().cacheKey();
+    EXPECT_EQ(other.CurrentPicture().cacheKey(), shared) << "made once for every button";
+    EXPECT_EQ(button->CurrentPicture().cacheKey(), shared) << "and once for every paint";
+    // Another key colour is another picture: here nothing of the face is keyed out.
+    other.SetBitmaps(IDB_QUICK_CALL_EN_OVER, 0xFF00FF, IDB_QUICK_CALL_EN_AWAY, 0x00FF00);
+    const QImage unkeyed = other.CurrentPicture().toImage();
+    EXPECT_NE(other.CurrentPicture().cacheKey(), shared);
+    EXPECT_EQ(qAlpha(unkeyed.pixel(0, 0)), 255) << "black stays where it is not the key";
+    EXPECT_EQ(qAlpha(button->CurrentPicture().toImage().pixel(0, 0)), 0);
+}
+
 } // namespace

@@ -399,6 +399,15 @@ TEST_F(DeviceRequestsTest, TheDeviceIdSwitchesOnlyWhenTheProcessorAcknowledges)
     EXPECT_EQ(m_idChanges, (std::vector<Change>{Change(false, 12), Change(false, 14), Change(false, 15)}));
     EXPECT_FALSE(m_requests.IsDeviceIdPending());
 
+    // Given up by the link (no answer): the ID stays as well.
+    m_idChanges.clear();
+    m_requests.SendDeviceAddress(16);
+    m_command.MarkHeadWritten();
+    m_command.RemoveHead();
+    EXPECT_EQ(g_nDeviceId, 9);
+    EXPECT_EQ(m_idChanges, std::vector<Change>{Change(false, 16)});
+    EXPECT_FALSE(m_requests.IsDeviceIdPending());
+
     // An acknowledgement of some other write leaves a waiting change waiting.
     m_idChanges.clear();
     m_requests.QueueParam(6, 3, 0);

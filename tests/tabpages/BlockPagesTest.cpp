@@ -13,6 +13,8 @@
 #include "tabpages/VeltroLimitDlg.h"
 #include "tabpages/VeltroMIXDlg.h"
 
+#include <functional>
+
 namespace {
 
 // A typed text and the index it stands for, by display kind.
@@ -263,6 +265,35 @@ TEST_F(BlockPagesTest, MixPageOnARightOutputReadsAndWritesItsOwnSide)
     EXPECT_TRUE(out->GetMusicOnR());
     EXPECT_TRUE(page.OnOffButton(3)->IsChecked());
     EXPECT_FALSE(Bitmap(page.OnOffButton(3)->CurrentBitmap()).isNull()) << "the switches have faces";
+}
+
+TEST_F(BlockPagesTest, MixPageRowsReachTheirSidesAndTheMixFlag)
+{
+    CAudio_OutData* out = m_data.GetOutData(0); // M.L: its own side is the left one
+    OutFields f = out->GetFields();
+    f.mixLevels = {11, 22, 33, 44};
+    out->LoadFields(f);
+    out->SetItem3Changed(false);
+    CVeltroMIXDlg page;
+    Open(page, 0);
+    // By column: what the model holds for it after an edit.
+    const std::array<std::function<int()>, CVeltroMIXDlg::kColumnCount> read = {
+        [out] { return int(out->GetMicLevel()); }, [out] { return int(out->GetMicLevelR()); },
+        [out] { return int(out->GetMusicLevel()); }, [out] { return int(out->GetMusicLevelR()); }};
+    for (int k = 0; k < CVeltroMIXDlg::kColumnCount; ++k) {
+        SCOPED_TRACE(testing::Message() << "column " << k);
+        EXPECT_EQ(page.Row(k).Slider()->GetPos(), kMixLevelMax - read[static_cast<std::size_t>(k)]());
+        ExpectRowReachesModel(
+            page.Row(k), read[static_cast<std::size_t>(k)], [out] { return out->IsItem3Changed(); },
+            [out] { out->SetItem3Changed(false); });
+        // A left column writes the output's own side only; its right partner still holds its value.
+        if (k == 0) {
+            EXPECT_EQ(out->GetMixLevel(MixMicR), 22);
+        }
+        if (k == 2) {
+            EXPECT_EQ(out->GetMixLevel(MixMusicR), 44);
+        }
+    }
 }
 
 TEST_F(BlockPagesTest, MixPageSelectorsAndOutputsWithoutOne)
