@@ -1,6 +1,7 @@
 #include "platform/FileDialog.h"
 
 #include "platform/Language.h"
+#include "platform/ServiceSlot.h"
 
 #include <QFileDialog>
 
@@ -20,19 +21,13 @@ public:
     }
 };
 
-std::unique_ptr<CFileDialogs>& Current()
-{
-    static std::unique_ptr<CFileDialogs> dialogs = std::make_unique<CQtFileDialogs>();
-    return dialogs;
-}
+using Slot = ServiceSlot<CFileDialogs, CQtFileDialogs>;
 
 } // namespace
 
-CFileDialogs& FileDialogs() { return *Current(); }
+CFileDialogs& FileDialogs() { return Slot::Get(); }
 
 std::unique_ptr<CFileDialogs> SetFileDialogs(std::unique_ptr<CFileDialogs> dialogs)
 {
-    auto old = std::move(Current());
-    Current() = dialogs ? std::move(dialogs) : std::make_unique<CQtFileDialogs>();
-    return old;
+    return Slot::Set(std::move(dialogs));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AppTitle.h"
 #include "platform/Language.h"
+#include "platform/ServiceSlot.h"
 
 namespace {
 
@@ -19,22 +20,13 @@ public:
     }
 };
 
-std::unique_ptr<CNotifier>& Current()
-{
-    static std::unique_ptr<CNotifier> notifier = std::make_unique<CQtNotifier>();
-    return notifier;
-}
+using Slot = ServiceSlot<CNotifier, CQtNotifier>;
 
 } // namespace
 
-CNotifier& Notifier() { return *Current(); }
+CNotifier& Notifier() { return Slot::Get(); }
 
-std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier)
-{
-    auto old = std::move(Current());
-    Current() = notifier ? std::move(notifier) : std::make_unique<CQtNotifier>();
-    return old;
-}
+std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier) { return Slot::Set(std::move(notifier)); }
 
 QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, MbIcon icon,
                                        QMessageBox::StandardButtons buttons, const QString& caption)

@@ -1,5 +1,7 @@
 #include "platform/ShellOpener.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,19 +13,13 @@ public:
     bool Open(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
-std::unique_ptr<CShellOpener>& Current()
-{
-    static std::unique_ptr<CShellOpener> opener = std::make_unique<CDesktopOpener>();
-    return opener;
-}
+using Slot = ServiceSlot<CShellOpener, CDesktopOpener>;
 
 } // namespace
 
-CShellOpener& ShellOpener() { return *Current(); }
+CShellOpener& ShellOpener() { return Slot::Get(); }
 
 std::unique_ptr<CShellOpener> SetShellOpener(std::unique_ptr<CShellOpener> opener)
 {
-    auto old = std::move(Current());
-    Current() = opener ? std::move(opener) : std::make_unique<CDesktopOpener>();
-    return old;
+    return Slot::Set(std::move(opener));
 }

@@ -3,16 +3,20 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <map>
 #include <tuple>
 
 namespace {
 
-using PendingKey = std::tuple<const QObject*, UINT, WPARAM, LPARAM>;
+using PendingKey = std::tuple<UINT, WPARAM, LPARAM>;
 
-// The posted messages not yet delivered, shared by every posting thread.
+// For each target, the last message posted to it while that message still waits, shared by every posting
+// thread. Only a repeat of that last message is dropped: one equal to an older waiting message but posted
+// after a different one must still arrive after it (a slider back at an earlier position, a list back at an
+// earlier row), or the receiver would end on the wrong value.
 class PendingMessages
 {
 public:
@@ -21,39 +25,53 @@ public:
         static PendingMessages pending;
         return pending;
     }
-    // False when an identical message is waiting already.
-    bool Add(const PendingKey& key)
+    // The new message's ticket, or 0 when it repeats the target's last message, still waiting.
+    std::uint64_t Add(const QObject* target, const PendingKey& key)
     {
         const std::lock_guard guard(m_lock);
-        return m_keys.insert(key).second;
+        const auto [it, added] = m_last.try_emplace(target, Last{key, 0});
+        if (!added && it->second.key == key)
+            return 0;
+        it->second = Last{key, ++m_tickets};
+        return it->second.ticket;
     }
-    void Remove(const PendingKey& key)
+    // The message stops waiting; when it is still the target's last, a repeat is posted again.
+    void Remove(const QObject* target, std::uint64_t ticket)
     {
         const std::lock_guard guard(m_lock);
-        m_keys.erase(key);
+        const auto it = m_last.find(target);
+        if (it != m_last.end() && it->second.ticket == ticket)
+            m_last.erase(it);
     }
 
 private:
+    struct Last
+    {
+        PendingKey key;
+        std::uint64_t ticket;
+    };
     std::mutex m_lock;
-    std::set<PendingKey> m_keys;
+    std::uint64_t m_tickets = 0;
+    std::map<const QObject*, Last> m_last;
 };
 
 // One waiting message: it stops waiting when its delivery starts, or when it is dropped with its target.
 class PendingToken
 {
 public:
-    explicit PendingToken(const PendingKey& key) : m_key(key) {}
+    PendingToken(const QObject* target, std::uint64_t ticket) : m_target(target), m_ticket(ticket) {}
     ~PendingToken() { Release(); }
     PendingToken(const PendingToken&) = delete;
     PendingToken& operator=(const PendingToken&) = delete;
     void Release()
     {
         if (!m_released.exchange(true))
-            PendingMessages::Instance().Remove(m_key);
+            PendingMessages::Instance().Remove(m_target, m_ticket);
     }
 
 private:
-    PendingKey m_key;
+    const QObject* m_target;
+    std::uint64_t m_ticket;
     std::atomic<bool> m_released{false};
 };
 
@@ -74,12 +92,12 @@ void PostWinMessage(QObject* target, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!target)
         return;
-    const PendingKey key{target, msg, wParam, lParam};
-    if (!PendingMessages::Instance().Add(key))
+    const std::uint64_t ticket = PendingMessages::Instance().Add(target, PendingKey{msg, wParam, lParam});
+    if (ticket == 0)
         return;
     // Delivered as a queued call on the target's thread, so the message leaves the waiting set just before
     // the receiver runs: a result that arrives while it runs is queued again, never lost.
-    auto token = std::make_shared<PendingToken>(key);
+    auto token = std::make_shared<PendingToken>(target, ticket);
     QMetaObject::invokeMethod(
         target,
         [target, token, msg, wParam, lParam] {

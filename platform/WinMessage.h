@@ -30,10 +30,12 @@ public:
     LRESULT result = 0; // set by a receiver of a sent message
 };
 
-// Queues the message for the target's thread; safe to call from any thread. A message identical to one
-// still waiting for the same target (same msg, wParam and lParam) is not queued again: the receiver reads
-// the state behind it when it runs, so a flood of equal messages costs one delivery, and any message that
-// differs is always queued. A message counts as waiting until its receiver starts on it.
+// Queues the message for the target's thread; safe to call from any thread. A message identical to the
+// last one posted to the same target (same msg, wParam and lParam), while that one still waits, is not
+// queued again: the receiver reads the state behind it when it runs, so a flood of equal messages costs one
+// delivery. Any message that differs from the target's last is always queued, so the receiver sees every
+// change in the order it was posted and ends on the last. A message counts as waiting until its receiver
+// starts on it.
 void PostWinMessage(QObject* target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 // Delivers the message at once on the calling thread and returns the receiver's result.
 LRESULT SendWinMessage(QObject* target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

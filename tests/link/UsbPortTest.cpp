@@ -278,6 +278,27 @@ TEST(UsbPort, ExchangesFramesOneAfterAnotherAndAsksAgainWhenNothingIsReady)
     }
 }
 
+// A reply that comes in unasked between two frames (late, repeated or another's) answers nothing written
+// after it: it is thrown away before the write, not taken for the next frame's answer.
+TEST(UsbPort, InputWaitingBeforeAWriteIsThrownAwayNotTakenForItsAnswer)
+{
+    UsbLink link;
+    link.client.frames.push_back(Levels());
+    ASSERT_TRUE(link.port.Open());
+    ASSERT_TRUE(link.Run(1));
+    const std::vector<BYTE> stale = BuildFrame({0, CMD_READ_ITEM, BLOCK_SYSTEM, 0, 0, 35}, std::vector<BYTE>(8, 1));
+    CFakeHidBackend::Report report(kUsbReportSize, 0);
+    std::copy(stale.begin(), stale.end(), report.begin());
+    link.device.Backend().PushInput(CFakeUsbProcessor::kPath, report);
+    link.client.frames.push_back(Frame(BuildReadFrame(BLOCK_NAME, ITEM_NAME, 3), true));
+    ASSERT_TRUE(PumpUntil([&] { return link.client.replies.size() >= 2; }));
+    PumpUntil([] { return false; }, 100); // nothing more comes in
+    ASSERT_EQ(link.client.replies.size(), 2u);
+    EXPECT_EQ(link.client.replies[1].block, BLOCK_NAME);
+    EXPECT_EQ(link.client.replies[1].preset, 3);
+    EXPECT_EQ(CountOf(link.device.Received(), CMD_READ_ITEM), 1u);
+}
+
 TEST(UsbPort, AWholeProgramTravelsIn20ReportsEachWay)
 {
     UsbLink link;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,9 +49,9 @@ TEST(WinMessage, PostedFromAnotherThreadArrivesInOrderOnTheReceiversThread)
     EXPECT_EQ(HiWord(r.got[1].w), 4u);
 }
 
-// A flood of equal messages (a processor streaming the same reply) must not pile up in the queue: one
-// waits at a time, and every message that differs still arrives, in order.
-TEST(WinMessage, AMessageEqualToOneStillWaitingIsNotQueuedAgainButEveryOtherIs)
+// A flood of equal messages (a processor streaming the same reply) must not pile up in the queue: a repeat
+// of the last message still waiting is dropped, and every message that differs still arrives, in order.
+TEST(WinMessage, ARepeatOfTheLastMessageStillWaitingIsNotQueuedAgainButEveryOtherIs)
 {
     Receiver r;
     std::thread worker([&] {
@@ -63,17 +64,72 @@ TEST(WinMessage, AMessageEqualToOneStillWaitingIsNotQueuedAgainButEveryOtherIs)
     });
     worker.join();
     QCoreApplication::processEvents();
-    ASSERT_EQ(r.got.size(), 12u);
-    EXPECT_EQ(r.got[0].msg, WM_USER + 115u);
-    for (std::size_t k = 1; k <= 10; ++k) {
-        EXPECT_EQ(r.got[k].msg, WM_USER + 110u);
-        EXPECT_EQ(r.got[k].w, k - 1);
+    // Each run of equal messages between two others arrives once: 115, 110(0), 115, 110(1), ..., 110(9), 115.
+    ASSERT_EQ(r.got.size(), 22u);
+    for (std::size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(r.got[2 * k].msg, WM_USER + 115u);
+        EXPECT_EQ(r.got[2 * k + 1].msg, WM_USER + 110u);
+        EXPECT_EQ(r.got[2 * k + 1].w, k);
     }
-    EXPECT_EQ(r.got[11].l, 1);
+    EXPECT_EQ(r.got[20].msg, WM_USER + 115u);
+    EXPECT_EQ(r.got[20].l, 0);
+    EXPECT_EQ(r.got[21].l, 1);
     // Delivered, it waits no longer: the same message is queued again.
-    PostWinMessage(&r, WM_USER + 115);
+    PostWinMessage(&r, WM_USER + 115, 0, 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(r.got.size(), 13u);
+    EXPECT_EQ(r.got.size(), 23u);
+}
+
+// A control that posts its value: back at an earlier value before the first message is delivered, the
+// receiver must still end on the value the control shows.
+TEST(WinMessage, AValueBackAtAnEarlierOneStillWaitingArrivesLast)
+{
+    Receiver r;
+    constexpr UINT kChanged = WM_USER + 140;
+    for (const LPARAM pos : {6, 5, 6, 6, 5})
+        PostWinMessage(&r, kChanged, 1004, pos);
+    QCoreApplication::processEvents();
+    std::vector<LPARAM> seen;
+    for (const auto& m : r.got)
+        seen.push_back(m.l);
+    EXPECT_EQ(seen, (std::vector<LPARAM>{6, 5, 6, 5}));
+}
+
+// Threads posting at once: each thread's own distinct messages all arrive, in its order, whatever floods of
+// equal messages the others send meanwhile.
+TEST(WinMessage, NoDistinctMessageIsLostWhenThreadsPostAtOnce)
+{
+    Receiver r;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 2000;
+    std::atomic<int> done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&r, &done, t] {
+            for (int k = 0; k < kEach; ++k) {
+                PostWinMessage(&r, WM_USER + 150 + static_cast<UINT>(t), static_cast<WPARAM>(k), 0);
+                for (int flood = 0; flood < 5; ++flood)
+                    PostWinMessage(&r, WM_USER + 115);
+            }
+            ++done;
+        });
+    }
+    // Deliver while they post, so messages leave the waiting state under the posting threads' feet.
+    while (done.load() < kThreads)
+        QCoreApplication::processEvents();
+    for (auto& th : threads)
+        th.join();
+    QCoreApplication::processEvents();
+    std::vector<std::vector<WPARAM>> perThread(kThreads);
+    for (const auto& m : r.got) {
+        if (m.msg >= WM_USER + 150 && m.msg < WM_USER + 150 + kThreads)
+            perThread[m.msg - (WM_USER + 150)].push_back(m.w);
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(perThread[static_cast<std::size_t>(t)].size(), static_cast<std::size_t>(kEach)) << "thread " << t;
+        for (int k = 0; k < kEach; ++k)
+            ASSERT_EQ(perThread[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)], static_cast<WPARAM>(k));
+    }
 }
 
 TEST(WinMessage, AnEqualMessagePostedWhileItsReceiverRunsIsDeliveredAgain)
