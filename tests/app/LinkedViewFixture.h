@@ -4,6 +4,7 @@
 
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
+#include "pages/LivePage.h"
 #include "controls/BitButton.h"
 #include "model/AudioDoc.h"
 #include "model/DataDefine.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -65,8 +67,12 @@ protected:
         g_nNetPort = port;
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        // The busy notice goes when the read of the current program is written, not when it is answered;
+        // an edit made before the answer arrives would be overwritten by it. The answer refreshes the page.
+        QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
         ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0 && programLoaded.count() > 0; },
+                              30000));
     }
 
     NotifierGuard notifier;
