@@ -5,6 +5,7 @@
 
 #include "app/BarMessageFilter.h"
 #include "link/Command.h"
+#include "link/LinkTimers.h"
 #include "model/DataDefine.h"
 #include "pages/PageHost.h"
 #include "platform/WinMessage.h"
@@ -93,6 +94,8 @@ public:
     void OnDataReceived(WPARAM preset);
     void OnBusyDone();
     CLinkControl* Link() const { return m_pLink.get(); }
+    // The clock the link's pumps and waits run on; set before the initial update (tests give a manual one).
+    void SetLinkTimers(std::unique_ptr<CLinkTimers> timers) { m_pLinkTimers = std::move(timers); }
     CUsbLink* UsbLink() const { return m_pUsb.get(); }
 
     CAudio_Data* m_pAudioData = nullptr;
@@ -202,6 +205,7 @@ private:
     void ShowSources();
     void ShowFbx();
     void FindHelpFiles();
+    std::unique_ptr<CLinkTimers> m_pLinkTimers; // until the link control takes it
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
     std::unique_ptr<CDeviceRequests> m_pRequests; // goes before the link control whose hook it chains to

@@ -73,8 +73,8 @@ TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
 
     TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + row, QStringLiteral("6"));
 
-    // The network pump sends the change on its own 200 ms timer.
-    EXPECT_TRUE(PumpUntil([&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; },
+    // The network pump sends the change on its 200 ms timer, here on the link's virtual clock.
+    EXPECT_TRUE(AdvanceUntil([&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; },
                           30000))
         << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
     EXPECT_NE(ProcessorBandGain(kInputC, 4), 260);
@@ -91,7 +91,7 @@ TEST_F(InputEffectPageLink, AnEchoTimeReachesTheProcessorsEffect)
 
     TypeInto(view->EffectPage(), IDC_EFF_ECHO_DELAY_L, QStringLiteral("180"));
 
-    EXPECT_TRUE(PumpUntil([&] { return ProcessorEffectByte(kEchoDelayL) == 180; }, 30000))
+    EXPECT_TRUE(AdvanceUntil([&] { return ProcessorEffectByte(kEchoDelayL) == 180; }))
         << ProcessorEffectByte(kEchoDelayL);
     EXPECT_EQ(view->m_pAudioData->GetEffectData(0)->GetEchoDelayL(), 180);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();

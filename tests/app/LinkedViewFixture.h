@@ -15,7 +15,9 @@
 #include "res/resource.h"
 #include "support/EventWait.h"
 #include "support/RecordingNotifier.h"
+#include "link/ManualLinkTimers.h" // tests/link: the link control's virtual clock
 #include "link/Command.h"
+#include "link/LinkControl.h"
 #include "model/SystemTables.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
@@ -27,13 +29,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 class LinkedViewTest : public ::testing::Test
 {
 protected:
     // Builds and shows the view in English on the home page; pressing connect chooses `linkType` with `choice`.
-    void ShowView(int linkType, ConnectChoice choice)
+    void ShowView(int linkType, ConnectChoice choice, bool manualClock = false)
     {
         InstallBitmapSet();
         g_nLanguage = 0;
@@ -41,6 +44,12 @@ protected:
         g_nLinkType = linkType;
         SetConnectDialogRunner([choice](CAudioView&) { return choice; });
         view = std::make_unique<CAudioView>(&doc);
+        if (manualClock)
+        {
+            auto manual = std::make_unique<ManualLinkTimers>();
+            clock = manual.get();
+            view->SetLinkTimers(std::move(manual));
+        }
         view->resize(1000, 670);
         view->OnInitialUpdate();
         view->show();
@@ -49,6 +58,7 @@ protected:
     {
         SetConnectDialogRunner(nullptr);
         view.reset();
+        clock = nullptr;
         g_nLinkType = kLinkNone;
         g_strComPort.clear();
         g_strNetIp = QString::fromLatin1(kDefaultDeviceIp);
@@ -62,7 +72,7 @@ protected:
     // Shows the view, connects it over TCP to `port` on loopback and waits until the program has been read.
     void ConnectOverLoopback(quint16 port)
     {
-        ShowView(kLinkNet, ConnectChoice{true, {}, 0});
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
         g_strNetIp = QStringLiteral("127.0.0.1");
         g_nNetPort = port;
         view->activateWindow();
@@ -71,9 +81,26 @@ protected:
         // an edit made before the answer arrives would be overwritten by it. The answer refreshes the page.
         QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
         ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1 && view->m_nBusy == 0 && programLoaded.count() > 0; },
-                              30000));
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000)) << "the connect runs in real time";
+        ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
     }
+
+    // Moves the link's virtual clock on, one network pump step at a time, until `done` holds; false after
+    // `boundMs` of virtual time. The processor's answer to a frame written travels in real time.
+    bool AdvanceUntil(const std::function<bool()>& done, int boundMs = 30000)
+    {
+        for (int elapsed = 0; !done(); elapsed += CLinkControl::kNetTimerMs)
+        {
+            if (elapsed > boundMs)
+                return false;
+            const CSendData* head = view->GetCommand()->GetHead();
+            clock->Advance(CLinkControl::kNetTimerMs);
+            PumpUntil([&] { return done() || view->GetCommand()->GetHead() != head; }, 2000);
+        }
+        return true;
+    }
+
+    ManualLinkTimers* clock = nullptr; // the view's link clock, when the test chose the manual one
 
     NotifierGuard notifier;
     CAudioDoc doc;

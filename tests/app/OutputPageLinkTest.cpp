@@ -48,8 +48,8 @@ TEST_F(OutputPageLink, AGainTypedOnALinkedOutputReachesTheProcessorOnBoth)
     QTest::keyClicks(edit, QStringLiteral("-9"));
     QTest::keyClick(edit, Qt::Key_Return);
 
-    // The network pump sends the change on its own 200 ms timer.
-    EXPECT_TRUE(PumpUntil([&] { return ProcessorGain(4) == 31 && ProcessorGain(5) == 31; }, 30000))
+    // The network pump sends the change on its 200 ms timer, here on the link's virtual clock.
+    EXPECT_TRUE(AdvanceUntil([&] { return ProcessorGain(4) == 31 && ProcessorGain(5) == 31; }))
         << ProcessorGain(4) << " " << ProcessorGain(5);
     EXPECT_EQ(view->m_pAudioData->GetOutData(5)->GetGain(), 31);
     EXPECT_NE(ProcessorGain(3), 31);
