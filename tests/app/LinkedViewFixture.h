@@ -127,11 +127,14 @@ protected:
         ResetSysSettings();
     }
 
-    // Connects and waits until the reads of a link open are answered.
+    // Connects and waits until the reads of a link open are answered and the program they brought is in
+    // the model: its answer is posted, and loading it after an edit would overwrite the edit.
     bool Connect()
     {
+        QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
         QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
-        return view->m_nConnected == 1 && PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0; }, 20000)
+        return view->m_nConnected == 1
+               && PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0 && programLoaded.count() > 0; }, 20000)
                && Idle();
     }
     std::size_t Received(BYTE command) const
@@ -140,9 +143,10 @@ protected:
                                                       [&](const peer::PeerFrame& f) { return f.command == command; }));
     }
     std::size_t ProgramReads() const { return Received(CMD_READ_PRESET); }
-    // Until only the idle level request is left.
+    // Until only the idle level request is left, and the results already posted have been handled.
     bool Idle()
     {
+        QCoreApplication::sendPostedEvents();
         return PumpUntil([&] {
             const CSendData* head = view->GetCommand()->GetHead();
             return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
