@@ -40,7 +40,7 @@ namespace {
 
 constexpr int PageButton(int page) { return IDC_PAGE_FIRST + page; }
 
-// The 27 bitmap buttons, created in the original's member order.
+// The 27 bitmap buttons, in the view's member order.
 constexpr std::array<int, 27> kButtonIds = {
     IDC_MUSIC_UP, IDC_MUSIC_DOWN, IDC_MIC_UP, IDC_MIC_DOWN, IDC_EFFECT_UP, IDC_EFFECT_DOWN,
     PageButton(7), PageButton(9), PageButton(8), PageButton(11), PageButton(10), PageButton(1),

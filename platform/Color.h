@@ -1,4 +1,4 @@
-// Colours of the original are COLORREF values, 0x00BBGGRR; this is the one place that reads them.
+// Colours held as COLORREF values, 0x00BBGGRR (0x0000FF is red); this is the one place that reads them.
 #pragma once
 
 #include <QColor>

@@ -1,4 +1,4 @@
-// A serial port in the role of the original's serial class library, on QSerialPort.
+// A serial port on QSerialPort, with the small interface the COM link and its listener use.
 // Error results are 0 for success, otherwise a nonzero code (the QSerialPort error, or -1).
 // The port lives on the thread that opens it; use it from that thread only.
 #pragma once
