@@ -145,19 +145,7 @@ void CAudioOutEQDlg::OnRefresh()
     m_title->SetText(QStringLiteral("Output %1").arg(n + 1));
 }
 
-bool CAudioOutEQDlg::event(QEvent* e)
-{
-    if (e->type() == WinMessageEvent::EventType()) {
-        const auto* m = static_cast<WinMessageEvent*>(e);
-        if (m->msg == WM_GRAPH_POINT_MOVED) {
-            OnGraphPointMoved(static_cast<int>(m->wParam));
-            return true;
-        }
-    }
-    return CLivePage::event(e);
-}
-
-void CAudioOutEQDlg::OnGraphPointMoved(int filter)
+void CAudioOutEQDlg::OnCurvePoint(int filter)
 {
     if (m_nOutput < 0)
         return;

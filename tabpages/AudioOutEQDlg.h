@@ -32,11 +32,9 @@ protected:
     void OnRefresh() override;
     void OnLanguage() override;
     int BackgroundId() const override { return 0; }
-    bool event(QEvent* e) override;
+    void OnCurvePoint(int filter) override;
 
 private:
-    void OnGraphPointMoved(int filter);
-
     int m_nOutput = -1;
     CBandRowStrip* m_bands;
     CCrossoverBlock* m_xover;
