@@ -1,5 +1,6 @@
-// Points and rectangles of the model's graph geometry. Right and bottom are exclusive, as in the
-// original program's rectangles; convert to QRect only when painting (QRect::right() differs by one).
+// Points and rectangles of the model's graph geometry. Right and bottom are exclusive, so width is
+// right - left and the centre uses integer division; convert to QRect only when painting (QRect::right()
+// differs by one).
 #pragma once
 
 struct Point

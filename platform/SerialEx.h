@@ -1,5 +1,5 @@
-// A serial port that reports its events. The original ran a listener thread; QSerialPort already
-// notifies on the thread that opened the port, so events arrive there with no thread of our own.
+// A serial port that reports its events. QSerialPort notifies on the thread that opened the port, so
+// events arrive there with no listener thread of our own.
 #pragma once
 
 #include "platform/Serial.h"

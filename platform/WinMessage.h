@@ -1,4 +1,4 @@
-// Window messages between subsystems, carried as Qt events with their original numeric ids.
+// Window messages between subsystems, carried as Qt events with fixed numeric ids (WM_USER offsets).
 #pragma once
 
 #include <QEvent>

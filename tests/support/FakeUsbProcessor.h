@@ -5,7 +5,7 @@
 
 #include "peer/PeerCore.h"
 #include "peer/PeerInProcess.h"
-#include "platform/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 
 #include <algorithm>
 #include <chrono>
