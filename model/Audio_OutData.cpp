@@ -92,23 +92,9 @@ BYTE CAudio_OutData::GetMusicLevel() const { return SourceLevel(MixMusicL, MixMu
 
 // ---- Link groups ----
 
-template <class Fn>
-void CAudio_OutData::ForEachGroupMember(Fn&& fn)
-{
-    const int own = m_f.channelIndex;
-    if (own >= kOutputCount)
-        return;
-    for (int j = 0; j < kOutputCount; ++j) {
-        CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
-        if (j != own && g_eqLink[static_cast<std::size_t>(j)] == g_eqLink[static_cast<std::size_t>(own)] &&
-            target != nullptr && target != this)
-            fn(*target);
-    }
-}
-
 void CAudio_OutData::CopyLevelsToGroup()
 {
-    ForEachGroupMember([this](CAudio_OutData& target) {
+    ForEachLinkedOutput([this](CAudio_OutData& target) {
         target.m_f.limitThreshold = m_f.limitThreshold;
         target.m_f.limitAttack = m_f.limitAttack;
         target.m_f.limitRelease = m_f.limitRelease;
@@ -137,7 +123,7 @@ void CAudio_OutData::TakeMixLevelsBySide(const CAudio_OutData& src)
 
 void CAudio_OutData::CopyMixToGroup()
 {
-    ForEachGroupMember([this](CAudio_OutData& target) {
+    ForEachLinkedOutput([this](CAudio_OutData& target) {
         target.TakeMixLevelsBySide(*this);
         target.m_f.mixOn[MixMusicL] = target.m_f.mixOn[MixMusicR] = m_f.mixOn[MixMusicL];
         target.m_f.mixOn[MixMicL] = target.m_f.mixOn[MixMicR] = m_f.mixOn[MixMicL];

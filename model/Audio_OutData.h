@@ -169,6 +169,22 @@ public:
     void SetItem1Changed(bool b) { m_bItem1Changed = b; }
     void SetItem3Changed(bool b) { m_bItem3Changed = b; }
 
+    // ---- Link group ----
+    // Calls fn(CAudio_OutData&) on every other output of this output's link group: each output of the current
+    // program (g_apOutData) whose g_eqLink entry equals this output's.
+    template <class Fn>
+    void ForEachLinkedOutput(Fn&& fn) const
+    {
+        const auto own = static_cast<std::size_t>(m_f.channelIndex);
+        if (own >= g_eqLink.size())
+            return;
+        for (std::size_t j = 0; j < g_eqLink.size(); ++j) {
+            CAudio_OutData* target = g_apOutData[j];
+            if (j != own && g_eqLink[j] == g_eqLink[own] && target != nullptr && target != this)
+                fn(*target);
+        }
+    }
+
     // Linking a pair: polarity, delay, gain, the mix by this output's side, the equaliser and the limiter.
     // Raises no flag and leaves the curve to the caller.
     void CopyFrom(const CAudio_OutData& src);
@@ -180,9 +196,6 @@ public:
     void DecodeBlock(const BYTE* block);
 
 private:
-    // Calls fn on every other output of this output's link group.
-    template <class Fn>
-    void ForEachGroupMember(Fn&& fn);
     // Stores one level of device item 1, raises its flag and copies the levels to the link group.
     void SetLevel(int OutFields::*field, int index);
     void CopyLevelsToGroup();

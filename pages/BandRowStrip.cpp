@@ -31,6 +31,18 @@ void SetBandType(CFilter& band, int type)
         band.SetFreq(kShelfSplitFreq);
 }
 
+void RepeatBandEdit(CFilter& band, BandEdit what, int value)
+{
+    switch (what) {
+    case BandEdit::Freq: band.SetFreq(value); break;
+    case BandEdit::Width: band.SetWidthIndex(value); break;
+    case BandEdit::Gain: band.SetGainIndex(value); break;
+    case BandEdit::Bypass: band.SetBypass(value != 0); break;
+    case BandEdit::Type: SetBandType(band, value); break;
+    case BandEdit::Slope: band.SetSlope(value); break;
+    }
+}
+
 int StoredGainIndex(const CFilter& band)
 {
     return static_cast<int>(std::trunc((band.GetGain() + 20.0) * 100.0 / 10.0 + 0.5));

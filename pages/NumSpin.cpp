@@ -83,7 +83,9 @@ void CNumSpin::Step(int delta)
     // Typed text counts first; otherwise the value shown, whoever set it.
     const int from = IsBuddyModified() ? GetPos() : m_buddy->Index();
     m_pos = from;
-    const long long wanted = m_buddy->GetKind() == NumQ ? 1LL * from - delta : 1LL * from + delta;
+    long long wanted = m_buddy->GetKind() == NumQ && !m_capped ? 1LL * from - delta : 1LL * from + delta;
+    if (m_capped)
+        wanted = std::min<long long>(wanted, kCap);
     const int next = static_cast<int>(std::clamp<long long>(wanted, m_min, m_max));
     if (next != m_pos) {
         m_pos = next;

@@ -26,7 +26,13 @@ public:
     bool SetPos(int index);
     bool IsBuddyModified() const;
 
-    // One arrow step of `delta` (up +1), as the arrows make it; the Q kind steps backwards.
+    // The capped option, which no screen turns on: a step then adds its delta whatever the buddy's kind
+    // (no Q inversion) and goes no higher than kCap before the range holds it.
+    void SetCapped(bool capped) { m_capped = capped; }
+    bool IsCapped() const { return m_capped; }
+    static constexpr int kCap = 20000;
+
+    // One arrow step of `delta` (up +1), as the arrows make it; the Q kind steps backwards unless capped.
     void Step(int delta);
     bool IsHeld() const { return m_heldDelta != 0; }
 
@@ -62,6 +68,7 @@ private:
     int m_heldDelta = 0; // the arrow held: +1 up, -1 down, 0 none
     int m_repeats = 0;   // steps made by the held arrow so far
     bool m_changed = false;
+    bool m_capped = false;
     QTimer m_notifyTimer;
     QTimer m_repeatTimer;
 };

@@ -193,30 +193,11 @@ void CVeltroInEQDlg::OnScroll(int offset)
 
 void CVeltroInEQDlg::OnBandEdited(int row, int band, BandEdit what, int value)
 {
-    // Input B repeats frequency, width, gain and bypass; type and slope belong to input A alone.
-    CFilter* mirror = Mirror() != nullptr ? Mirror()->GetFilter(band) : nullptr;
-    switch (what) {
-    case BandEdit::Freq:
-        if (mirror != nullptr)
-            mirror->SetFreq(value);
-        break;
-    case BandEdit::Width:
-        if (mirror != nullptr)
-            mirror->SetWidthIndex(value);
-        break;
-    case BandEdit::Gain:
-        if (mirror != nullptr)
-            mirror->SetGainIndex(value);
+    // The program keeps the two Music inputs identical: input B takes every band edit made on input A.
+    if (CAudio_InData* mirror = Mirror())
+        RepeatBandEdit(*mirror->GetFilter(band), what, value);
+    if (what == BandEdit::Gain || what == BandEdit::Bypass)
         UpdateAllBypassButton();
-        break;
-    case BandEdit::Bypass:
-        if (mirror != nullptr)
-            mirror->SetBypass(value != 0);
-        UpdateAllBypassButton();
-        break;
-    case BandEdit::Type:
-    case BandEdit::Slope: break;
-    }
     m_graph->Redraw(-1);
     if (what != BandEdit::Type)
         m_bands->SelectRow(row);
@@ -231,6 +212,9 @@ void CVeltroInEQDlg::OnAllBypass()
     CAudio_InData* in = Input();
     const bool requested = !in->CheckAllBypassed();
     in->SetAllBypass(requested);
+    // Whether or not the switch takes on A, its filters changed; B changes alike.
+    if (CAudio_InData* mirror = Mirror())
+        mirror->SetAllBypass(requested);
     if (in->CheckAllBypassed() == requested) {
         UpdateAllBypassButton();
         m_bands->RefreshGainsAndBypass();

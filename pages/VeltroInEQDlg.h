@@ -1,7 +1,7 @@
 // Input EQ page for Music (inputs A and B, channel 0) and MIC (input C, channel 2): seven band rows that
 // scroll over bands 0-12, each input keeping its own offset; high-pass and low-pass on MIC only; All Bypass
-// and the response graph in input mode. On Music the frequency, width, gain and bypass of a band are
-// mirrored on input B; type, slope and All Bypass change input A alone.
+// and the response graph in input mode. On Music every edit of input A (band values, type, slope, All
+// Bypass, graph drags) is made on input B too, so the two Music inputs stay identical.
 #pragma once
 
 #include "pages/BandRowStrip.h"

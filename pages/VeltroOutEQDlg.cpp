@@ -191,18 +191,6 @@ int CVeltroOutEQDlg::BackgroundId() const
 
 CAudio_OutData* CVeltroOutEQDlg::Output() const { return Data()->GetOutData(m_nOutput); }
 
-std::vector<CAudio_OutData*> CVeltroOutEQDlg::LinkedOutputs() const
-{
-    std::vector<CAudio_OutData*> linked;
-    const int own = m_nOutput;
-    for (int k = 0; k < kOutputCount; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        if (k != own && g_eqLink[i] == g_eqLink[static_cast<std::size_t>(own)] && g_apOutData[i] != nullptr)
-            linked.push_back(g_apOutData[i]);
-    }
-    return linked;
-}
-
 // ---- Refresh and language ---------------------------------------------------------------------------------
 
 void CVeltroOutEQDlg::OnRefresh()
@@ -260,19 +248,10 @@ void CVeltroOutEQDlg::paintEvent(QPaintEvent* event)
 
 void CVeltroOutEQDlg::OnBandEdited(int row, int band, BandEdit what, int value)
 {
-    const auto each = [&](auto&& apply) {
-        for (CAudio_OutData* o : LinkedOutputs())
-            if (CFilter* f = o->GetFilter(band))
-                apply(*f);
-    };
-    switch (what) {
-    case BandEdit::Freq: each([&](CFilter& f) { f.SetFreq(value); }); break;
-    case BandEdit::Width: each([&](CFilter& f) { f.SetWidthIndex(value); }); break;
-    case BandEdit::Gain: each([&](CFilter& f) { f.SetGainIndex(value); }); break;
-    case BandEdit::Bypass: each([&](CFilter& f) { f.SetBypass(value != 0); }); break;
-    case BandEdit::Type: each([&](CFilter& f) { SetBandType(f, value); }); break;
-    case BandEdit::Slope: each([&](CFilter& f) { f.SetSlope(value); }); break;
-    }
+    Output()->ForEachLinkedOutput([&](CAudio_OutData& o) {
+        if (CFilter* f = o.GetFilter(band))
+            RepeatBandEdit(*f, what, value);
+    });
     if (what == BandEdit::Gain || what == BandEdit::Bypass)
         UpdateAllBypassButton();
     m_graph->Redraw(-1);
@@ -282,14 +261,14 @@ void CVeltroOutEQDlg::OnBandEdited(int row, int band, BandEdit what, int value)
 
 void CVeltroOutEQDlg::OnCrossoverEdited(bool highPass, XoverEdit what, int value)
 {
-    for (CAudio_OutData* o : LinkedOutputs()) {
-        CFilter* f = highPass ? o->GetHighPass() : o->GetLowPass();
+    Output()->ForEachLinkedOutput([&](CAudio_OutData& o) {
+        CFilter* f = highPass ? o.GetHighPass() : o.GetLowPass();
         switch (what) {
         case XoverEdit::Freq: f->SetFreq(value); break;
         case XoverEdit::Slope: f->SetSlope(value); break;
         case XoverEdit::Kind: f->SetXoverKind(value); break;
         }
-    }
+    });
     m_graph->Redraw(-1);
 }
 
@@ -303,8 +282,7 @@ void CVeltroOutEQDlg::OnAllBypass()
     if (out->CheckAllBypassed() == requested) {
         m_bands->RefreshGainsAndBypass();
         // Each member switches its own override; its bands keep their own gains.
-        for (CAudio_OutData* o : LinkedOutputs())
-            o->SetAllBypass(requested);
+        out->ForEachLinkedOutput([&](CAudio_OutData& o) { o.SetAllBypass(requested); });
         UpdateAllBypassButton();
     }
     m_graph->Redraw(-1);
@@ -323,16 +301,14 @@ void CVeltroOutEQDlg::OnCurvePoint(int filter)
         }
         UpdateAllBypassButton();
         const CFilter* band = out->GetFilter(filter);
-        for (CAudio_OutData* o : LinkedOutputs())
-            CopyBandSettings(*band, *o->GetFilter(filter));
+        out->ForEachLinkedOutput([&](CAudio_OutData& o) { CopyBandSettings(*band, *o.GetFilter(filter)); });
         m_graph->Redraw(filter);
         return;
     }
     const bool highPass = filter == CAudio_OutData::kHighPassIndex;
     m_xover->RefreshFreq(highPass);
     const int freq = (highPass ? out->GetHighPass() : out->GetLowPass())->GetFreq();
-    for (CAudio_OutData* o : LinkedOutputs())
-        (highPass ? o->GetHighPass() : o->GetLowPass())->SetFreq(freq);
+    out->ForEachLinkedOutput([&](CAudio_OutData& o) { (highPass ? o.GetHighPass() : o.GetLowPass())->SetFreq(freq); });
 }
 
 

@@ -48,9 +48,8 @@ protected:
     void OnCurvePoint(int filter) override;
 
 private:
+    // The output shown; its link group (the model's rule) takes the page's equaliser copies.
     CAudio_OutData* Output() const;
-    // Every other output of the shown output's link group.
-    std::vector<CAudio_OutData*> LinkedOutputs() const;
 
     void CreateLevels();
     void CreateLimiter();

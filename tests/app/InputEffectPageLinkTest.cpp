@@ -1,6 +1,6 @@
 // End to end: the input and effect pages over a TCP link to the simulated processor on loopback. A band
-// gain typed on the Music page reaches the processor's current program on inputs A and B; an echo time
-// typed on the effect page reaches its effect block.
+// gain, a band type and All Bypass set on the Music page reach the processor's current program on inputs A
+// and B and leave input C alone; an echo time typed on the effect page reaches its effect block.
 #include "LinkedViewFixture.h"
 
 #include "app/AudioView.h"
@@ -14,7 +14,10 @@
 #include "peer/PeerTcpServer.h"
 #include "support/EventWait.h"
 
+#include <QComboBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -35,6 +38,17 @@ protected:
     {
         const auto image = Processor();
         return image ? image->GetInData(input)->GetFilter(band)->GetGainIndex() : -1;
+    }
+    int ProcessorBandType(int input, int band)
+    {
+        const auto image = Processor();
+        return image ? image->GetInData(input)->GetFilter(band)->GetType() : -1;
+    }
+    // Write frames the processor took for input C.
+    std::size_t FramesForInputC() const
+    {
+        return static_cast<std::size_t>(std::count_if(core.Received().begin(), core.Received().end(),
+                                                      [](const peer::PeerFrame& f) { return f.block == BLOCK_IN_C; }));
     }
     int ProcessorEffectByte(int byte)
     {
@@ -58,6 +72,18 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    // Walks a list of the page to `index` with the arrow keys, as a user picks an item.
+    static void PickIn(QWidget* page, int comboId, int index)
+    {
+        auto* combo = page->findChild<QComboBox*>(QStringLiteral("id%1").arg(comboId));
+        ASSERT_NE(combo, nullptr) << comboId;
+        combo->setFocus();
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > index)
+            QTest::keyClick(combo, Qt::Key_Up);
+    }
+
     peer::CPeerCore core{1};
     peer::CPeerTcpServer server{core};
 };
@@ -78,6 +104,53 @@ TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
                           30000))
         << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
     EXPECT_NE(ProcessorBandGain(kInputC, 4), 260);
+    EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
+}
+
+TEST_F(InputEffectPageLink, AMusicBandTypeReachesTheProcessorOnInputsAAndB)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    view->SelectPage(1);
+    const int row = 4 - view->InputPage()->Offset();
+    ASSERT_GE(row, 0);
+    ASSERT_NE(ProcessorBandType(kInputA, 4), FilterHighShelf);
+    ASSERT_NE(ProcessorBandType(kInputC, 4), FilterHighShelf);
+    core.ClearReceived();
+
+    PickIn(view->InputPage(), IDC_IN_BAND_TYPE + row, FilterHighShelf);
+
+    EXPECT_TRUE(AdvanceUntil([&] {
+        return ProcessorBandType(kInputA, 4) == FilterHighShelf && ProcessorBandType(kInputB, 4) == FilterHighShelf;
+    })) << ProcessorBandType(kInputA, 4) << " " << ProcessorBandType(kInputB, 4);
+    const auto image = Processor();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetInData(kInputB)->GetFilter(4)->GetFreq(), image->GetInData(kInputA)->GetFilter(4)->GetFreq());
+    EXPECT_NE(ProcessorBandType(kInputC, 4), FilterHighShelf);
+    EXPECT_EQ(FramesForInputC(), 0u);
+    EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
+}
+
+// With All Bypass on, what the page shows (every band at 0 dB) is what both Music inputs of the processor do.
+TEST_F(InputEffectPageLink, MusicAllBypassReachesTheProcessorOnInputsAAndB)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    view->SelectPage(1);
+    const int row = 4 - view->InputPage()->Offset();
+    ASSERT_GE(row, 0);
+    TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + row, QStringLiteral("6"));
+    ASSERT_TRUE(
+        AdvanceUntil([&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; }));
+    const int gainC = ProcessorBandGain(kInputC, 4);
+    core.ClearReceived();
+
+    QTest::mouseClick(view->InputPage()->findChild<QWidget*>(QStringLiteral("id%1").arg(IDC_IN_ALL_BYPASS)),
+                      Qt::LeftButton);
+
+    EXPECT_TRUE(AdvanceUntil([&] {
+        return ProcessorBandGain(kInputA, 4) == kEqGainZero && ProcessorBandGain(kInputB, 4) == kEqGainZero;
+    })) << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
+    EXPECT_EQ(ProcessorBandGain(kInputC, 4), gainC);
+    EXPECT_EQ(FramesForInputC(), 0u);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 using namespace channel_test;
 
@@ -368,6 +370,35 @@ TEST_F(OutputLinks, CopyFromTakesTheMirroredMix)
     EXPECT_EQ(Out(6).GetLimitRelease(), 4);
     EXPECT_EQ(Out(6).GetFilter(0)->GetGainIndex(), 250);
     EXPECT_FALSE(Out(6).IsItem1Changed() || Out(6).IsItem3Changed());
+}
+
+// The one rule of a link group, which the output page asks for too: every other output whose g_eqLink entry
+// equals this output's, each once.
+TEST_F(OutputLinks, TheGroupIsEveryOtherOutputWithTheSameLinkEntry)
+{
+    struct Case
+    {
+        std::array<int, 8> links;
+        int output;
+        std::vector<int> members;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, {}},
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, {1}},
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 1, {0}},
+        {{0, 0, 2, 3, 4, 4, 6, 6}, 5, {4}},
+        {{0, 0, 2, 3, 4, 4, 6, 6}, 2, {}},
+        {{0, 0, 0, 3, 0, 5, 6, 7}, 2, {0, 1, 4}},
+        {{7, 1, 2, 3, 4, 5, 6, 7}, 7, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "output " << c.output << ", links " << ::testing::PrintToString(c.links));
+        g_eqLink = c.links;
+        std::vector<int> members;
+        Out(c.output).ForEachLinkedOutput([&](CAudio_OutData& o) { members.push_back(o.GetChannelIndex()); });
+        EXPECT_EQ(members, c.members);
+    }
+    program.ResetOutputLinks();
 }
 
 TEST_F(OutputLinks, TablesForgetADestroyedProgram)

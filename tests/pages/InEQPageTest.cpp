@@ -1,6 +1,6 @@
 // The input EQ page driven as a user drives it: a refresh raises no flag, the seven-row window over bands
-// 0-12 with each input's own offset, the input-B mirror of the Music page, the MIC crossovers that refuse
-// to cross, All Bypass and its faces in both languages.
+// 0-12 with each input's own offset, input B kept identical to input A on the Music page, the MIC crossovers
+// that refuse to cross, All Bypass and its faces in both languages.
 #include "LivePageFixture.h"
 
 #include "controls/BitButton.h"
@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -32,6 +33,32 @@ public:
         QScrollBar* bar = page->ScrollBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, down ? bar->height() - 3 : 2));
     }
+    // A drag on the graph with the mouse, from the centre of band `band`'s marker (or of its right width box)
+    // by `by`, then the graph's report tick.
+    void DragOnGraph(int band, QPoint by, bool width = false)
+    {
+        CCFStatic* graph = page->Graph();
+        const CFilter& f = *Band(kInputA, band);
+        const auto at = [](const Rect& r) { return QPoint(r.CenterPoint().x, r.CenterPoint().y); };
+        // A move without a button goes through the cursor, which must come from elsewhere to report one; the
+        // width boxes answer once the band's marker is hovered.
+        QTest::mouseMove(graph, QPoint(1, 1));
+        QTest::mouseMove(graph, at(f.GetMainBox()));
+        const QPoint from = width ? at(f.GetRightWidthBox()) : at(f.GetMainBox());
+        QTest::mouseMove(graph, from);
+        QTest::mousePress(graph, Qt::LeftButton, {}, from);
+        QTest::mouseMove(graph, from + by);
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, from + by);
+        graph->OnTimer(CCFStatic::kReportTimerId);
+        QCoreApplication::sendPostedEvents(page);
+    }
+    // What a filter holds for the processor and for program files, and whether it waits to be sent.
+    static auto State(const CFilter& f)
+    {
+        return std::tuple(f.GetType(), f.GetSlope(), f.GetXoverKind(), f.GetFreq(), f.GetWidthIndex(),
+                          StoredGainIndex(f), f.GetOwnBypass(), f.GetAllBypassOverride(), f.IsChanged());
+    }
+    static QString GainText(int index) { return QString::asprintf("%.1f", index * 0.1 - 20.0); }
     // The band row `row` shows, read from its frequency edit.
     int ShownFreq(int row) { return Text(IDC_IN_BAND_FREQ + row).toInt(); }
     void GiveBandsDistinctFrequencies(int input)
@@ -130,10 +157,10 @@ TEST_F(InEQPageTest, EachInputComesBackAtItsOwnOffset)
     EXPECT_EQ(In(kInputB)->GetBandScrollPos(), 0) << "input B never scrolls";
 }
 
-// What each edit leaves on input B: the Music page mirrors frequency, width, gain and bypass of the band;
-// type, slope and All Bypass stay on input A. Every case starts from a fresh program with band 6 (row 2
-// at offset 4) at +3.0 dB on both Music inputs.
-TEST_F(InEQPageTest, TheMusicPageMirrorsABandOnInputB)
+// Every edit of the Music page leaves input B as input A, filter by filter, and B's changed filters wait to
+// be sent as A's do; input C is untouched. Each case starts from a fresh program with band 6 (row 2 at
+// offset 4) at +3.0 dB on every input.
+TEST_F(InEQPageTest, TheMusicPageKeepsInputBIdenticalToInputA)
 {
     constexpr int kBand = 6;
     constexpr int kRow = 2;
@@ -142,37 +169,64 @@ TEST_F(InEQPageTest, TheMusicPageMirrorsABandOnInputB)
         const char* name;
         std::function<void(InEQPageTest&)> act;
         std::function<bool(CFilter&)> onA;
-        bool mirrored;
     };
     const std::vector<Case> cases = {
         {"frequency", [](InEQPageTest& t) { t.Type(IDC_IN_BAND_FREQ + kRow, "1234"); },
-         [](CFilter& f) { return f.GetFreq() == 1234; }, true},
+         [](CFilter& f) { return f.GetFreq() == 1234; }},
         {"width", [](InEQPageTest& t) { t.Type(IDC_IN_BAND_Q + kRow, "1.414"); },
-         [](CFilter& f) { return f.GetWidthIndex() == 99; }, true},
+         [](CFilter& f) { return f.GetWidthIndex() == 99; }},
         {"gain +6.0 dB", [](InEQPageTest& t) { t.Type(IDC_IN_BAND_GAIN + kRow, "6"); },
-         [](CFilter& f) { return f.GetGainIndex() == 260 && !f.IsBypassed(); }, true},
+         [](CFilter& f) { return f.GetGainIndex() == 260 && !f.IsBypassed(); }},
         {"gain 0 dB", [](InEQPageTest& t) { t.Type(IDC_IN_BAND_GAIN + kRow, "0"); },
-         [](CFilter& f) { return f.IsBypassed(); }, true},
+         [](CFilter& f) { return f.IsBypassed(); }},
         {"bypass ticked", [](InEQPageTest& t) { t.Click(IDC_IN_BAND_BYPASS + kRow); },
-         [](CFilter& f) { return f.IsBypassed() && StoredGainIndex(f) == 230; }, true},
+         [](CFilter& f) { return f.IsBypassed() && StoredGainIndex(f) == 230; }},
         {"type Hi_EQ", [](InEQPageTest& t) { t.Pick(IDC_IN_BAND_TYPE + kRow, FilterHighShelf); },
-         [](CFilter& f) { return f.GetType() == FilterHighShelf && f.GetFreq() == 2000; }, false},
+         [](CFilter& f) { return f.GetType() == FilterHighShelf && f.GetFreq() == 2000; }},
+        {"type Lo_EQ then PEQ",
+         [](InEQPageTest& t) {
+             t.Pick(IDC_IN_BAND_TYPE + kRow, FilterLowShelf);
+             t.Pick(IDC_IN_BAND_TYPE + kRow, FilterPeq);
+         },
+         [](CFilter& f) { return f.GetType() == FilterPeq; }},
         {"shelf slope",
          [](InEQPageTest& t) {
              t.Pick(IDC_IN_BAND_TYPE + kRow, FilterLowShelf);
+             t.Drain();
              t.Pick(IDC_IN_BAND_SLOPE + kRow, 1);
          },
-         [](CFilter& f) { return f.GetType() == FilterLowShelf && f.GetSlope() == 1; }, false},
-        {"All Bypass", [](InEQPageTest& t) { t.Click(IDC_IN_ALL_BYPASS); },
-         [](CFilter& f) { return f.GetAllBypassOverride() && f.IsBypassed(); }, false},
-        {"graph drag",
+         [](CFilter& f) { return f.GetType() == FilterLowShelf && f.GetSlope() == 1; }},
+        {"All Bypass on", [](InEQPageTest& t) { t.Click(IDC_IN_ALL_BYPASS); },
+         [](CFilter& f) { return f.GetAllBypassOverride() && f.IsBypassed() && StoredGainIndex(f) == 230; }},
+        {"All Bypass off",
+         [](InEQPageTest& t) {
+             t.Click(IDC_IN_ALL_BYPASS);
+             t.Drain();
+             t.Click(IDC_IN_ALL_BYPASS);
+         },
+         [](CFilter& f) { return !f.GetAllBypassOverride() && f.GetGainIndex() == 230; }},
+        {"graph report",
          [](InEQPageTest& t) {
              t.Band(kInputA, kBand)->SetFreq(4321);
              t.Band(kInputA, kBand)->SetWidthIndex(150);
              t.Band(kInputA, kBand)->SetGainIndex(170);
              t.GraphReports(kBand);
          },
-         [](CFilter& f) { return f.GetFreq() == 4321 && f.GetWidthIndex() == 150 && f.GetGainIndex() == 170; }, true},
+         [](CFilter& f) { return f.GetFreq() == 4321 && f.GetWidthIndex() == 150 && f.GetGainIndex() == 170; }},
+        {"graph drag out of All Bypass",
+         [](InEQPageTest& t) {
+             t.Click(IDC_IN_ALL_BYPASS);
+             t.Drain();
+             t.DragOnGraph(kBand, QPoint(25, -30));
+         },
+         [](CFilter& f) { return !f.IsBypassed() && !f.GetAllBypassOverride() && f.GetFreq() > 386; }},
+        {"graph width drag under All Bypass",
+         [](InEQPageTest& t) {
+             t.Click(IDC_IN_ALL_BYPASS);
+             t.Drain();
+             t.DragOnGraph(kBand, QPoint(20, 0), true);
+         },
+         [](CFilter& f) { return f.IsBypassed() && f.GetAllBypassOverride() && f.GetWidthIndex() > 29; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,14 +240,13 @@ TEST_F(InEQPageTest, TheMusicPageMirrorsABandOnInputB)
         Show(kMusic);
         c.act(*this);
         EXPECT_TRUE(c.onA(*Band(kInputA, kBand)));
-        EXPECT_EQ(c.onA(*Band(kInputB, kBand)), c.mirrored);
-        EXPECT_EQ(Band(kInputB, kBand)->IsChanged(), c.mirrored);
-        for (int b = 0; b < CAudio_InData::kFilterCount; ++b) {
-            EXPECT_FALSE(Band(kInputC, b)->IsChanged()) << "input C, filter " << b;
-            if (b != kBand) {
-                EXPECT_FALSE(Band(kInputB, b)->IsChanged()) << "input B, filter " << b;
-            }
+        EXPECT_TRUE(Band(kInputB, kBand)->IsChanged());
+        for (int f = 0; f < CAudio_InData::kFilterCount; ++f) {
+            EXPECT_EQ(State(*Band(kInputB, f)), State(*Band(kInputA, f))) << "filter " << f;
+            EXPECT_FALSE(Band(kInputC, f)->IsChanged()) << "input C, filter " << f;
         }
+        // What the row shows is what input B does.
+        EXPECT_EQ(Text(IDC_IN_BAND_GAIN + kRow), GainText(Band(kInputB, kBand)->GetGainIndex()));
     }
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
 }

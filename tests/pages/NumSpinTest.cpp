@@ -114,6 +114,43 @@ TEST_F(NumSpinTest, TheQArrowsRunBackwardsOverTheWidthIndex)
     EXPECT_EQ(spin->GetPos(), 100);
 }
 
+// The capped option: the arrows add their delta whatever the kind, a Q's width index too, and go no higher
+// than 20000 however far the range reaches; the range still holds below it.
+TEST_F(NumSpinTest, CappedArrowsAddTheirDeltaAndStopAt20000)
+{
+    SetUpSpin(NumQ, 0, 299, 99);
+    EXPECT_FALSE(spin->IsCapped());
+    spin->SetCapped(true);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 100);
+    Click(Down());
+    Click(Down());
+    EXPECT_EQ(spin->GetPos(), 98);
+    EXPECT_EQ(changed.count(), 3);
+
+    SetUpSpin(NumInteger, 0, 30000, 19999);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 20000);
+    EXPECT_EQ(edit->text(), "20000");
+    EXPECT_EQ(changed.count(), 4);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 20000);
+    EXPECT_EQ(changed.count(), 4) << "a step held at the cap tells nobody";
+    spin->SetPos(25000);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 20000) << "above the cap a step comes down to it";
+
+    SetUpSpin(NumInteger, 20, 500, 500);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 500) << "the range holds below the cap";
+
+    spin->SetCapped(false);
+    SetUpSpin(NumQ, 0, 299, 99);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 98) << "uncapped, a Q steps backwards again";
+    EXPECT_TRUE(page.Boxes().isEmpty());
+}
+
 TEST_F(NumSpinTest, AnArrowStepsFromTypedTextAndLeavesTheFocusInTheEdit)
 {
     for (int kind : {int(NumInteger), int(NumHighPass), int(NumLowPass)}) {
