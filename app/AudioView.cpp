@@ -430,8 +430,7 @@ void CAudioView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const UINT background = g_nLanguage == 1 ? IDB_VIEW_BACKGROUND_CN : IDB_VIEW_BACKGROUND_EN;
-    const QPixmap pm = Bitmap(background);
-    painter.drawPixmap(0, 0, pm);
+    DrawBitmap(painter, QPoint(0, 0), background);
     // The background is painted plainly; the volume captions are drawn here in the language in force.
     QFont font = painter.font();
     font.setPixelSize(13);

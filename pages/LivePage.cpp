@@ -38,7 +38,7 @@ void CLivePage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), FromColorRef(kDialogFace));
     if (const int id = BackgroundId(); id != 0)
-        painter.drawPixmap(0, 0, Bitmap(static_cast<UINT>(id)));
+        DrawBitmap(painter, QPoint(0, 0), static_cast<UINT>(id));
 }
 
 void CLivePage::keyPressEvent(QKeyEvent* event)

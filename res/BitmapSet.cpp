@@ -199,15 +199,35 @@ void PaintScaleBackground(QPainter& p, const BitmapEntry& e)
     p.fillRect(37, 12, 2, e.height - 24, QColor(150, 160, 175));
 }
 
-void PaintBackground(QPainter& p, const BitmapEntry& e)
+// Backgrounds are plain: flat fills, drawn straight onto the page or the view, which draw their labels as
+// text over them. Both languages' backgrounds are the same fills.
+bool IsPlainLook(BmpLook look) { return look == BmpLook::Background || look == BmpLook::PageBackground; }
+
+void DrawPlain(QPainter& p, const QPoint& at, const BitmapEntry& e)
 {
-    // Plain: the view draws its labels as text over it.
-    p.fillRect(0, 0, e.width, e.height, BmpColor::Page);
-    p.fillRect(0, 0, e.width, 44, BmpColor::Bar);
-    p.fillRect(0, 44, e.width, 2, BmpColor::Accent);
+    const auto fill = [&](int x, int y, int w, int h, const QColor& colour) {
+        p.fillRect(at.x() + x, at.y() + y, w, h, colour);
+    };
+    fill(0, 0, e.width, e.height, BmpColor::Page);
+    if (e.look != BmpLook::Background)
+        return;
+    fill(0, 0, e.width, 44, BmpColor::Bar);
+    fill(0, 44, e.width, 2, BmpColor::Accent);
     // The bottom bar holds the one row of volume controls under the page frame.
-    p.fillRect(0, e.height - 34, e.width, 34, BmpColor::Bar);
-    p.fillRect(0, e.height - 36, e.width, 2, BmpColor::Accent);
+    fill(0, e.height - 34, e.width, 34, BmpColor::Bar);
+    fill(0, e.height - 36, e.width, 2, BmpColor::Accent);
+}
+
+bool IsPlainBitmap(UINT id)
+{
+    const BitmapEntry* e = FindBitmapEntry(id);
+    return e != nullptr && IsPlainLook(e->look);
+}
+
+void DrawPlainBitmap(QPainter& p, const QPoint& at, UINT id)
+{
+    if (const BitmapEntry* e = FindBitmapEntry(id); e != nullptr && IsPlainLook(e->look))
+        DrawPlain(p, at, *e);
 }
 
 } // namespace
@@ -223,8 +243,8 @@ QPixmap PaintBitmap(UINT id)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     switch (e->look) {
-    case BmpLook::Background: PaintBackground(p, *e); break;
-    case BmpLook::PageBackground: p.fillRect(0, 0, e->width, e->height, BmpColor::Page); break;
+    case BmpLook::Background:
+    case BmpLook::PageBackground: DrawPlain(p, QPoint(0, 0), *e); break;
     case BmpLook::KitAway: PaintKit(p, *e, false); break;
     case BmpLook::KitOver: PaintKit(p, *e, true); break;
     case BmpLook::LedOff: PaintLed(p, *e, false); break;
@@ -250,4 +270,4 @@ QPixmap PaintBitmap(UINT id)
     return pm;
 }
 
-void InstallBitmapSet() { SetBitmapPainter(&PaintBitmap); }
+void InstallBitmapSet() { SetBitmapPainter(&PaintBitmap, {&IsPlainBitmap, &DrawPlainBitmap}); }

@@ -9,7 +9,7 @@
 // Paints the bitmap of an id (null when the table has no entry).
 QPixmap PaintBitmap(UINT id);
 
-// Makes platform/Resources' Bitmap(id) serve this set.
+// Makes platform/Resources' Bitmap(id) and DrawBitmap serve this set; its backgrounds are plain bitmaps.
 void InstallBitmapSet();
 
 // Colours of the set that the controls and tests refer to.

@@ -11,7 +11,9 @@
 #include "model/SystemTables.h"
 #include "pages/VeltroDlg.h"
 #include "platform/Language.h"
+#include "platform/Resources.h"
 #include "res/BitmapSet.h"
+#include "res/BitmapTable.h"
 #include "res/resource.h"
 #include "support/RecordingNotifier.h"
 
@@ -155,6 +157,34 @@ TEST_F(ViewTest, LanguageSwitchKeepsTheSourceAndRelabelsEverything)
     EXPECT_EQ(view->SourceCombo()->text(), QString::fromUtf8("光纤/同轴"));
     EXPECT_EQ(view->Button(IDC_HELP)->CurrentBitmap(), IDB_HELP_CN);
     EXPECT_EQ(view->BusyNotice()->Text(), QString::fromUtf8("数据传输中"));
+}
+
+TEST_F(ViewTest, EveryPageInBothLanguagesPaintsItsBackgroundsWithoutKeepingThem)
+{
+    // Places of the view (and of the page in its frame) that only the backgrounds paint.
+    const std::pair<QPoint, QColor> looks[] = {
+        {{990, 2}, BmpColor::Bar},   {{5, 45}, BmpColor::Accent},  {{5, 300}, BmpColor::Page},
+        {{5, 634}, BmpColor::Accent}, {{999, 669}, BmpColor::Bar}, {{989, 632}, BmpColor::Page},
+        {{12, 81}, BmpColor::Page},
+    };
+    for (const int language : {1, 0}) {
+        g_nLanguage = language;
+        view->ApplyLanguage();
+        for (int page = 0; page < CAudioView::kPageCount; ++page) {
+            view->SelectPage(page);
+            const QImage shown = view->grab().toImage();
+            for (const auto& [where, colour] : looks)
+                EXPECT_EQ(shown.pixelColor(where), colour)
+                    << "language " << language << ", page " << page << " at " << where.x() << ", " << where.y();
+        }
+    }
+    // What is kept is at most every real picture once: no background of either language.
+    qint64 pictures = 0;
+    for (const BitmapEntry& e : BitmapTable())
+        if (e.look != BmpLook::Background && e.look != BmpLook::PageBackground)
+            pictures += static_cast<qint64>(e.width) * e.height * 4;
+    EXPECT_GT(KeptBitmapBytes(), 0);
+    EXPECT_LE(KeptBitmapBytes(), pictures);
 }
 
 class EnglishStartTest : public ViewTest

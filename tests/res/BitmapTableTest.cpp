@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -53,6 +54,45 @@ TEST(BitmapTable, IdsAreUniqueAndEveryEntryPaintsAtItsSize)
     }
     EXPECT_TRUE(Bitmap(0).isNull());
     EXPECT_TRUE(Bitmap(99999).isNull());
+}
+
+bool IsBackground(const BitmapEntry& e) { return e.look == BmpLook::Background || e.look == BmpLook::PageBackground; }
+
+TEST(BitmapTable, BackgroundsAreDrawnPlainWithTheirBitmapsPixelsAndOnlyPicturesAreKept)
+{
+    InstallBitmapSet();
+    const QPoint at(7, 5);
+    const QColor outside(1, 2, 3);
+    for (const BitmapEntry& e : BitmapTable()) {
+        SCOPED_TRACE(e.id);
+        if (!IsBackground(e)) {
+            EXPECT_EQ(Bitmap(e.id).cacheKey(), Bitmap(e.id).cacheKey()) << "a picture is kept";
+            continue;
+        }
+        EXPECT_NE(Bitmap(e.id).cacheKey(), Bitmap(e.id).cacheKey()) << "a background is painted anew, not kept";
+        const QImage painted = Bitmap(e.id).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage drawn(e.width + 20, e.height + 20, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(outside);
+        QPainter p(&drawn);
+        DrawBitmap(p, at, e.id);
+        p.end();
+        EXPECT_EQ(drawn.copy(QRect(at, painted.size())), painted);
+        for (const QPoint beside : {at - QPoint(1, 1), at + QPoint(e.width, e.height), at + QPoint(e.width, 0),
+                                    at + QPoint(0, e.height)})
+            EXPECT_EQ(drawn.pixelColor(beside), outside);
+    }
+    // The view's background: a page-coloured field between a top and a bottom bar, each edged by an accent line.
+    const QImage view = Bitmap(IDB_VIEW_BACKGROUND_EN).toImage();
+    const std::pair<QPoint, QColor> looks[] = {{{500, 0}, BmpColor::Bar},     {{500, 43}, BmpColor::Bar},
+                                               {{500, 44}, BmpColor::Accent}, {{500, 45}, BmpColor::Accent},
+                                               {{0, 46}, BmpColor::Page},     {{999, 633}, BmpColor::Page},
+                                               {{500, 634}, BmpColor::Accent}, {{500, 636}, BmpColor::Bar},
+                                               {{999, 669}, BmpColor::Bar}};
+    for (const auto& [where, colour] : looks)
+        EXPECT_EQ(view.pixelColor(where), colour) << where.x() << ", " << where.y();
+    // Both languages' backgrounds are the same fills.
+    EXPECT_EQ(Bitmap(IDB_VIEW_BACKGROUND_CN).toImage(), view);
+    EXPECT_EQ(Bitmap(IDB_HOME_BACKGROUND_CN).toImage(), Bitmap(IDB_HOME_BACKGROUND_EN).toImage());
 }
 
 TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
