@@ -1,6 +1,6 @@
 // The simulated processor: request frames in, reply bytes out, with the state a processor keeps (current
 // program, stored presets, effect presets, system values, names, device ID) and switchable faults.
-// Plain C++; the Qt adapters and the in-process adapter only move its bytes.
+// Plain C++; the Qt adapters and the in-process adapter only move its bytes, each through a line of its own.
 //
 // Choices where the processor's behaviour is ours to define:
 // - Addressing: a frame is answered when its ID byte is the peer's ID or 0 (USB and network links send 0).
@@ -20,6 +20,7 @@
 
 #include "peer/PeerFrame.h"
 #include "peer/PeerImage.h"
+#include "peer/PeerLine.h"
 
 #include <array>
 #include <cstddef>
@@ -29,24 +30,6 @@
 #include <vector>
 
 namespace peer {
-
-// Bytes to write, due delayMs after the request that caused them.
-struct PeerChunk
-{
-    std::vector<std::uint8_t> bytes;
-    int delayMs = 0;
-    bool startsFrame = true; // false for the second and later pieces of a split reply
-
-    bool operator==(const PeerChunk&) const = default;
-};
-
-// Anything that turns received bytes into bytes to send back.
-class IPeerEndpoint
-{
-public:
-    virtual ~IPeerEndpoint() = default;
-    virtual std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) = 0;
-};
 
 // Fault counters: 0 off, -1 for every reply, n > 0 for the next n replies (then off).
 struct PeerFaults
@@ -64,10 +47,15 @@ class CPeerCore : public IPeerEndpoint
 {
 public:
     explicit CPeerCore(std::uint8_t deviceId = 1);
+    // Its own line refers to it.
+    CPeerCore(const CPeerCore&) = delete;
+    CPeerCore& operator=(const CPeerCore&) = delete;
 
-    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) override;
-    // Answers one request that was already assembled (the bus hands frames to each core).
-    std::vector<PeerChunk> Answer(const PeerFrame& request);
+    // Bytes on the core's own line (for direct use; the adapters keep a line each).
+    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) { return m_line.Feed(bytes); }
+    // Answers one request that a line assembled (the bus hands frames to each core).
+    std::vector<PeerChunk> Answer(const PeerFrame& request) override;
+    void NoteBadFrame() override { ++m_badFrames; }
     // Whether this core takes a frame with the given ID byte (see the addressing choice above).
     bool IsAddressed(const PeerFrame& request) const;
 
@@ -92,10 +80,11 @@ public:
 
     PeerFaults& Faults() { return m_faults; }
 
-    // Every valid frame received (addressed to this peer or not), and the count of damaged ones.
+    // Every valid frame received (addressed to this peer or not), and the count of damaged ones, over all
+    // the lines that reach it.
     const std::vector<PeerFrame>& Received() const { return m_received; }
     void ClearReceived() { m_received.clear(); }
-    std::size_t BadFrames() const { return m_reader.BadFrames(); }
+    std::size_t BadFrames() const { return m_badFrames; }
 
 private:
     // The reply to an addressed request: its answer, an acknowledgement or a refusal.
@@ -113,8 +102,9 @@ private:
     Levels m_levels;
     std::size_t m_imageReplyLength = kImageDataSize;
     PeerFaults m_faults;
-    CPeerFrameReader m_reader;
+    CPeerLine m_line{*this};
     std::vector<PeerFrame> m_received;
+    std::size_t m_badFrames = 0;
 };
 
 // Refusal frame for a request: same header bytes, command 0xAB, no payload.
