@@ -12,7 +12,8 @@
 // - A system value reply carries 8 bytes (the value first, zero-padded); the ID probe reply carries one.
 // - 0xA5 copies the current program's bytes 0-1207 into the group, which keeps its own name; 0xA6 makes the
 //   whole group, name included, the current program. 0xA7 writes bytes 0-1207, the name stays.
-// - Selecting an effect preset also makes it the current program's effect block.
+// - Effect presets 0-30 cover every preset byte the program's effect-preset buttons send (22, 24, 26, 28 and
+//   25-30); selecting one also makes it the current program's effect block.
 // - Refused (0xAB): unknown commands and blocks, items and presets outside their ranges, payloads of the
 //   wrong size, writes of the read-only device values 1, 2, 10 and 11, a new device ID outside 1-250.
 //   Nothing in the state changes on a refusal.
@@ -66,7 +67,7 @@ public:
     void SetCurrent(const Image& image) { m_current = image; }
     const Image& Preset(int n) const; // stored preset n, 1-20
     void SetPreset(int n, const Image& image);
-    const EffectBlock& EffectPreset(int n) const; // 0-9
+    const EffectBlock& EffectPreset(int n) const; // 0-30
     void SetEffectPreset(int n, const EffectBlock& block);
     const SystemValues& System() const { return m_system; }
     void SetSystem(const SystemValues& values) { m_system = values; }
