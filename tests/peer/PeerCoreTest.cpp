@@ -150,7 +150,7 @@ TEST(PeerCore, EveryEffectPresetTheProgramSendsIsAnswered)
         EXPECT_EQ(Joined(core.Feed(EncodeFrame(rq))), EncodeFrame(reply));
         EXPECT_TRUE(std::equal(core.EffectPreset(n).begin(), core.EffectPreset(n).end(), core.Current().begin() + 456));
     }
-    // Each visible preset sounds different: no two share their reverb or echo settings.
+    // Each visible preset sounds different: no two carry the same parameters.
     for (const int a : {22, 24, 26, 28})
         for (const int b : {22, 24, 26, 28})
             if (a < b) {
