@@ -41,6 +41,9 @@ void CAudioView::InitRequests()
                 MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
             });
     };
+    hooks.refused = [this](const CRefusalNotice::Text& text) {
+        QTimer::singleShot(0, this, [text] { CDeviceRequests::ShowRefusal(text); });
+    };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
     m_pRequests->AttachHeadHook();
 }

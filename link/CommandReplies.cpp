@@ -21,12 +21,13 @@ struct ParamSlot
     int param;
     std::size_t offset;
     std::size_t size;
+    bool volumes = false; // maximum, current and start volume
 };
 constexpr ParamSlot kParamSlots[] = {
     {SYS_PANEL_LOCK, kSysPanelLockByte, 1},
-    {SYS_EFFECT_VOLUME, kSysEffectVolumeByte, 3},
-    {SYS_MIC_VOLUME, kSysMicVolumeByte, 3},
-    {SYS_MUSIC_VOLUME, kSysMusicVolumeByte, 3},
+    {SYS_EFFECT_VOLUME, kSysEffectVolumeByte, 3, true},
+    {SYS_MIC_VOLUME, kSysMicVolumeByte, 3, true},
+    {SYS_MUSIC_VOLUME, kSysMusicVolumeByte, 3, true},
     {SYS_PARAM10, kSysValue10Byte, kSysDeviceValueSize},
     {SYS_PARAM11, kSysValue11Byte, kSysDeviceValueSize},
 };
@@ -37,6 +38,15 @@ ParamSlot SlotOf(int p)
         if (s.param == p)
             return s;
     return {p, static_cast<std::size_t>(p), 1};
+}
+
+// Holds a volume triple to what the bar and the settings dialog can show and send back: the maximum within
+// 0-50, the current and the start volume never above it.
+void HoldVolumes(BYTE* triple)
+{
+    triple[0] = std::min(triple[0], kVolumeMax);
+    triple[1] = std::min(triple[1], triple[0]);
+    triple[2] = std::min(triple[2], triple[0]);
 }
 
 // Copies what fits and zero-fills the rest of the field, so no byte of an older value survives.
@@ -95,6 +105,8 @@ bool CCommand::OnDeviceParam()
     }
     const ParamSlot slot = SlotOf(m_item);
     CopyField(g_sysSettings.data() + slot.offset, slot.size, payload);
+    if (slot.volumes)
+        HoldVolumes(g_sysSettings.data() + slot.offset);
     if (m_item == SYS_PARAM11) {
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
         PostToOwner(WM_SYSTEM_VALUES_RECEIVED);

@@ -304,11 +304,13 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     if (failed && f.command == CMD_READ_PRESET && f.lastRead)
         m_bReadingAll = false;
     std::vector<bool> results;
+    bool inSave = false;
     for (SaveBatch& s : m_saves) {
         if (!cleared && s.ahead > 0) {
             --s.ahead;
             continue;
         }
+        inSave = true;
         s.frames = cleared ? 0 : s.frames - 1;
         if (failed && !s.failed) {
             s.failed = true;
@@ -321,10 +323,18 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     for (const bool saved : results)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(saved);
+    // The frames of a save tell their own failure; any other refused request is told here.
+    if (const auto refusal = m_refusals.OnHeadFinished(f, inSave); refusal && m_hooks.refused)
+        m_hooks.refused(*refusal);
 }
 
 void CDeviceRequests::ShowSaveResult(bool saved)
 {
     MessageBox2(nullptr, saved ? kSavedEnglish : kSaveFailedEnglish, saved ? kSavedChinese : kSaveFailedChinese,
                 saved ? MbIcon::None : MbIcon::Warning);
+}
+
+void CDeviceRequests::ShowRefusal(const CRefusalNotice::Text& text)
+{
+    MessageBox2(nullptr, text.english.c_str(), text.chinese.c_str(), MbIcon::Warning);
 }

@@ -9,9 +9,11 @@
 // leaves the ID as it was.
 //
 // Saving the edited program (StorePreset (0)) is confirmed only once the processor acknowledged the
-// batch's last frame; any frame of the batch refused or lost reports a failure instead.
+// batch's last frame; any frame of the batch refused or lost reports a failure instead. Any other request
+// the processor refuses is told through the refused hook (see CRefusalNotice).
 #pragma once
 
+#include "link/RefusalNotice.h"
 #include "link/ReplyMatch.h"
 #include "model/DataDefine.h"
 #include "platform/WinMessage.h"
@@ -55,6 +57,8 @@ public:
         std::function<void()> languageChanged{};
         // A device-ID change ended: true when the processor took the new ID and the link now uses it.
         std::function<void(bool changed, int id)> deviceIdFinished{};
+        // The processor refused a request: what to tell the user. Called inside the reply parser.
+        std::function<void(const CRefusalNotice::Text&)> refused{};
     };
 
     CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks);
@@ -107,6 +111,8 @@ public:
     // The box that ends a save, with the application title, in the language of the moment. Not to be shown
     // from inside the hook (a modal box there would run the event loop inside the parser).
     static void ShowSaveResult(bool saved);
+    // The box that tells of a refused request, in the language of the moment (not from inside the hook).
+    static void ShowRefusal(const CRefusalNotice::Text& text);
     // Whether a save is still waiting for its frames to be answered.
     bool IsSavePending() const { return !m_saves.empty(); }
 
@@ -133,6 +139,7 @@ private:
     void OnDeviceIdFinished(const HeadFinished& f);
 
     std::vector<SaveBatch> m_saves;
+    CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first
     std::function<void(const HeadFinished&)> m_previousHook;
     bool m_hooked = false;

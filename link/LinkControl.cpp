@@ -53,9 +53,14 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
     m_socket.SetOwner(this);
     m_socket.SetLostHandler([this] { OnSocketLost(); });
     // One rule on every link: a busy period ends when its batch's last frame leaves the queue, whether it
-    // was answered, refused, dropped or cleared with the queue.
+    // was answered, refused, dropped or cleared with the queue. A refusal ends the request there and then,
+    // so its notice goes at once (refusals end frames on COM and TCP only, parsed on this thread).
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
-        if (EndsBusy(f))
+        if (!EndsBusy(f))
+            return;
+        if (f.end == HeadEnd::Refused)
+            EndBusy();
+        else
             *m_pBusy = 0;
     });
 }

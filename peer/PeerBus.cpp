@@ -8,15 +8,20 @@ CPeerCore& CPeerBus::Add(std::uint8_t deviceId)
     return *m_cores.back();
 }
 
-std::vector<PeerChunk> CPeerBus::Feed(std::span<const std::uint8_t> bytes)
+std::vector<PeerChunk> CPeerBus::Answer(const PeerFrame& request)
 {
     std::vector<PeerChunk> out;
-    for (const PeerFrame& frame : m_reader.Feed(bytes))
-        for (auto& core : m_cores) {
-            auto chunks = core->Answer(frame);
-            out.insert(out.end(), chunks.begin(), chunks.end());
-        }
+    for (auto& core : m_cores) {
+        auto chunks = core->Answer(request);
+        out.insert(out.end(), chunks.begin(), chunks.end());
+    }
     return out;
+}
+
+void CPeerBus::NoteBadFrame()
+{
+    for (auto& core : m_cores)
+        core->NoteBadFrame();
 }
 
 } // namespace peer

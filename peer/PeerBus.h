@@ -17,11 +17,15 @@ public:
     std::size_t Count() const { return m_cores.size(); }
     CPeerCore& At(std::size_t i) { return *m_cores.at(i); }
 
-    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) override;
+    // Bytes on the bus's own line (for direct use; the adapters keep a line each).
+    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) { return m_line.Feed(bytes); }
+    std::vector<PeerChunk> Answer(const PeerFrame& request) override;
+    // Every processor on the line saw the damaged frame.
+    void NoteBadFrame() override;
 
 private:
     std::vector<std::unique_ptr<CPeerCore>> m_cores;
-    CPeerFrameReader m_reader;
+    CPeerLine m_line{*this};
 };
 
 } // namespace peer

@@ -133,16 +133,6 @@ bool CPeerCore::IsAddressed(const PeerFrame& request) const
     return request.id == m_id || request.id == 0;
 }
 
-std::vector<PeerChunk> CPeerCore::Feed(std::span<const std::uint8_t> bytes)
-{
-    std::vector<PeerChunk> out;
-    for (const PeerFrame& frame : m_reader.Feed(bytes)) {
-        auto chunks = Answer(frame);
-        out.insert(out.end(), chunks.begin(), chunks.end());
-    }
-    return out;
-}
-
 std::vector<PeerChunk> CPeerCore::Answer(const PeerFrame& request)
 {
     m_received.push_back(request);

@@ -1,6 +1,6 @@
 // The simulated processor: request frames in, reply bytes out, with the state a processor keeps (current
 // program, stored presets, effect presets, system values, names, device ID) and switchable faults.
-// Plain C++; the Qt adapters and the in-process adapter only move its bytes.
+// Plain C++; the Qt adapters and the in-process adapter only move its bytes, each through a line of its own.
 //
 // Choices where the processor's behaviour is ours to define:
 // - Addressing: a frame is answered when its ID byte is the peer's ID or 0 (USB and network links send 0).
@@ -12,7 +12,8 @@
 // - A system value reply carries 8 bytes (the value first, zero-padded); the ID probe reply carries one.
 // - 0xA5 copies the current program's bytes 0-1207 into the group, which keeps its own name; 0xA6 makes the
 //   whole group, name included, the current program. 0xA7 writes bytes 0-1207, the name stays.
-// - Selecting an effect preset also makes it the current program's effect block.
+// - Effect presets 0-30 cover every preset byte the program's effect-preset buttons send (22, 24, 26, 28 and
+//   25-30); selecting one also makes it the current program's effect block.
 // - Refused (0xAB): unknown commands and blocks, items and presets outside their ranges, payloads of the
 //   wrong size, writes of the read-only device values 1, 2, 10 and 11, a new device ID outside 1-250.
 //   Nothing in the state changes on a refusal.
@@ -20,6 +21,7 @@
 
 #include "peer/PeerFrame.h"
 #include "peer/PeerImage.h"
+#include "peer/PeerLine.h"
 
 #include <array>
 #include <cstddef>
@@ -29,24 +31,6 @@
 #include <vector>
 
 namespace peer {
-
-// Bytes to write, due delayMs after the request that caused them.
-struct PeerChunk
-{
-    std::vector<std::uint8_t> bytes;
-    int delayMs = 0;
-    bool startsFrame = true; // false for the second and later pieces of a split reply
-
-    bool operator==(const PeerChunk&) const = default;
-};
-
-// Anything that turns received bytes into bytes to send back.
-class IPeerEndpoint
-{
-public:
-    virtual ~IPeerEndpoint() = default;
-    virtual std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) = 0;
-};
 
 // Fault counters: 0 off, -1 for every reply, n > 0 for the next n replies (then off).
 struct PeerFaults
@@ -64,10 +48,15 @@ class CPeerCore : public IPeerEndpoint
 {
 public:
     explicit CPeerCore(std::uint8_t deviceId = 1);
+    // Its own line refers to it.
+    CPeerCore(const CPeerCore&) = delete;
+    CPeerCore& operator=(const CPeerCore&) = delete;
 
-    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) override;
-    // Answers one request that was already assembled (the bus hands frames to each core).
-    std::vector<PeerChunk> Answer(const PeerFrame& request);
+    // Bytes on the core's own line (for direct use; the adapters keep a line each).
+    std::vector<PeerChunk> Feed(std::span<const std::uint8_t> bytes) { return m_line.Feed(bytes); }
+    // Answers one request that a line assembled (the bus hands frames to each core).
+    std::vector<PeerChunk> Answer(const PeerFrame& request) override;
+    void NoteBadFrame() override { ++m_badFrames; }
     // Whether this core takes a frame with the given ID byte (see the addressing choice above).
     bool IsAddressed(const PeerFrame& request) const;
 
@@ -78,7 +67,7 @@ public:
     void SetCurrent(const Image& image) { m_current = image; }
     const Image& Preset(int n) const; // stored preset n, 1-20
     void SetPreset(int n, const Image& image);
-    const EffectBlock& EffectPreset(int n) const; // 0-9
+    const EffectBlock& EffectPreset(int n) const; // 0-30
     void SetEffectPreset(int n, const EffectBlock& block);
     const SystemValues& System() const { return m_system; }
     void SetSystem(const SystemValues& values) { m_system = values; }
@@ -92,10 +81,11 @@ public:
 
     PeerFaults& Faults() { return m_faults; }
 
-    // Every valid frame received (addressed to this peer or not), and the count of damaged ones.
+    // Every valid frame received (addressed to this peer or not), and the count of damaged ones, over all
+    // the lines that reach it.
     const std::vector<PeerFrame>& Received() const { return m_received; }
     void ClearReceived() { m_received.clear(); }
-    std::size_t BadFrames() const { return m_reader.BadFrames(); }
+    std::size_t BadFrames() const { return m_badFrames; }
 
 private:
     // The reply to an addressed request: its answer, an acknowledgement or a refusal.
@@ -113,8 +103,9 @@ private:
     Levels m_levels;
     std::size_t m_imageReplyLength = kImageDataSize;
     PeerFaults m_faults;
-    CPeerFrameReader m_reader;
+    CPeerLine m_line{*this};
     std::vector<PeerFrame> m_received;
+    std::size_t m_badFrames = 0;
 };
 
 // Refusal frame for a request: same header bytes, command 0xAB, no payload.

@@ -10,6 +10,21 @@ constexpr std::array<int, 7> kOutFreqs = {47, 112, 266, 631, 1495, 3544, 8399};
 constexpr int kFlatGain = 200;   // 0 dB
 constexpr int kThirdOctave = 29; // width index of 0.3 octave
 
+// The effect presets of the home page's four visible buttons; gains in 0.1 dB steps from -20 dB.
+struct EffectCharacter
+{
+    int preset;
+    std::array<int, 16> params;
+    std::array<int, 3> freqs;
+    std::array<int, 3> gains;
+};
+constexpr std::array<EffectCharacter, 4> kCharacters = {{
+    {22, {60, 18, 12, 25, 55, 0, 30, 20, 90, 8, 35, 50, 100, 10, 35, 70}, {144, 2779, 7965}, {200, 215, 220}},
+    {24, {75, 8, 4, 35, 30, 10, 30, 30, 40, 2, 15, 25, 45, 3, 15, 85}, {88, 1036, 4552}, {190, 200, 205}},
+    {26, {50, 32, 25, 20, 60, 0, 30, 15, 180, 20, 55, 65, 200, 25, 55, 60}, {236, 2779, 10000}, {210, 190, 185}},
+    {28, {40, 55, 60, 10, 80, 5, 30, 10, 240, 40, 70, 70, 250, 45, 70, 50}, {54, 1697, 15000}, {215, 200, 180}},
+}};
+
 void Put16(std::uint8_t* p, int v)
 {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
@@ -85,16 +100,26 @@ void SetNameField(std::uint8_t* field, std::string_view name)
 
 EffectBlock FactoryEffectPreset(int n)
 {
+    // Parameters in block order: reverb direct, time, pre-delay, hi damp, volume; noise gate; effect volume;
+    // echo hi damp; echo left delay, pre-delay, repeat; echo volume; echo right delay, pre-delay, repeat;
+    // echo direct. Every value lies within its field's range (reverb time 0-60, hi damps 0-50, delays 0-250,
+    // the rest 0-99 or 0-100); the effect volume stays below every maximum.
+    std::array<int, 16> params = {50, 10 + 5 * (n % 11), 10 + n, 20, 40 + n, 0, 30, 20,
+                                  100 + 10 * (n % 16), 5 + n, 40, 50, 100 + 10 * (n % 16), 5 + n, 40, 60};
+    std::array<int, 3> freqs = {kInFreqs[0], kInFreqs[1], kInFreqs[2]};
+    std::array<int, 3> gains = {kFlatGain, kFlatGain, kFlatGain};
+    for (const EffectCharacter& c : kCharacters)
+        if (c.preset == n) {
+            params = c.params;
+            freqs = c.freqs;
+            gains = c.gains;
+        }
     EffectBlock e{};
-    // Reverb direct, time, pre-delay, hi damp, volume; noise gate; effect volume; echo hi damp; echo left
-    // delay, pre-delay, repeat; echo volume; echo right delay, pre-delay, repeat; echo direct.
-    const std::array<int, 16> params = {50, 10 + 5 * n, 10 + n, 20, 40 + n, 0, 30, 20,
-                                        100 + 10 * n, 5 + n, 40, 50, 100 + 10 * n, 5 + n, 40, 60};
     for (std::size_t i = 0; i < params.size(); ++i)
         e[i] = static_cast<std::uint8_t>(params[i]);
     PutXover(e.data(), 2, 3);
     for (std::size_t k = 0; k < 3; ++k)
-        PutBand(e.data() + 24 + 8 * k, kInFreqs[k], kFlatGain);
+        PutBand(e.data() + 24 + 8 * k, freqs[k], gains[k]);
     return e;
 }
 
@@ -103,7 +128,7 @@ Image FactoryProgram(int variant, std::string_view name)
     Image img{};
     for (int i = 0; i < 3; ++i)
         FillInput(img.data() + InBlockOffset(i), i, variant);
-    const EffectBlock effect = FactoryEffectPreset(variant % kEffectPresets);
+    const EffectBlock effect = FactoryEffectPreset(variant % 10); // one of the first ten presets
     std::copy(effect.begin(), effect.end(), img.begin() + kEffectOffset);
     for (int j = 0; j < 8; ++j)
         FillOutput(img.data() + OutBlockOffset(j), j, variant);

@@ -21,7 +21,8 @@ inline constexpr std::size_t kNameSize = 16;
 inline constexpr std::size_t kSystemSize = 40;
 inline constexpr std::size_t kLevelCount = 11;
 inline constexpr int kStoredPresets = 20;
-inline constexpr int kEffectPresets = 10;
+// Effect presets by preset byte: 0-30, so every byte the program's effect-preset buttons send is answered.
+inline constexpr int kEffectPresets = 31;
 
 using Image = std::array<std::uint8_t, kImageSize>;
 using EffectBlock = std::array<std::uint8_t, kEffectBlockSize>;
@@ -35,6 +36,9 @@ constexpr std::size_t OutBlockOffset(int output) { return kOutOffset + kOutBlock
 // variant (0 for the current program, n for stored preset n) shifts a few volumes, gains and delays so that
 // the programs can be told apart; every value stays in range.
 Image FactoryProgram(int variant, std::string_view name);
+// Effect preset n (0-30). The home page's four visible presets have a character each: 22 POPULAR (a bright
+// room with a short slap echo), 24 PROFESS (dry and close), 26 SINGER (a warm plate with a long echo), 28
+// ARDOUR (a large hall); the others follow one pattern with small steps.
 EffectBlock FactoryEffectPreset(int n);
 // The system record in the program's layout: language, mode, selector, volume triples, panel lock, the
 // read-only device values 10 and 11.

@@ -23,7 +23,7 @@ void CPeerInProcess::WriteReport(std::span<const std::uint8_t> data)
             }
             stream.clear();
         };
-        for (const PeerChunk& chunk : m_endpoint.Feed(data.first(std::min(data.size(), kReportSize)))) {
+        for (const PeerChunk& chunk : m_line.Feed(data.first(std::min(data.size(), kReportSize)))) {
             // Pieces of one frame travel together; a chunk that starts a new frame starts a new report.
             if (chunk.startsFrame)
                 flush();

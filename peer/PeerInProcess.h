@@ -25,7 +25,7 @@ using Report = std::array<std::uint8_t, kReportSize>;
 class CPeerInProcess
 {
 public:
-    explicit CPeerInProcess(IPeerEndpoint& endpoint) : m_endpoint(endpoint) {}
+    explicit CPeerInProcess(IPeerEndpoint& endpoint) : m_line(endpoint) {}
 
     // The 64 data bytes of one output report (without the report ID).
     void WriteReport(std::span<const std::uint8_t> data);
@@ -40,7 +40,7 @@ public:
     auto WithEndpoint(F&& f)
     {
         std::lock_guard lock(m_mutex);
-        return f(m_endpoint);
+        return f(m_line.Endpoint());
     }
 
 private:
@@ -49,7 +49,7 @@ private:
         std::chrono::steady_clock::time_point at;
         Report report;
     };
-    IPeerEndpoint& m_endpoint;
+    CPeerLine m_line;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Due> m_out;

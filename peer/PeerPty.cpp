@@ -10,7 +10,7 @@
 namespace peer {
 
 CPeerPty::CPeerPty(IPeerEndpoint& endpoint, QObject* parent)
-    : QObject(parent), m_endpoint(endpoint), m_out([this](const std::uint8_t* data, std::size_t n) -> long long {
+    : QObject(parent), m_line(endpoint), m_out([this](const std::uint8_t* data, std::size_t n) -> long long {
           const ssize_t w = ::write(m_master, data, n);
           if (w < 0)
               return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
@@ -58,7 +58,7 @@ void CPeerPty::OnReadable()
         if (n <= 0)
             break;
         emit BytesReceived(static_cast<int>(n));
-        m_out.Enqueue(m_endpoint.Feed({buf, static_cast<std::size_t>(n)}));
+        m_out.Enqueue(m_line.Feed({buf, static_cast<std::size_t>(n)}));
     }
 }
 

@@ -33,7 +33,7 @@ signals:
 private:
     void OnReadable();
 
-    IPeerEndpoint& m_endpoint;
+    CPeerLine m_line;
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;

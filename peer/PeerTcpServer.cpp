@@ -5,28 +5,29 @@
 namespace peer {
 
 namespace {
-// Per connection: the socket's own frame reassembly lives in the endpoint; the output queue keeps order.
+// Per connection: its own line (frame reassembly) into the shared processor; the output queue keeps order.
 class Connection : public QObject
 {
 public:
-    Connection(QTcpSocket* socket, IPeerEndpoint& endpoint)
-        : QObject(socket), m_socket(socket), m_endpoint(endpoint),
+    Connection(QTcpSocket* socket, IPeerEndpoint& endpoint, CPeerTcpServer& server)
+        : QObject(socket), m_socket(socket), m_line(endpoint),
           m_out([socket](const std::uint8_t* data, std::size_t n) -> long long {
               if (socket->state() != QAbstractSocket::ConnectedState)
                   return -1;
               return socket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
           }, this)
     {
-        connect(socket, &QTcpSocket::readyRead, this, [this] {
+        connect(socket, &QTcpSocket::readyRead, this, [this, &server] {
             const QByteArray bytes = m_socket->readAll();
-            m_out.Enqueue(m_endpoint.Feed({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size())}));
+            emit server.BytesReceived(static_cast<int>(bytes.size()));
+            m_out.Enqueue(m_line.Feed({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size())}));
         });
     }
 
 private:
     QTcpSocket* m_socket;
-    IPeerEndpoint& m_endpoint;
+    CPeerLine m_line;
     CPeerOutputQueue m_out;
 };
 } // namespace
@@ -42,7 +43,7 @@ void CPeerTcpServer::OnNewConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
-        new Connection(socket, m_endpoint); // owned by the socket
+        new Connection(socket, m_endpoint, *this); // owned by the socket
         ++m_connections;
         emit ConnectionsChanged(m_connections);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

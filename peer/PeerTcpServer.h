@@ -1,5 +1,6 @@
 // The network side of the simulated processor: a TCP server that carries frames unchanged. Every
-// connection reaches the same processor (a network module serves one client at a time).
+// connection reaches the same processor through a line of its own, so clients whose frames arrive
+// interleaved are each answered.
 #pragma once
 
 #include "peer/PeerOutputQueue.h"
@@ -29,6 +30,8 @@ public:
 
 signals:
     void ConnectionsChanged(int count);
+    // Bytes that arrived on any connection.
+    void BytesReceived(int n);
 
 private:
     void OnNewConnection();

@@ -126,6 +126,7 @@ protected:
         hooks.programLoaded = [this] { ++programs; };
         hooks.allPresetsRead = [this] { ++tablesRead; };
         hooks.languageChanged = [this] { ++languageChanges; };
+        hooks.refused = [this](const CRefusalNotice::Text& text) { refusals.push_back(text.english); };
         requests = std::make_unique<CDeviceRequests>(cmd, data, std::move(hooks));
         requests->AttachHeadHook();
         results.requests = requests.get();
@@ -218,6 +219,7 @@ protected:
     int tablesRead = 0;
     int languageChanges = 0;
     std::vector<bool> saves;
+    std::vector<std::string> refusals;
 };
 
 TEST_P(RequestsToPeer, ConnectReadsNamesSystemValuesAndTheProgram)
@@ -384,6 +386,60 @@ TEST_P(RequestsToPeer, SavingTheProgramIsConfirmedOnlyWhenTheProcessorTookIt)
     ASSERT_TRUE(RunUntil([&] { return saves.size() == 2; }));
     EXPECT_EQ(saves[1], false);
     EXPECT_EQ(boxes.rec->Texts(), QStringList{QString::fromUtf8(CDeviceRequests::kSaveFailedEnglish)});
+}
+
+// Every request the processor refuses is told once, whatever number of frames it took, and the queue moves
+// on to the next. Saving the edited program and a new device ID tell their own failure.
+TEST_P(RequestsToPeer, EachRefusedRequestIsToldOnce)
+{
+    ASSERT_TRUE(OpenAndRead());
+    EXPECT_TRUE(refusals.empty());
+    core.Faults().refuse = -1; // the idle level requests too: those are never told
+    struct Case
+    {
+        const char* what;
+        std::function<void()> run;
+        BYTE command; // the request's last frame and how many of them reach the processor
+        std::size_t frames;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"read all", [&] { requests->ReadAllPresets(); }, CMD_READ_PRESET, 20,
+         {"The device refused to send its preset groups!"}},
+        {"call", [&] { link->RecallPreset(4); }, CMD_RECALL_PRESET, 1, {"The device refused to call preset group 4!"}},
+        {"read current", [&] { link->RecallPreset(0); }, CMD_READ_PRESET, 1, {"The device refused to send its settings!"}},
+        {"effect preset", [&] { requests->SendCommandA4(22); }, CMD_EFFECT_PRESET, 1, {"The device refused the effect preset!"}},
+        {"write all", [&] { requests->DownloadAllPresets(); }, CMD_WRITE_PRESET, 20, {"The device refused the preset groups!"}},
+        {"save as group 7", [&] { requests->StorePreset(7); }, CMD_SAVE_PRESET, 1, {"The device refused to save preset group 7!"}},
+        {"three volumes", [&] {
+             for (const int p : {SYS_EFFECT_VOLUME, SYS_MIC_VOLUME, SYS_MUSIC_VOLUME})
+                 requests->QueueParam(BLOCK_SYSTEM, p, 0);
+         }, CMD_WRITE_ITEM, 3, {"The device refused a system setting!"}},
+        {"linked output", [&] {
+             CDeviceRequests::SetLinkGroup(4, 4);
+             CDeviceRequests::SetLinkGroup(5, 4);
+             requests->LinkOutputs(4, 5, 0);
+         }, CMD_WRITE_BLOCK, 1, {"The device refused the linked output!"}},
+        {"three edits", [&] {
+             for (const int out : {2, 3, 4})
+                 data.GetOutData(out)->SetGain(20 + out);
+         }, CMD_WRITE_ITEM, 3, {"The device refused a change: the screen and the device may now differ!"}},
+        {"save the program", [&] { requests->StorePreset(0); }, CMD_WRITE_PRESET, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refusals.clear();
+        const std::size_t before = CountReceived(c.command);
+        c.run();
+        ASSERT_TRUE(RunUntil([&] { return CountReceived(c.command) >= before + c.frames; }));
+        ASSERT_TRUE(Drain());
+        EXPECT_EQ(refusals, c.told);
+        EXPECT_EQ(link->Busy(), 0);
+        EXPECT_TRUE(link->IsConnected());
+    }
+    EXPECT_EQ(saves, std::vector<bool>{false}) << "the save told its own failure";
+    // The processor took nothing of it.
+    EXPECT_NE(core.Current()[OutBlockOffset(3) + 14], 23);
 }
 
 // Every busy request, with every reply refused: the busy period ends with the batch's last frame.

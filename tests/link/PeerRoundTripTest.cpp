@@ -3,6 +3,7 @@
 #include "ParserTestUtil.h"
 
 #include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
 #include "model/FrameBuilders.h"
 
 #include "peer/PeerCore.h"
@@ -113,6 +114,27 @@ TEST_F(PeerRoundTrip, RecallEffectPresetLevelsAndWrites)
     EXPECT_EQ(finished[3].end, HeadEnd::Acknowledged);
     EXPECT_EQ(finished[4].end, HeadEnd::Acknowledged);
     EXPECT_EQ(cmd.GetCount(), 0);
+}
+
+// Every effect preset the simulated processor answers with is a legal effect block: decoding it, which clamps
+// every field to its range, keeps every value, and its effect volume is below the processor's maximum.
+TEST(PeerEffectPresets, EveryValueIsLegalForTheEffectChannel)
+{
+    const peer::CPeerCore core(1);
+    for (int n = 0; n < peer::kEffectPresets; ++n) {
+        SCOPED_TRACE(n);
+        const peer::EffectBlock& block = core.EffectPreset(n);
+        for (std::size_t i = 0; i < kEffectParamMax.size(); ++i)
+            EXPECT_LE(block[i], kEffectParamMax[i]) << "parameter " << i;
+        EXPECT_LE(block[6], core.System()[kSysEffectVolumeByte]);
+        CAudio_EffectData effect;
+        effect.DecodeBlock(block.data());
+        const EffectBlock again = effect.EncodeBlock();
+        for (std::size_t i = 0; i < block.size(); ++i)
+            if (i != 18 && i != 19 && i != 22 && i != 23) { // the crossover kind and slope are forced
+                EXPECT_EQ(again[i], block[i]) << "byte " << i;
+            }
+    }
 }
 
 TEST_F(PeerRoundTrip, DeviceIdProbeAndFaults)

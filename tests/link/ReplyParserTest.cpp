@@ -298,6 +298,42 @@ TEST_F(ReplyParser, SystemParametersLandInTheirBytes)
     EXPECT_TRUE(owner.Received().empty());
 }
 
+// Volumes are held where they arrive: the maximum to the volumes' range 0-50, the current and the start
+// volume to the maximum, so no screen shows, and no write sends back, a value out of range.
+TEST_F(ReplyParser, VolumesFromTheProcessorAreHeldToTheirRange)
+{
+    struct Case
+    {
+        Bytes payload;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 0, 0, 0, 0, 0}, {50, 50, 50}},
+        {{51, 30, 51}, {50, 30, 50}},
+        {{255, 30, 255}, {50, 30, 50}},
+        {{40, 255, 90}, {40, 40, 40}},
+        {{40, 41, 39}, {40, 40, 39}},
+        {{0, 9, 9}, {0, 0, 0}},
+        {{200}, {50, 0, 0}},
+        {{50, 50, 50}, {50, 50, 50}},
+    };
+    for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte}) {
+        const auto param = static_cast<BYTE>(first == kSysEffectVolumeByte ? SYS_EFFECT_VOLUME
+                                             : first == kSysMicVolumeByte  ? SYS_MIC_VOLUME
+                                                                           : SYS_MUSIC_VOLUME);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "parameter " << int{param} << ", " << int{c.payload[0]});
+            ResetSysSettings();
+            const SysSettings before = g_sysSettings;
+            Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, param, c.payload));
+            for (std::size_t i = 0; i < kSysSettingsSize; ++i) {
+                const bool inside = i >= first && i < first + 3;
+                EXPECT_EQ(g_sysSettings[i], inside ? c.stored[i - first] : before[i]) << "byte " << i;
+            }
+        }
+    }
+}
+
 TEST_F(ReplyParser, LanguageIsReportedNotStoredAndItem11NormalisesTheSelector)
 {
     Queue(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 0, Bytes(8)));

@@ -88,6 +88,15 @@ TEST(PeerPty, AnswersOverAPseudoTerminal)
     serial.Write(Bytes(kLevelRequest.begin() + 7, kLevelRequest.end()));
     EXPECT_EQ(serial.Read(kLevelReply.size()), kLevelReply);
 
+    // A damaged request is counted by the processor behind the line, and the next one is answered.
+    Bytes damaged = kLevelRequest;
+    damaged[damaged.size() - 2] ^= 0x01;
+    serial.Write(damaged);
+    serial.Write(kLevelRequest);
+    EXPECT_EQ(serial.Read(kLevelReply.size()), kLevelReply);
+    EXPECT_EQ(core.BadFrames(), 1u);
+    EXPECT_EQ(core.Received().size(), 2u);
+
     // A whole program, paced like the serial line, arrives intact (raw mode: no byte is translated).
     pty.SetBaudPace(true);
     serial.Write(kReadCurrent);
@@ -147,6 +156,66 @@ TEST(PeerTcp, AnswersOverLoopback)
     server.DropConnections();
     EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(WaitFor([&] { return server.ConnectionCount() == 0; }));
+}
+
+// Two clients at once, their requests cut in pieces that reach the server alternately: each connection
+// reassembles its own frames, and both are answered on their own connection.
+TEST(PeerTcp, ClientsWhoseFramesInterleaveAreEachAnswered)
+{
+    CPeerCore core(1);
+    CPeerTcpServer server(core);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+    int arrived = 0;
+    QObject::connect(&server, &CPeerTcpServer::BytesReceived, [&](int n) { arrived += n; });
+
+    QTcpSocket first;
+    QTcpSocket second;
+    for (QTcpSocket* client : {&first, &second}) {
+        client->connectToHost(QHostAddress::LocalHost, server.Port());
+        ASSERT_TRUE(WaitFor([&] { return client->state() == QAbstractSocket::ConnectedState; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return server.ConnectionCount() == 2; }));
+
+    // Each piece is in the server before the next one is written, so the pieces arrive alternately.
+    const auto send = [&](QTcpSocket& client, const Bytes& frame, std::size_t from, std::size_t to) {
+        const int before = arrived;
+        client.write(ToQt(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(from), frame.begin() + static_cast<std::ptrdiff_t>(to))));
+        ASSERT_TRUE(WaitFor([&] { return arrived == before + static_cast<int>(to - from); }));
+    };
+    send(first, kLevelRequest, 0, 7);
+    send(second, kReadCurrent, 0, 5);
+    send(first, kLevelRequest, 7, 15);
+    send(second, kReadCurrent, 5, 13);
+    send(first, kLevelRequest, 15, kLevelRequest.size());
+    send(second, kReadCurrent, 13, kReadCurrent.size());
+
+    QByteArray toFirst;
+    QByteArray toSecond;
+    ASSERT_TRUE(WaitFor([&] {
+        toFirst += first.readAll();
+        toSecond += second.readAll();
+        return toFirst.size() >= static_cast<qsizetype>(kLevelReply.size()) && toSecond.size() >= 1222;
+    })) << toFirst.size() << " " << toSecond.size();
+    EXPECT_EQ(ToBytes(toFirst), kLevelReply);
+    const Bytes program = ToBytes(toSecond);
+    ASSERT_EQ(program.size(), 1222u);
+    EXPECT_TRUE(std::equal(program.begin() + 12, program.begin() + 1220, core.Current().begin()));
+    EXPECT_EQ(core.Received().size(), 2u);
+    EXPECT_EQ(core.BadFrames(), 0u);
+
+    // A damaged frame on one connection is counted, and the other connection goes on being answered.
+    Bytes damaged = kLevelRequest;
+    damaged[damaged.size() - 2] ^= 0x01;
+    send(first, damaged, 0, damaged.size());
+    send(second, kLevelRequest, 0, kLevelRequest.size());
+    toSecond.clear();
+    ASSERT_TRUE(WaitFor([&] {
+        toSecond += second.readAll();
+        return toSecond.size() >= static_cast<qsizetype>(kLevelReply.size());
+    }));
+    EXPECT_EQ(ToBytes(toSecond), kLevelReply);
+    EXPECT_EQ(core.BadFrames(), 1u);
+    EXPECT_EQ(core.Received().size(), 3u);
 }
 
 TEST(PeerSearch, AnswersTheSearchDatagramOnly)

@@ -137,6 +137,29 @@ TEST(PeerCore, EffectPresetIsSelectedAndReturned)
     EXPECT_TRUE(std::equal(core.EffectPreset(2).begin(), core.EffectPreset(2).end(), core.Current().begin() + 456));
 }
 
+// The preset bytes of the home page's effect-preset buttons, the four visible ones first.
+TEST(PeerCore, EveryEffectPresetTheProgramSendsIsAnswered)
+{
+    CPeerCore core(1);
+    for (const std::uint8_t n : {22, 24, 26, 28, 25, 27, 29, 30}) {
+        SCOPED_TRACE(int{n});
+        const PeerFrame rq{0, CmdEffectPreset, 3, n, 0, 0xFF, Bytes(8)};
+        PeerFrame reply = rq;
+        reply.command = CmdEffectPreset;
+        reply.payload.assign(core.EffectPreset(n).begin(), core.EffectPreset(n).end());
+        EXPECT_EQ(Joined(core.Feed(EncodeFrame(rq))), EncodeFrame(reply));
+        EXPECT_TRUE(std::equal(core.EffectPreset(n).begin(), core.EffectPreset(n).end(), core.Current().begin() + 456));
+    }
+    // Each visible preset sounds different: no two carry the same parameters.
+    for (const int a : {22, 24, 26, 28})
+        for (const int b : {22, 24, 26, 28})
+            if (a < b) {
+                EXPECT_FALSE(std::equal(core.EffectPreset(a).begin(), core.EffectPreset(a).begin() + 16,
+                                        core.EffectPreset(b).begin()))
+                    << a << " and " << b;
+            }
+}
+
 TEST(PeerCore, ProgramsTravelWithoutTheirName)
 {
     CPeerCore core(1);
@@ -185,7 +208,7 @@ TEST(PeerCore, RefusesOutOfRangeRequests)
         {0, CmdWriteItem, 6, 0, 0, 40, Bytes(8)},   // parameter 40
         {0, CmdReadItem, 5, 21, 0, 4, Bytes(8)},    // name 21
         {0, CmdReadItem, 1, 0, 0, 1, Bytes(8)},     // channel blocks cannot be read item by item
-        {0, CmdEffectPreset, 3, 10, 0, 0xFF, Bytes(8)},
+        {0, CmdEffectPreset, 3, 31, 0, 0xFF, Bytes(8)},
         {0, CmdSavePreset, 0, 0, 0, 0, Bytes(8)},
         {0, CmdReadPreset, 0, 21, 0, 0xFF, Bytes(8)},
         {0, CmdWriteBlock, 3, 0, 0, 0xFF, Bytes(48)},

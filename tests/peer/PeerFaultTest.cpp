@@ -106,6 +106,12 @@ TEST(PeerFaults, SeveralDeviceIdsOnOneLine)
     EXPECT_EQ(seven.Received().size(), 3u);
     // ID 0 is everybody's: both answer, and the replies collide on the line.
     EXPECT_EQ(bus.Feed(kLevelRequest).size(), 2u);
+    // A damaged frame on the line is counted by every processor on it.
+    Bytes damaged = kLevelRequest;
+    damaged[damaged.size() - 2] ^= 0x01;
+    EXPECT_TRUE(bus.Feed(damaged).empty());
+    EXPECT_EQ(three.BadFrames(), 1u);
+    EXPECT_EQ(seven.BadFrames(), 1u);
 }
 
 TEST(PeerFrameReader, FindsFramesInAnyChunking)
