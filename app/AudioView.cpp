@@ -386,8 +386,7 @@ void CAudioView::UpdateLinkButtons()
     const bool chinese = g_nLanguage == 1;
     for (const LinkPair& pair : kLinkPairs)
     {
-        const bool linked = g_eqLink[static_cast<std::size_t>(pair.left)] ==
-                            g_eqLink[static_cast<std::size_t>(pair.right)];
+        const bool linked = OutputsLinked(pair.left, pair.right);
         const int leftPage = 4 + pair.left;
         CBitButton* left = Button(PageButton(leftPage));
         CBitButton* right = Button(PageButton(4 + pair.right));

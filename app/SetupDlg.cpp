@@ -280,8 +280,7 @@ void CSetupDlg::LoadValues()
         m_locks[i]->setChecked(static_cast<int>(i) == lock);
 
     for (std::size_t i = 0; i < m_links.size(); ++i)
-        m_links[i]->setChecked(g_eqLink[static_cast<std::size_t>(kLinkBoxes[i].a)] ==
-                               g_eqLink[static_cast<std::size_t>(kLinkBoxes[i].b)]);
+        m_links[i]->setChecked(OutputsLinked(kLinkBoxes[i].a, kLinkBoxes[i].b));
 
     m_deviceIds->clear();
     for (int id = CDeviceRequests::kMinDeviceId; id <= CDeviceRequests::kMaxDeviceId; ++id)

@@ -182,8 +182,7 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
     }
     // Each pair on its own: a right page whose pair is linked now has no channel to show.
     for (const LinkedPair& p : kLinkedPairs)
-        if (currentPage == p.rightPage
-            && g_eqLink[static_cast<std::size_t>(p.left)] == g_eqLink[static_cast<std::size_t>(p.right)])
+        if (currentPage == p.rightPage && OutputsLinked(p.left, p.right))
             return p.leftPage;
     return -1;
 }

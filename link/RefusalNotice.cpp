@@ -18,7 +18,7 @@ struct Notice
 
 constexpr std::array<Notice, 9> kNotices{{
     {Request::Edit, true, "The device refused a change: the screen and the device may now differ!",
-     "机器拒绝了修改,屏幕与机器的数据可能已不一致!"},
+     "机器拒绝了修改，屏幕与机器的数据可能已不一致!"},
     {Request::Setting, true, "The device refused a system setting!", "机器拒绝了系统设置!"},
     {Request::ReadSettings, true, "The device refused to send its settings!", "机器拒绝发送它的设置!"},
     {Request::ReadGroups, true, "The device refused to send its preset groups!", "机器拒绝发送预置组!"},

@@ -21,6 +21,11 @@ class CAudio_OutData;
 
 // Link groups: outputs whose entries are equal are linked. Entry i = i means no links.
 extern std::array<int, kOutputCount> g_eqLink;
+// Whether outputs a and b (0-7) are in one link group.
+inline bool OutputsLinked(int a, int b)
+{
+    return g_eqLink[static_cast<std::size_t>(a)] == g_eqLink[static_cast<std::size_t>(b)];
+}
 // Output i of the current program (nullptr until a program fills the table).
 extern std::array<CAudio_OutData*, kOutputCount> g_apOutData;
 // The output the output EQ page shows (0-7); that page's link copies start from it.
@@ -175,12 +180,12 @@ public:
     template <class Fn>
     void ForEachLinkedOutput(Fn&& fn) const
     {
-        const auto own = static_cast<std::size_t>(m_f.channelIndex);
-        if (own >= g_eqLink.size())
+        const int own = m_f.channelIndex;
+        if (own < 0 || own >= kOutputCount)
             return;
-        for (std::size_t j = 0; j < g_eqLink.size(); ++j) {
-            CAudio_OutData* target = g_apOutData[j];
-            if (j != own && g_eqLink[j] == g_eqLink[own] && target != nullptr && target != this)
+        for (int j = 0; j < kOutputCount; ++j) {
+            CAudio_OutData* target = g_apOutData[static_cast<std::size_t>(j)];
+            if (j != own && OutputsLinked(j, own) && target != nullptr && target != this)
                 fn(*target);
         }
     }

@@ -98,7 +98,7 @@ TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndEndARun)
     const auto again = notice.OnHeadFinished(Edit(kRefused));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->english, kEdit);
-    EXPECT_EQ(again->chinese, "机器拒绝了修改,屏幕与机器的数据可能已不一致!");
+    EXPECT_EQ(again->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!");
 }
 
 TEST(RefusalNotice, TheGroupNumberIsInBothLanguages)
