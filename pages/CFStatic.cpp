@@ -155,6 +155,13 @@ void CCFStatic::Redraw(int selection)
     update(PlotQRect());
 }
 
+void CCFStatic::SetLanguage()
+{
+    // The graph paints opaque, so a repaint of its page passes it by: it repaints its plot itself, and that
+    // paint brings the watermark in the new language.
+    update(PlotQRect());
+}
+
 CEQ* CCFStatic::ShownEQ() const
 {
     switch (m_nMode) {

@@ -79,6 +79,8 @@ public:
     // curve is recomputed and the plot repainted at the next paint.
     void Redraw(int selection);
     void StopReportTimer() { m_reportTimer.stop(); }
+    // The program language changed (g_nLanguage); the watermark is the graph's only text in a language.
+    void SetLanguage();
 
     // ---- State the pages and tests read ----
     int GetSelection() const { return m_nSelection; }

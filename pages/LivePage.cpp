@@ -30,6 +30,8 @@ void CLivePage::RefreshPage()
 void CLivePage::SetLanguage()
 {
     OnLanguage();
+    for (CCFStatic* graph : findChildren<CCFStatic*>(Qt::FindDirectChildrenOnly))
+        graph->SetLanguage();
     update();
 }
 
