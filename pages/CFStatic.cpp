@@ -95,10 +95,8 @@ void CCFStatic::InitGraph()
         m_pAudioData->SetGraphRect(m_rcPlot);
     m_reportTimer.start();
     // The pages call this at every refresh; the cached layers are drawn again only for a new layout.
-    if (!(m_rcPlot == oldPlot)) {
+    if (!(m_rcPlot == oldPlot))
         m_background = QPixmap();
-        m_watermark = QImage();
-    }
     m_bPlotStale = m_bCurveStale = true;
     update();
 }

@@ -81,6 +81,8 @@ public:
     void StopReportTimer() { m_reportTimer.stop(); }
     // The program language changed (g_nLanguage); the watermark is the graph's only text in a language.
     void SetLanguage();
+    // Draws ahead what the first paint in the present language would otherwise draw: the watermark.
+    void Prepare();
 
     // ---- State the pages and tests read ----
     int GetSelection() const { return m_nSelection; }
@@ -130,7 +132,6 @@ private:
     const QPixmap& Background();
     const QImage& PlotBase();
     const QImage& GridLayer();
-    const QImage& Watermark();
     QRect PlotQRect() const;
 
     // ---- Pointing (CFStaticPoint.cpp) ----
@@ -177,14 +178,12 @@ private:
     QTimer m_reportTimer;
 
     // Paint caches: the client background with frame and axis texts, the plot's fill and frame, and the
-    // grid, by size and mode; the watermark by language and size; the rendered plot until a Redraw.
+    // grid, by size and mode; the rendered plot until a Redraw, with the language of its watermark.
     QPixmap m_background;
-    QImage m_plotBase, m_grid, m_watermark, m_plotLayer;
+    QImage m_plotBase, m_grid, m_plotLayer;
     QSize m_cacheSize;
     int m_nCacheMode = 0;
-    QSize m_watermarkSize;
     int m_nWatermarkLanguage = -1;
-    QPoint m_watermarkAt;
     bool m_bPlotStale = true;
     bool m_bCurveStale = true;
     bool m_bShownAllBypassed = false;

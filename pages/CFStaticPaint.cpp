@@ -1,7 +1,10 @@
 // Painting of the response graph. What never changes between two page refreshes (the client background
-// with its axis texts, the plot's fill and frame, the grid, the watermark) is drawn once into caches; the
-// plot is rendered into its own layer only after a Redraw, and the channel curve is summed only then.
+// with its axis texts, the plot's fill and frame, the grid) is drawn once into caches, the watermark once
+// for all graphs (pages/BypassWatermark.h); the plot is rendered into its own layer only after a Redraw,
+// and the channel curve is summed only then.
 #include "pages/CFStatic.h"
+
+#include "pages/BypassWatermark.h"
 
 #include "model/Audio_Data.h"
 #include "model/EQ.h"
@@ -12,7 +15,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -204,37 +206,6 @@ const QImage& CCFStatic::GridLayer()
     return m_grid;
 }
 
-const QImage& CCFStatic::Watermark()
-{
-    const int language = g_nLanguage != 0 ? 1 : 0;
-    if (!m_watermark.isNull() && m_nWatermarkLanguage == language && m_watermarkSize == size())
-        return m_watermark;
-    m_nWatermarkLanguage = language;
-    m_watermarkSize = size();
-    const QString text = LangText("All Bypass", "总旁路");
-    QFont font = UiFont(-48);
-    font.setPixelSize(48);
-    const QFontMetricsF fm(font);
-    // Centred on x = w / 2, its line box starting at y = h / 3, in client pixels.
-    const double x = m_rcPlot.Width() / 2 - fm.horizontalAdvance(text) / 2.0;
-    const double y = m_rcPlot.Height() / 3 + fm.ascent();
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addText(x, y, font, text);
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
-    m_watermarkAt = box.topLeft();
-    m_watermark = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    m_watermark.fill(Qt::transparent);
-    QPainter p(&m_watermark);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(-box.topLeft());
-    for (int width = 1; width <= 7; ++width) {
-        p.strokePath(path, QPen(QColor(0, 128, 192, 32), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    }
-    p.fillPath(path, Qt::white);
-    return m_watermark;
-}
-
 // ---- The plot ----
 
 void CCFStatic::RefreshCurves()
@@ -372,8 +343,17 @@ void CCFStatic::DrawWidthBoxes(QPainter& p, std::uint32_t curveColor)
 
 void CCFStatic::DrawWatermark(QPainter& p)
 {
-    const QImage& mark = Watermark();
-    p.drawImage(m_watermarkAt, mark);
+    m_nWatermarkLanguage = g_nLanguage != 0 ? 1 : 0;
+    const CBypassWatermark& mark = CBypassWatermark::Of(m_nWatermarkLanguage, PlotQRect().size());
+    p.drawImage(mark.At(), mark.Image());
+}
+
+void CCFStatic::Prepare()
+{
+    // The size the next layout will give the plot.
+    const QSize plot(width() - kMarginLeft - kMarginRight, height() - kMarginTop - kMarginBottom);
+    if (!plot.isEmpty())
+        CBypassWatermark::Of(g_nLanguage, plot);
 }
 
 void CCFStatic::DrawComparePlot(QPainter& p)

@@ -35,6 +35,12 @@ void CLivePage::SetLanguage()
     update();
 }
 
+void CLivePage::Prepare()
+{
+    for (CCFStatic* graph : findChildren<CCFStatic*>(Qt::FindDirectChildrenOnly))
+        graph->Prepare();
+}
+
 void CLivePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
