@@ -20,7 +20,6 @@
 #include "platform/WinMessage.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -129,10 +128,11 @@ private:
     void DrawMarkers(QPainter& p, CEQ& eq, const std::vector<int>& marked);
     void DrawWidthBoxes(QPainter& p, std::uint32_t curveColor);
     void DrawWatermark(QPainter& p);
-    const QPixmap& Background();
-    const QImage& PlotBase();
-    const QImage& GridLayer();
+    void DrawPlotBase(QPainter& p) const;
+    void DrawGrid(QPainter& p) const;
     QRect PlotQRect() const;
+    // The plot rectangle of a client area of this size.
+    static Rect PlotRectFor(QSize client);
 
     // ---- Pointing (CFStaticPoint.cpp) ----
     void Press(Point p, bool mainOnly);
@@ -177,12 +177,8 @@ private:
     int m_nInputOrEffect = 1;
     QTimer m_reportTimer;
 
-    // Paint caches: the client background with frame and axis texts, the plot's fill and frame, and the
-    // grid, by size and mode; the rendered plot until a Redraw, with the language of its watermark.
-    QPixmap m_background;
-    QImage m_plotBase, m_grid, m_plotLayer;
-    QSize m_cacheSize;
-    int m_nCacheMode = 0;
+    // The rendered plot until a Redraw, with the language of its watermark.
+    QImage m_plotLayer;
     int m_nWatermarkLanguage = -1;
     bool m_bPlotStale = true;
     bool m_bCurveStale = true;
