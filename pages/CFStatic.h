@@ -80,7 +80,8 @@ public:
     void StopReportTimer() { m_reportTimer.stop(); }
     // The program language changed (g_nLanguage); the watermark is the graph's only text in a language.
     void SetLanguage();
-    // Draws ahead what the first paint in the present language would otherwise draw: the watermark.
+    // Draws ahead what the first paint in the present language would otherwise draw: the axes background and
+    // the watermark, for the plot the next layout will give.
     void Prepare();
 
     // ---- State the pages and tests read ----
