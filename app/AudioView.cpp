@@ -29,6 +29,7 @@
 #include "res/resource.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <utility>
 
@@ -378,6 +379,16 @@ void CAudioView::ApplyLanguage()
     for (CLivePage* page : Pages())
         page->SetLanguage();
     update();
+    if (m_bPainted)
+        PreparePagesSoon();
+}
+
+void CAudioView::PreparePagesSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        for (CLivePage* page : Pages())
+            page->Prepare();
+    });
 }
 
 void CAudioView::UpdateLinkButtons()
@@ -443,5 +454,6 @@ void CAudioView::paintEvent(QPaintEvent*)
     {
         m_bPainted = true;
         NoteFirstPaint();
+        PreparePagesSoon();
     }
 }

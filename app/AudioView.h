@@ -174,6 +174,9 @@ protected:
 
 private:
     std::array<CLivePage*, 4> Pages() const;
+    // Once the events waiting now are handled, the pages draw ahead what their first showing in the present
+    // language would otherwise draw while the user waits.
+    void PreparePagesSoon();
     void CreateControls();
     void InitLink();
 

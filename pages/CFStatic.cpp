@@ -85,20 +85,13 @@ void CCFStatic::SetAudioData(CAudio_Data* data)
 void CCFStatic::InitGraph()
 {
     ClearUpperVectorState();
-    const Rect oldPlot = m_rcPlot;
     m_rcClient = {0, 0, width(), height()};
-    m_rcPlot = {m_rcClient.left + kMarginLeft, m_rcClient.top + kMarginTop, m_rcClient.right - kMarginRight,
-                m_rcClient.bottom - kMarginBottom};
+    m_rcPlot = PlotRectFor(size());
     for (std::size_t i = 0; i < kGridFreqs.size(); ++i)
         m_gridX[i] = FreqToX(kGridFreqs[i], m_rcPlot.Width()) + kMarginLeft;
     if (m_pAudioData)
         m_pAudioData->SetGraphRect(m_rcPlot);
     m_reportTimer.start();
-    // The pages call this at every refresh; the cached layers are drawn again only for a new layout.
-    if (!(m_rcPlot == oldPlot)) {
-        m_background = QPixmap();
-        m_watermark = QImage();
-    }
     m_bPlotStale = m_bCurveStale = true;
     update();
 }
@@ -155,6 +148,13 @@ void CCFStatic::Redraw(int selection)
     update(PlotQRect());
 }
 
+void CCFStatic::SetLanguage()
+{
+    // The graph paints opaque, so a repaint of its page passes it by: it repaints its plot itself, and that
+    // paint brings the watermark in the new language.
+    update(PlotQRect());
+}
+
 CEQ* CCFStatic::ShownEQ() const
 {
     switch (m_nMode) {
@@ -195,6 +195,11 @@ int CCFStatic::FilterIndex(const CFilter* f) const
         if (eq->GetAt(i) == f)
             return i;
     return -1;
+}
+
+Rect CCFStatic::PlotRectFor(QSize client)
+{
+    return {kMarginLeft, kMarginTop, client.width() - kMarginRight, client.height() - kMarginBottom};
 }
 
 QRect CCFStatic::PlotQRect() const

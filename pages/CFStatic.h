@@ -20,7 +20,6 @@
 #include "platform/WinMessage.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +78,11 @@ public:
     // curve is recomputed and the plot repainted at the next paint.
     void Redraw(int selection);
     void StopReportTimer() { m_reportTimer.stop(); }
+    // The program language changed (g_nLanguage); the watermark is the graph's only text in a language.
+    void SetLanguage();
+    // Draws ahead what the first paint in the present language would otherwise draw: the axes background and
+    // the watermark, for the plot the next layout will give.
+    void Prepare();
 
     // ---- State the pages and tests read ----
     int GetSelection() const { return m_nSelection; }
@@ -125,11 +129,11 @@ private:
     void DrawMarkers(QPainter& p, CEQ& eq, const std::vector<int>& marked);
     void DrawWidthBoxes(QPainter& p, std::uint32_t curveColor);
     void DrawWatermark(QPainter& p);
-    const QPixmap& Background();
-    const QImage& PlotBase();
-    const QImage& GridLayer();
-    const QImage& Watermark();
+    void DrawPlotBase(QPainter& p) const;
+    void DrawGrid(QPainter& p) const;
     QRect PlotQRect() const;
+    // The plot rectangle of a client area of this size.
+    static Rect PlotRectFor(QSize client);
 
     // ---- Pointing (CFStaticPoint.cpp) ----
     void Press(Point p, bool mainOnly);
@@ -174,15 +178,9 @@ private:
     int m_nInputOrEffect = 1;
     QTimer m_reportTimer;
 
-    // Paint caches: the client background with frame and axis texts, the plot's fill and frame, and the
-    // grid, by size and mode; the watermark by language and size; the rendered plot until a Redraw.
-    QPixmap m_background;
-    QImage m_plotBase, m_grid, m_watermark, m_plotLayer;
-    QSize m_cacheSize;
-    int m_nCacheMode = 0;
-    QSize m_watermarkSize;
+    // The rendered plot until a Redraw, with the language of its watermark.
+    QImage m_plotLayer;
     int m_nWatermarkLanguage = -1;
-    QPoint m_watermarkAt;
     bool m_bPlotStale = true;
     bool m_bCurveStale = true;
     bool m_bShownAllBypassed = false;

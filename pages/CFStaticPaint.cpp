@@ -1,7 +1,10 @@
-// Painting of the response graph. What never changes between two page refreshes (the client background
-// with its axis texts, the plot's fill and frame, the grid, the watermark) is drawn once into caches; the
-// plot is rendered into its own layer only after a Redraw, and the channel curve is summed only then.
+// Painting of the response graph. The client background with its axis texts and the watermark are drawn once
+// for all graphs (pages/GraphAxes.h, pages/BypassWatermark.h); the plot is rendered into its own layer only
+// after a Redraw, and the channel curve is summed only then.
 #include "pages/CFStatic.h"
+
+#include "pages/BypassWatermark.h"
+#include "pages/GraphAxes.h"
 
 #include "model/Audio_Data.h"
 #include "model/EQ.h"
@@ -12,13 +15,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
 namespace {
 
-constexpr COLORREF kClientFrame = 0x646464;
 constexpr COLORREF kLiveFrame = 0x00B400;
 constexpr COLORREF kCompareFrame = 0xFFFFFF;
 constexpr COLORREF kGrid = 0x156415;
@@ -109,7 +110,7 @@ void CCFStatic::paintEvent(QPaintEvent* event)
     ClearUpperVectorState();
     QPainter p(this);
     if (!QRect(QPoint(0, 0), size()).isEmpty() && !PlotQRect().contains(event->rect()))
-        p.drawPixmap(0, 0, Background());
+        p.drawImage(0, 0, CGraphAxes::Of(size(), m_rcPlot));
     if (m_rcPlot.IsRectEmpty())
         return;
     // The watermark is drawn into the plot layer: a language switch alone must bring the other text.
@@ -120,79 +121,18 @@ void CCFStatic::paintEvent(QPaintEvent* event)
     p.drawImage(m_rcPlot.left, m_rcPlot.top, m_plotLayer);
 }
 
-// ---- Caches ----
+// ---- Plot frame and grid ----
 
-const QPixmap& CCFStatic::Background()
+void CCFStatic::DrawPlotBase(QPainter& p) const
 {
-    if (m_cacheSize == size() && m_nCacheMode == m_nMode && !m_background.isNull())
-        return m_background;
-    m_cacheSize = size();
-    m_nCacheMode = m_nMode;
-    m_plotBase = QImage();
-    m_grid = QImage();
-    m_background = QPixmap(size());
-    m_background.fill(Qt::black);
-    QPainter p(&m_background);
-    p.setPen(FromColorRef(kClientFrame));
-    p.drawRect(QRect(0, 0, width() - 1, height() - 1));
-    p.setFont(GraphFont());
-    const QFontMetrics fm(p.font());
-    const int w = m_rcPlot.Width(), h = m_rcPlot.Height(), bottom = m_rcPlot.bottom;
-    struct Label
-    {
-        const char* text;
-        int x, y;
-    };
-    const Label levels[] = {
-        {"+10", 6, m_rcClient.top + 5}, {"+5", 6, (h / 12) * 2 + 3},  {"0dB", 6, (h / 12) * 4 + 3},
-        {"-5", 6, (h / 12) * 6 + 3},     {"-10", 6, (h / 12) * 8 + 3}, {"-15", 6, (h / 12) * 10 + 3},
-        {"-20", 6, h},
-    };
-    for (const Label& l : levels)
-        p.drawText(l.x, l.y + fm.ascent(), QString::fromLatin1(l.text));
-    // Frequency labels sit where they stand on the 930-pixel plot of the live pages; on any other width
-    // they keep the same distance from their grid line, so they still name the line they belong to.
-    struct FreqLabel
-    {
-        const char* text;
-        double hz;
-        int xAt930;
-    };
-    constexpr int kLivePlotWidth = 930;
-    constexpr FreqLabel freqLabels[] = {
-        {"20", 20, 30},      {"50", 50, 150},    {"100", 100, 240},   {"200", 200, 330}, {"500", 500, 452},
-        {"1K", 1000, 552},   {"2K", 2000, 647},  {"5K", 5000, 770},   {"10K", 10000, 860}, {"20K", 20000, 945},
-    };
-    for (const FreqLabel& l : freqLabels)
-    {
-        const int lead = l.xAt930 - FreqToX(l.hz, kLivePlotWidth);
-        p.drawText(FreqToX(l.hz, w) + lead, bottom + fm.ascent(), QString::fromLatin1(l.text));
-    }
-    return m_background;
-}
-
-const QImage& CCFStatic::PlotBase()
-{
-    Background();
-    if (!m_plotBase.isNull())
-        return m_plotBase;
-    m_plotBase = QImage(m_rcPlot.Width(), m_rcPlot.Height(), QImage::Format_RGB32);
-    m_plotBase.fill(Qt::black);
-    QPainter p(&m_plotBase);
+    p.fillRect(PlotQRect(), Qt::black);
     p.setPen(FromColorRef(IsLiveMode(m_nMode) ? kLiveFrame : kCompareFrame));
-    p.drawRect(QRect(0, 0, m_rcPlot.Width() - 1, m_rcPlot.Height() - 1));
-    return m_plotBase;
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(OutlineRect(m_rcPlot));
 }
 
-const QImage& CCFStatic::GridLayer()
+void CCFStatic::DrawGrid(QPainter& p) const
 {
-    Background();
-    if (!m_grid.isNull())
-        return m_grid;
-    m_grid = QImage(m_rcPlot.Width(), m_rcPlot.Height(), QImage::Format_ARGB32_Premultiplied);
-    m_grid.fill(Qt::transparent);
-    QPainter p(&m_grid);
-    p.translate(-m_rcPlot.left, -m_rcPlot.top);
     p.setPen(FromColorRef(kGrid));
     const int h = m_rcPlot.Height();
     for (int i = 1; i < kGridLines; ++i)
@@ -201,38 +141,6 @@ const QImage& CCFStatic::GridLayer()
         const int y = m_rcPlot.top + static_cast<int>(h / 12.0 * i);
         p.drawLine(m_rcPlot.left, y, m_rcPlot.right, y);
     }
-    return m_grid;
-}
-
-const QImage& CCFStatic::Watermark()
-{
-    const int language = g_nLanguage != 0 ? 1 : 0;
-    if (!m_watermark.isNull() && m_nWatermarkLanguage == language && m_watermarkSize == size())
-        return m_watermark;
-    m_nWatermarkLanguage = language;
-    m_watermarkSize = size();
-    const QString text = LangText("All Bypass", "总旁路");
-    QFont font = UiFont(-48);
-    font.setPixelSize(48);
-    const QFontMetricsF fm(font);
-    // Centred on x = w / 2, its line box starting at y = h / 3, in client pixels.
-    const double x = m_rcPlot.Width() / 2 - fm.horizontalAdvance(text) / 2.0;
-    const double y = m_rcPlot.Height() / 3 + fm.ascent();
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addText(x, y, font, text);
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
-    m_watermarkAt = box.topLeft();
-    m_watermark = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    m_watermark.fill(Qt::transparent);
-    QPainter p(&m_watermark);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(-box.topLeft());
-    for (int width = 1; width <= 7; ++width) {
-        p.strokePath(path, QPen(QColor(0, 128, 192, 32), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    }
-    p.fillPath(path, Qt::white);
-    return m_watermark;
 }
 
 // ---- The plot ----
@@ -300,7 +208,7 @@ void CCFStatic::DrawLivePlot(QPainter& p)
     CEQ* eq = ShownEQ();
     if (!eq)
         return;
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
+    DrawPlotBase(p);
 
     CFilter* focus = m_nSelection >= 0 && m_nSelection < eq->GetSize() ? eq->GetAt(m_nSelection) : m_pHovered;
     if (focus) {
@@ -313,7 +221,7 @@ void CCFStatic::DrawLivePlot(QPainter& p)
         p.drawPolygon(pts, kPolygonPoints);
         p.setBrush(Qt::NoBrush);
     }
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+    DrawGrid(p);
 
     ChannelView ch;
     if (m_nMode == ModeInput)
@@ -372,14 +280,25 @@ void CCFStatic::DrawWidthBoxes(QPainter& p, std::uint32_t curveColor)
 
 void CCFStatic::DrawWatermark(QPainter& p)
 {
-    const QImage& mark = Watermark();
-    p.drawImage(m_watermarkAt, mark);
+    m_nWatermarkLanguage = g_nLanguage != 0 ? 1 : 0;
+    const CBypassWatermark& mark = CBypassWatermark::Of(m_nWatermarkLanguage, PlotQRect().size());
+    p.drawImage(mark.At(), mark.Image());
+}
+
+void CCFStatic::Prepare()
+{
+    // The plot the next layout will give.
+    const Rect plot = PlotRectFor(size());
+    if (plot.IsRectEmpty())
+        return;
+    CGraphAxes::Of(size(), plot);
+    CBypassWatermark::Of(g_nLanguage, {plot.Width(), plot.Height()});
 }
 
 void CCFStatic::DrawComparePlot(QPainter& p)
 {
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+    DrawPlotBase(p);
+    DrawGrid(p);
     switch (m_nMode) {
     case ModeCrossover:
         if (m_pOutData) {
@@ -426,8 +345,13 @@ void CCFStatic::DrawAllChannels(QPainter& p, bool antialiased)
     if (!m_pAudioData)
         return;
     ClearUpperVectorState();
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, PlotBase());
-    p.drawImage(m_rcPlot.left, m_rcPlot.top, GridLayer());
+    // Frame and grid exactly as on a live page, whatever the caller's painter holds.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(PlotQRect(), Qt::IntersectClip);
+    DrawPlotBase(p);
+    DrawGrid(p);
+    p.restore();
     auto draw = [&](const ChannelView& ch) { antialiased ? DrawSmoothCurve(p, ch) : DrawPlainCurve(p, ch); };
     for (int i = 0; m_pInRoute->GetAt(i); ++i) {
         m_pInRoute->GetAt(i)->UpdateCurve();

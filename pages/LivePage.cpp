@@ -30,7 +30,15 @@ void CLivePage::RefreshPage()
 void CLivePage::SetLanguage()
 {
     OnLanguage();
+    for (CCFStatic* graph : findChildren<CCFStatic*>(Qt::FindDirectChildrenOnly))
+        graph->SetLanguage();
     update();
+}
+
+void CLivePage::Prepare()
+{
+    for (CCFStatic* graph : findChildren<CCFStatic*>(Qt::FindDirectChildrenOnly))
+        graph->Prepare();
 }
 
 void CLivePage::paintEvent(QPaintEvent*)

@@ -23,6 +23,8 @@ public:
     void RefreshPage();
     // Re-texts the page for g_nLanguage.
     void SetLanguage();
+    // Draws ahead what the page's first showing in the present language would otherwise draw.
+    void Prepare();
 
     CAudio_Data* Data() const { return m_pData; }
     const CPageSelection* Selection() const { return m_pSelection; }

@@ -9,6 +9,8 @@
 #include "model/Audio_OutData.h"
 #include "model/DataDefine.h"
 #include "model/SystemTables.h"
+#include "pages/CFStatic.h"
+#include "pages/LivePage.h"
 #include "pages/VeltroDlg.h"
 #include "platform/Language.h"
 #include "platform/Resources.h"
@@ -19,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +50,23 @@ protected:
     }
 
     CBitButton* PageButton(int page) const { return view->Button(7380 + page); }
+
+    // The settings dialog's language button: the other language, kept in the system record, applied.
+    void SwitchLanguage()
+    {
+        g_nLanguage = g_nLanguage == 0 ? 1 : 0;
+        g_sysSettings[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+        view->ApplyLanguage();
+    }
+
+    // What the window shows where the widget is, once the pending paints are done.
+    static QImage OnScreen(QWidget* w)
+    {
+        QApplication::processEvents();
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        const QPixmap shot = w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height());
+        return shot.toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     int savedLanguage = g_nLanguage;
     NotifierGuard notifier;
@@ -185,6 +208,43 @@ TEST_F(ViewTest, EveryPageInBothLanguagesPaintsItsBackgroundsWithoutKeepingThem)
             pictures += static_cast<qint64>(e.width) * e.height * 4;
     EXPECT_GT(KeptBitmapBytes(), 0);
     EXPECT_LE(KeptBitmapBytes(), pictures);
+}
+
+// The graph paints opaque, so repainting its page does not repaint it: a language switch must bring the
+// other watermark to the open page's graph by itself.
+TEST_F(ViewTest, TheOpenGraphsWatermarkFollowsALanguageSwitchAtOnce)
+{
+    struct Case
+    {
+        int page;
+        int graphId;
+        std::function<void(CAudio_Data&)> bypassAll;
+    };
+    const Case cases[] = {
+        {1, IDC_IN_GRAPH, [](CAudio_Data& d) { d.GetInData(0)->SetAllBypass(true); }},
+        {2, IDC_EFF_GRAPH, [](CAudio_Data& d) { d.GetEffectData(0)->SetAllBypass(true); }},
+        {3, IDC_IN_GRAPH, [](CAudio_Data& d) { d.GetInData(2)->SetAllBypass(true); }},
+        {4, IDC_OUT_GRAPH, [](CAudio_Data& d) { d.GetOutData(0)->SetAllBypass(true); }},
+        {11, IDC_OUT_GRAPH, [](CAudio_Data& d) { d.GetOutData(7)->SetAllBypass(true); }},
+    };
+    for (const Case& c : cases)
+    {
+        c.bypassAll(doc.GetData());
+        QTest::mouseClick(PageButton(c.page), Qt::LeftButton);
+        auto* graph = view->PageDialog(c.page)->findChild<CCFStatic*>(QStringLiteral("id%1").arg(c.graphId));
+        ASSERT_NE(graph, nullptr) << c.page;
+        const QRect plot = QRect(35, 10, graph->width() - 45, graph->height() - 30);
+        const QImage chinese = OnScreen(graph);
+
+        SwitchLanguage();
+        const QImage english = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_NE(english.copy(plot), chinese.copy(plot)) << "the watermark in the other language, page " << c.page;
+        EXPECT_EQ(OnScreen(graph), english) << "page " << c.page;
+
+        SwitchLanguage();
+        EXPECT_EQ(OnScreen(graph), chinese) << "page " << c.page;
+        QTest::mouseClick(PageButton(0), Qt::LeftButton);
+    }
 }
 
 class EnglishStartTest : public ViewTest

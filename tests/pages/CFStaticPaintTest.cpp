@@ -5,6 +5,8 @@
 #include "model/DataDefine.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -176,6 +178,46 @@ TEST_F(GraphPaint, WatermarkExactlyWhenTheChannelsRuleHoldsInBothLanguages)
         }
     }
     ShowPage(CCFStatic::ModeInput, 0); // off the case's model before it goes
+}
+
+// Graphs share the drawn watermark; each still shows it centred on x = w / 2, its line from y = h / 3 (client
+// pixels, w and h of its own plot), in the language of the moment.
+TEST_F(GraphPaint, WatermarkSitsOnEachGraphsOwnPlotInBothLanguages)
+{
+    data.GetInData(0)->SetAllBypass(true);
+    const QSize sizes[] = {{kClientW, kClientH}, {kClientW - 280, kClientH - 90}, {kClientW - 120, kClientH}};
+    std::vector<std::unique_ptr<CCFStatic>> graphs;
+    for (const QSize& s : sizes) {
+        auto g = std::make_unique<CCFStatic>();
+        g->resize(s);
+        g->SetAudioData(&data);
+        g->InitGraph();
+        g->SetMode(CCFStatic::ModeInput);
+        g->SetInputChannel(0);
+        graphs.push_back(std::move(g));
+    }
+    // The glow: blue over the black plot, where the red flat curve, the white markers and the green grid are not.
+    const auto isGlow = [](const QColor& c) { return c.blue() > 40 && c.blue() > c.green() && c.red() < 40; };
+    for (int language : {0, 1}) {
+        g_nLanguage = language;
+        QRect boxes[std::size(sizes)];
+        for (std::size_t i = 0; i < graphs.size(); ++i) {
+            graphs[i]->Redraw(-1);
+            const QImage img = graphs[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int w = sizes[i].width() - 45, h = sizes[i].height() - 30;
+            for (int y = 10; y < 10 + h; ++y)
+                for (int x = 35; x < 35 + w; ++x)
+                    if (isGlow(QColor(img.pixel(x, y))))
+                        boxes[i] |= QRect(x, y, 1, 1);
+            SCOPED_TRACE(testing::Message() << "language " << language << ", plot " << w << " x " << h);
+            ASSERT_FALSE(boxes[i].isEmpty());
+            EXPECT_LE(std::abs(boxes[i].center().x() - w / 2), 2);
+            EXPECT_GE(boxes[i].top(), h / 3);
+            EXPECT_LE(boxes[i].top(), h / 3 + 12);
+            EXPECT_GT(boxes[i].width(), language == 0 ? 200 : 120);
+        }
+        EXPECT_EQ(boxes[0].size(), boxes[1].size()) << "the same text on every plot";
+    }
 }
 
 TEST_F(GraphPaint, SelectionOutranksTheHoveredFilterUntilThePointerRepaints)
