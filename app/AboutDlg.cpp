@@ -34,14 +34,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (g_nLanguage == 0)
-    {
+    if (g_nLanguage == 0) {
         m_strCaption = QStringLiteral("About");
         m_strTitle = QString::fromUtf8(kAppTitle);
         line2->setText(QStringLiteral("Multichannel audio processor control"));
-    }
-    else if (g_nLanguage == 1)
-    {
+    } else if (g_nLanguage == 1) {
         m_strCaption = QString::fromUtf8("关于");
         m_strTitle = QString::fromUtf8(kAppTitle);
         line2->setText(QString::fromUtf8("多通道音频处理器控制程序"));

@@ -16,8 +16,7 @@
 
 CAudioApp::CAudioApp(int& argc, char** argv) : m_argc(argc), m_argv(argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
+    for (int i = 1; i < argc; ++i) {
         if (i > 1)
             m_strCmdLine += ' ';
         m_strCmdLine += argv[i];
@@ -32,8 +31,7 @@ namespace {
 // source 0, and every device ID available.
 void FillStartValues()
 {
-    for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte})
-    {
+    for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte}) {
         g_sysSettings[first] = kVolumeMax;
         g_sysSettings[first + 1] = 0;
         g_sysSettings[first + 2] = 0;

@@ -26,8 +26,7 @@ std::optional<std::size_t> CAudioModule::FindOneOf(std::string_view text, std::s
 RegSwitch CAudioModule::FindRegistrationSwitch(std::string_view commandLine)
 {
     std::size_t from = 0;
-    while (const auto found = FindOneOf(commandLine.substr(from), "-/"))
-    {
+    while (const auto found = FindOneOf(commandLine.substr(from), "-/")) {
         const std::size_t after = from + *found;
         const std::string_view rest = commandLine.substr(after);
         if (EqualsNoCase(rest, "UnregServer"))

@@ -43,11 +43,10 @@ constexpr int PageButton(int page) { return IDC_PAGE_FIRST + page; }
 
 // The 27 bitmap buttons, in the view's member order.
 constexpr std::array<int, 27> kButtonIds = {
-    IDC_MUSIC_UP, IDC_MUSIC_DOWN, IDC_MIC_UP, IDC_MIC_DOWN, IDC_EFFECT_UP, IDC_EFFECT_DOWN,
-    PageButton(7), PageButton(9), PageButton(8), PageButton(11), PageButton(10), PageButton(1),
-    PageButton(5), PageButton(4), PageButton(3), PageButton(0), PageButton(2), PageButton(6),
-    IDC_HELP, IDC_SETTINGS, IDC_PRESET_SAVE, IDC_PRESET_CALL, IDC_CONNECT, IDC_IMPORT,
-    IDC_FBX, IDC_EXPORT, IDC_LINK_INDICATOR,
+    IDC_MUSIC_UP,    IDC_MUSIC_DOWN, IDC_MIC_UP,     IDC_MIC_DOWN,   IDC_EFFECT_UP, IDC_EFFECT_DOWN,    PageButton(7),
+    PageButton(9),   PageButton(8),  PageButton(11), PageButton(10), PageButton(1), PageButton(5),      PageButton(4),
+    PageButton(3),   PageButton(0),  PageButton(2),  PageButton(6),  IDC_HELP,      IDC_SETTINGS,       IDC_PRESET_SAVE,
+    IDC_PRESET_CALL, IDC_CONNECT,    IDC_IMPORT,     IDC_FBX,        IDC_EXPORT,    IDC_LINK_INDICATOR,
 };
 
 // Where the controls sit on the view (the background is 1000 x 670); buttons take their bitmap's size.
@@ -58,9 +57,9 @@ struct Place
     int y;
 };
 constexpr Place kTopBar[] = {
-    {IDC_LINK_INDICATOR, 16, 13}, {IDC_CONNECT, 42, 9},   {IDC_FBX, 416, 9},      {IDC_PRESET_CALL, 500, 9},
-    {IDC_PRESET_SAVE, 580, 9},    {IDC_IMPORT, 660, 9},   {IDC_EXPORT, 740, 9},   {IDC_SETTINGS, 820, 9},
-    {IDC_HELP, 900, 9},
+    {IDC_LINK_INDICATOR, 16, 13}, {IDC_CONNECT, 42, 9},      {IDC_FBX, 416, 9},
+    {IDC_PRESET_CALL, 500, 9},    {IDC_PRESET_SAVE, 580, 9}, {IDC_IMPORT, 660, 9},
+    {IDC_EXPORT, 740, 9},         {IDC_SETTINGS, 820, 9},    {IDC_HELP, 900, 9},
 };
 constexpr Place kSourceCombo = {IDC_SOURCE_COMBO, 136, 11};
 constexpr Place kHdmiCombo = {IDC_HDMI_COMBO, 274, 11};
@@ -77,7 +76,7 @@ constexpr int kVolumeValueHeight = 20;
 // The linkable output pairs and the looks of their left button.
 struct LinkPair
 {
-    int left;   // output index of the left button's page - 4
+    int left; // output index of the left button's page - 4
     int right;
     UINT linkedEn;
     UINT linkedEnSelected;
@@ -156,22 +155,19 @@ void CAudioView::CreateControls()
     SetCtrlId(m_cbHdmi, kHdmiCombo.id);
     m_cbHdmi->move(kHdmiCombo.x, kHdmiCombo.y);
 
-    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
-    {
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i) {
         m_buttons[i] = new CBitButton(this);
         SetCtrlId(m_buttons[i], kButtonIds[i]);
     }
     for (const Place& p : kTopBar)
         Button(p.id)->move(p.x, p.y);
-    for (int page = 0; page < kPageCount; ++page)
-    {
+    for (int page = 0; page < kPageCount; ++page) {
         CBitButton* button = Button(PageButton(page));
         button->move(kPageButtonsX + page * kPageButtonStep, kPageButtonsY);
         connect(button, &QAbstractButton::clicked, this, [this, page] { OnPageButton(PageButton(page)); });
     }
 
-    for (std::size_t bar = 0; bar < std::size(kVolumeBars); ++bar)
-    {
+    for (std::size_t bar = 0; bar < std::size(kVolumeBars); ++bar) {
         const VolumeBar& b = kVolumeBars[bar];
         int x = b.x + kVolumeCaptionWidth;
         Button(b.down)->move(x, kVolumeY);
@@ -190,8 +186,7 @@ void CAudioView::CreateControls()
 
 CBitButton* CAudioView::Button(int id) const
 {
-    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
-    {
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i) {
         if (kButtonIds[i] == id)
             return m_buttons[i];
     }
@@ -228,8 +223,7 @@ void CAudioView::InitControls()
     indicator->SetDisabledBitmaps(IDB_LINK_OFF, IDB_LINK_ON);
     indicator->setEnabled(false);
 
-    for (CComBoxBtn* combo : {m_cbSource, m_cbHdmi})
-    {
+    for (CComBoxBtn* combo : {m_cbSource, m_cbHdmi}) {
         combo->SetBitmaps(IDB_COMBO_NORMAL, IDB_COMBO_HOVER);
         combo->CreateDropList(this, combo == m_cbSource ? IDC_SOURCE_NOTIFY : IDC_HDMI_NOTIFY);
         combo->SetHoverFocus(true);
@@ -242,15 +236,13 @@ void CAudioView::InitControls()
         m_cbHdmi->AddString(QString::fromLatin1(text));
     m_cbHdmi->SetCurSel(0);
 
-    for (CFontStatic* value : m_values)
-    {
+    for (CFontStatic* value : m_values) {
         value->SetBackgroundColor(0xCBCBCB);
         value->SetFontStyle(QString(), 16, 0x000000, 1);
         value->SetCentered(true);
     }
 
-    for (CBitmapSlider* slider : m_sliders)
-    {
+    for (CBitmapSlider* slider : m_sliders) {
         slider->SetChannelBitmaps(IDB_VOLUME_CHANNEL, IDB_VOLUME_CHANNEL_ACTIVE, false, kKeyFromPixel);
         slider->SetThumbBitmaps(IDB_VOLUME_THUMB, IDB_VOLUME_THUMB_ACTIVE, true, kKeyFromPixel);
         slider->SetRange(0, 50, false);
@@ -258,8 +250,7 @@ void CAudioView::InitControls()
         slider->SetMargin(0, 0, 0, 0);
     }
 
-    for (const VolumeBar& b : kVolumeBars)
-    {
+    for (const VolumeBar& b : kVolumeBars) {
         Button(b.down)->SetBitmaps(IDB_VOLUME_DOWN, IDB_VOLUME_DOWN_HOVER, IDB_VOLUME_DOWN_HOVER);
         Button(b.up)->SetBitmaps(IDB_VOLUME_UP, IDB_VOLUME_UP_HOVER, IDB_VOLUME_UP_HOVER);
     }
@@ -275,8 +266,7 @@ void CAudioView::InitControls()
     g_curPage.nPage = 0;
     Button(PageButton(0))->SetChecked(true);
     const QRect client = m_tab->ClientRect();
-    for (CLivePage* page : Pages())
-    {
+    for (CLivePage* page : Pages()) {
         page->Bind(m_pAudioData, &g_curPage, this);
         page->setGeometry(client);
         page->setVisible(page == m_pHome);
@@ -337,8 +327,7 @@ void CAudioView::OnPageButton(int id)
 void CAudioView::ApplyLanguage()
 {
     const bool english = g_nLanguage == 0;
-    if (english || g_nLanguage == 1)
-    {
+    if (english || g_nLanguage == 1) {
         CBitButton* connectButton = Button(IDC_CONNECT);
         if (english)
             connectButton->SetBitmaps(IDB_CONNECT_EN, IDB_CONNECT_EN_HOVER, IDB_CONNECT_EN_HOVER, IDB_DISCONNECT_EN,
@@ -357,15 +346,13 @@ void CAudioView::ApplyLanguage()
             m_cbSource->AddString(QString::fromUtf8(text));
         m_cbSource->SetCurSel(index);
 
-        for (const TopButton& b : kTopButtons)
-        {
+        for (const TopButton& b : kTopButtons) {
             const UINT normal = english ? b.en : b.cn;
             const UINT hover = english ? b.enHover : b.cnHover;
             Button(b.id)->SetBitmaps(normal, hover, hover);
         }
 
-        for (int page = 0; page < kPageCount; ++page)
-        {
+        for (int page = 0; page < kPageCount; ++page) {
             const auto [normal, selected] = PageBitmaps(page, english);
             SetPageLook(Button(PageButton(page)), normal, selected);
         }
@@ -395,17 +382,14 @@ void CAudioView::UpdateLinkButtons()
 {
     const bool english = g_nLanguage == 0;
     const bool chinese = g_nLanguage == 1;
-    for (const LinkPair& pair : kLinkPairs)
-    {
+    for (const LinkPair& pair : kLinkPairs) {
         const bool linked = OutputsLinked(pair.left, pair.right);
         const int leftPage = 4 + pair.left;
         CBitButton* left = Button(PageButton(leftPage));
         CBitButton* right = Button(PageButton(4 + pair.right));
-        if (english || chinese)
-        {
+        if (english || chinese) {
             auto [normal, selected] = PageBitmaps(leftPage, english);
-            if (linked)
-            {
+            if (linked) {
                 normal = english ? pair.linkedEn : pair.linkedCn;
                 selected = english ? pair.linkedEnSelected : pair.linkedCnSelected;
             }
@@ -450,8 +434,7 @@ void CAudioView::paintEvent(QPaintEvent*)
     for (const VolumeBar& b : kVolumeBars)
         painter.drawText(QRect(b.x, kVolumeY - 2, kVolumeCaptionWidth - 4, kVolumeValueHeight),
                          Qt::AlignRight | Qt::AlignVCenter, LangText(b.english, b.chinese));
-    if (!m_bPainted)
-    {
+    if (!m_bPainted) {
         m_bPainted = true;
         NoteFirstPaint();
         PreparePagesSoon();

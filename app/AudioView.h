@@ -210,7 +210,7 @@ private:
     void FindHelpFiles();
     std::unique_ptr<CLinkTimers> m_pLinkTimers; // until the link control takes it
     std::unique_ptr<CCommand> m_pCommand;
-    std::unique_ptr<CLinkControl> m_pLink; // goes before the command object it works on
+    std::unique_ptr<CLinkControl> m_pLink;        // goes before the command object it works on
     std::unique_ptr<CDeviceRequests> m_pRequests; // goes before the link control whose hook it chains to
     std::unique_ptr<CUsbLink> m_pUsb;             // its worker stops before the link control goes
     void InitRequests();

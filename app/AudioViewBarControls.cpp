@@ -49,10 +49,7 @@ bool CAudioView::VolumeBarEnabled(int bar) const { return m_sliders[Index(bar)]-
 
 int CAudioView::SliderPos(int bar) const { return m_sliders[Index(bar)]->GetPos(); }
 
-int CAudioView::ComboSelection(int id) const
-{
-    return (id == IDC_SOURCE_COMBO ? m_cbSource : m_cbHdmi)->GetCurSel();
-}
+int CAudioView::ComboSelection(int id) const { return (id == IDC_SOURCE_COMBO ? m_cbSource : m_cbHdmi)->GetCurSel(); }
 
 void CAudioView::ShowSources()
 {

@@ -74,8 +74,7 @@ LRESULT CAudioView::OnSliderChanged(WPARAM id, LPARAM lParam) { return OnSliderM
 
 void CAudioView::ApplyMaxVolumes()
 {
-    for (const int bar : {kMicBar, kEffectBar, kMusicBar})
-    {
+    for (const int bar : {kMicBar, kEffectBar, kMusicBar}) {
         const VolumeBar& b = kVolumeBars[bar];
         if (Current(b) <= Maximum(b))
             continue;
@@ -102,8 +101,7 @@ void CAudioView::ApplyMode()
 
 void CAudioView::EnableVolumes(bool enable)
 {
-    for (const int bar : {kMicBar, kEffectBar})
-    {
+    for (const int bar : {kMicBar, kEffectBar}) {
         const int value = enable ? Current(kVolumeBars[bar]) : 0;
         ShowVolume(bar, value);
         EnableVolumeBar(bar, enable);
@@ -129,23 +127,19 @@ void CAudioView::UpdateSourceCombos()
 LRESULT CAudioView::OnSourceSelected(WPARAM notifyId, LPARAM)
 {
     BYTE* selector = &g_sysSettings[kSysSourceByte];
-    if (notifyId == kSourceListId)
-    {
+    if (notifyId == kSourceListId) {
         const int index = ComboSelection(IDC_SOURCE_COMBO);
         if (index < 0 || index > 3)
             return 0;
         m_bySource = static_cast<BYTE>(index);
         SetSelectorLow(selector, m_bySource);
-    }
-    else if (notifyId == kHdmiListId)
-    {
+    } else if (notifyId == kHdmiListId) {
         const int index = ComboSelection(IDC_HDMI_COMBO);
         if (index < 0 || index > 3)
             return 0;
         m_byHdmi = static_cast<BYTE>(index);
         SetSelectorHigh(selector, m_byHdmi);
-    }
-    else
+    } else
         return 0;
     ApplySourceToInputC();
     SendParam(6, SYS_SOURCE, 0);

@@ -36,11 +36,10 @@ QString SaveTarget(QWidget* parent, const QString& filter, const QString& extens
         return {};
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
-    if (std::error_code ec; std::filesystem::exists(LocalPath(path), ec))
-    {
+    if (std::error_code ec; std::filesystem::exists(LocalPath(path), ec)) {
         const QString name = QDir::toNativeSeparators(path);
-        const QString text = LangText("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?")
-                                 .arg(name);
+        const QString text =
+            LangText("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗?").arg(name);
         if (MessageBox(parent, text, MbIcon::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return {};
     }
@@ -72,8 +71,7 @@ void CAudioView::ImportPreset()
 
 bool CAudioView::ImportProgramFile(const QString& path)
 {
-    if (m_pAudioData == nullptr || !LoadProgramFile(path, *m_pAudioData))
-    {
+    if (m_pAudioData == nullptr || !LoadProgramFile(path, *m_pAudioData)) {
         MessageBox(this, QString::fromUtf8(kReadError));
         return false;
     }
@@ -105,8 +103,7 @@ void CAudioView::ImportAllPresets()
     if (path.isEmpty())
         return;
     const auto doc = std::make_unique<CAudioDoc>();
-    if (doc->LoadPresetTable(LocalPath(path)) != FileError::None)
-    {
+    if (doc->LoadPresetTable(LocalPath(path)) != FileError::None) {
         MessageBox(this, QString::fromUtf8(kReadError));
         return;
     }

@@ -93,15 +93,9 @@ bool CAudioView::event(QEvent* e)
         return QWidget::event(e);
     const auto* m = static_cast<WinMessageEvent*>(e);
     switch (m->msg) {
-    case WM_DEVICE_PRESET_RECEIVED:
-        OnDataReceived(m->wParam);
-        break;
-    case WM_TRANSFER_DONE:
-        OnBusyDone();
-        break;
-    default:
-        OnDeviceResult(m->msg, m->wParam, m->lParam);
-        break;
+    case WM_DEVICE_PRESET_RECEIVED: OnDataReceived(m->wParam); break;
+    case WM_TRANSFER_DONE: OnBusyDone(); break;
+    default: OnDeviceResult(m->msg, m->wParam, m->lParam); break;
     }
     return true;
 }

@@ -48,35 +48,17 @@ void CAudioView::InitRequests()
     m_pRequests->AttachHeadHook();
 }
 
-void CAudioView::SendDeviceAddress(int id, int)
-{
-    m_pRequests->SendDeviceAddress(id);
-}
+void CAudioView::SendDeviceAddress(int id, int) { m_pRequests->SendDeviceAddress(id); }
 
-bool CAudioView::ReadAllPresets()
-{
-    return m_pRequests->ReadAllPresets();
-}
+bool CAudioView::ReadAllPresets() { return m_pRequests->ReadAllPresets(); }
 
-void CAudioView::SendCommandA4(int n)
-{
-    m_pRequests->SendCommandA4(n);
-}
+void CAudioView::SendCommandA4(int n) { m_pRequests->SendCommandA4(n); }
 
-bool CAudioView::DownloadAllPresets()
-{
-    return m_pRequests->DownloadAllPresets();
-}
+bool CAudioView::DownloadAllPresets() { return m_pRequests->DownloadAllPresets(); }
 
-void CAudioView::StorePreset(int n)
-{
-    m_pRequests->StorePreset(n);
-}
+void CAudioView::StorePreset(int n) { m_pRequests->StorePreset(n); }
 
-void CAudioView::SetLinkGroup(int index, int value)
-{
-    CDeviceRequests::SetLinkGroup(index, value);
-}
+void CAudioView::SetLinkGroup(int index, int value) { CDeviceRequests::SetLinkGroup(index, value); }
 
 void CAudioView::LinkOutputs(int a, int b)
 {
@@ -86,20 +68,11 @@ void CAudioView::LinkOutputs(int a, int b)
         SelectPage(page);
 }
 
-void CAudioView::OnAllPresetsRead()
-{
-    m_pRequests->OnResultMessage(WM_ALL_PRESETS_RECEIVED, 0, 0);
-}
+void CAudioView::OnAllPresetsRead() { m_pRequests->OnResultMessage(WM_ALL_PRESETS_RECEIVED, 0, 0); }
 
-void CAudioView::OnSystemReceived()
-{
-    m_pRequests->OnResultMessage(WM_SYSTEM_VALUES_RECEIVED, 0, 0);
-}
+void CAudioView::OnSystemReceived() { m_pRequests->OnResultMessage(WM_SYSTEM_VALUES_RECEIVED, 0, 0); }
 
-void CAudioView::OnBlockReceived()
-{
-    m_pRequests->OnResultMessage(WM_EFFECT_BLOCK_RECEIVED, 0, 0);
-}
+void CAudioView::OnBlockReceived() { m_pRequests->OnResultMessage(WM_EFFECT_BLOCK_RECEIVED, 0, 0); }
 
 void CAudioView::OnDeviceLanguage(LPARAM language)
 {

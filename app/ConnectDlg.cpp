@@ -194,18 +194,14 @@ void CConnectDlg::CreateControls()
             w = l;
             break;
         }
-        case Kind::Edit:
-            w = new QLineEdit(this);
-            break;
+        case Kind::Edit: w = new QLineEdit(this); break;
         case Kind::DigitsEdit: {
             auto* e = new QLineEdit(this);
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
             w = e;
             break;
         }
-        case Kind::IpAddress:
-            w = new CIpAddressEdit(this);
-            break;
+        case Kind::IpAddress: w = new CIpAddressEdit(this); break;
         case Kind::Progress: {
             auto* p = new CGradientProgressCtrl(this);
             p->SetRange(1, kDeviceIdCount);

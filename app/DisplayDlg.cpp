@@ -77,13 +77,10 @@ void CDisplayDlg::OnTimer(int id)
 {
     if (id != kBlinkTimerId)
         return;
-    if (m_pBusy != nullptr && *m_pBusy != 0)
-    {
+    if (m_pBusy != nullptr && *m_pBusy != 0) {
         m_nBlink = m_nBlink == 0 ? 1 : 0;
         m_stText->SetTextColor(m_nBlink == 1 ? kDarkBlue : kRed);
-    }
-    else
-    {
+    } else {
         HideNotice();
     }
 }

@@ -40,7 +40,7 @@ private:
     void ShowText(const QString& text);
 
     CFontStatic* m_stText = nullptr; // id 2268
-    bool m_bBrush = true;         // the dialog background brush, gone after a close attempt
+    bool m_bBrush = true;            // the dialog background brush, gone after a close attempt
     int m_nBlink = 1;
     QString m_strText;
     QTimer m_timer;

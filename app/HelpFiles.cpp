@@ -12,8 +12,7 @@ QStringList HelpFolders()
 
 QString FindHelpFile(const QString& name)
 {
-    for (const QString& folder : HelpFolders())
-    {
+    for (const QString& folder : HelpFolders()) {
         const QFileInfo file(QDir(folder), name);
         if (file.isFile())
             return file.absoluteFilePath();

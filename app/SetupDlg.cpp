@@ -61,9 +61,10 @@ constexpr RowSpec kStartRows[3] = {
     {2416, 2419, 2079, 2080, 106, kVolume, {"Mic Start Volume", "话筒启始音量"}},
     {2417, 2420, 2081, 2082, 123, kVolume, {"Music Start Volume", "音乐启始音量"}},
 };
-constexpr RowSpec kGateRow = {7241, 7242, 7243, 7244, 170, {NumGate, 0, kNoiseGateMax, 0.0, 0.0}, {"NoiseGate", "噪声门"}};
-constexpr RowSpec kDecayRow = {7251, 7252, 7253, 7254, 199, {NumScaledDb, 0, kAutoDecayMax, 1.0, 20.0},
-                               {"Auto Decay", "低音衰减"}};
+constexpr RowSpec kGateRow = {
+    7241, 7242, 7243, 7244, 170, {NumGate, 0, kNoiseGateMax, 0.0, 0.0}, {"NoiseGate", "噪声门"}};
+constexpr RowSpec kDecayRow = {
+    7251, 7252, 7253, 7254, 199, {NumScaledDb, 0, kAutoDecayMax, 1.0, 20.0}, {"Auto Decay", "低音衰减"}};
 
 // System bytes of each channel's maximum and start volume.
 constexpr std::size_t kMaxByte[3] = {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte};
@@ -90,8 +91,8 @@ constexpr int kLockX[3] = {287, 334, 384};
 constexpr Text2 kLockTexts[3] = {{"Unlock", "解锁"}, {"1 Level", "一级锁"}, {"2 Level", "二级锁"}};
 constexpr int kModeIds[5] = {2412, 1134, 1135, 1136, 1137};
 constexpr QPoint kModePlaces[5] = {{281, 180}, {328, 180}, {378, 180}, {281, 197}, {355, 197}};
-constexpr Text2 kModeTexts[5] = {{"Sing", "唱歌"}, {"Dance", "热舞"}, {"Cinema", "影院"}, {"Dance auto", "热舞 自动"},
-                                 {"Cinema auto", "影院 自动"}};
+constexpr Text2 kModeTexts[5] = {
+    {"Sing", "唱歌"}, {"Dance", "热舞"}, {"Cinema", "影院"}, {"Dance auto", "热舞 自动"}, {"Cinema auto", "影院 自动"}};
 
 QString Pick(const Text2& t) { return LangText(t.english, t.chinese); }
 
@@ -184,7 +185,9 @@ void CSetupDlg::CreateControls()
         connect(m_max[i], &CValueRow::valueChanged, this, [this, ch] { OnMaxVolume(ch); });
         connect(m_start[i], &CValueRow::valueChanged, this, [this, ch] { OnStartVolume(ch); });
     }
-    const auto labelRect = [](int y) { return QRect(DluX(16, kFont), DluY(y, kFont), DluX(78, kFont), DluY(12, kFont)); };
+    const auto labelRect = [](int y) {
+        return QRect(DluX(16, kFont), DluY(y, kFont), DluX(78, kFont), DluY(12, kFont));
+    };
     for (std::size_t i = 0; i < 3; ++i) {
         m_volumeLabels[i] = MakeLabel(this, kMaxRows[i].label, labelRect(kMaxRows[i].y));
         m_volumeLabels[i + 3] = MakeLabel(this, kStartRows[i].label, labelRect(kStartRows[i].y));
@@ -382,13 +385,8 @@ void CSetupDlg::keyPressEvent(QKeyEvent* event)
     // Enter and Escape end the dialog (storing nothing further); neither presses a button.
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: accept(); return;
+    case Qt::Key_Escape: reject(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }

@@ -27,13 +27,26 @@ struct GroupName
 };
 // By list index: the system groups 11-20, then the user groups 1-10.
 constexpr GroupName kGroupNames[CSystemDlg::kGroupCount] = {
-    {"Cinema SROOM", "电影小房"}, {"Cinema MROOM", "电影中房"}, {"Cinema BROOM", "电影大房"},
-    {"Cinema BHALL", "电影大厅"}, {"Cinema LOCAL", "电影广场"}, {"KTV SROOM", "KTV小房"},
-    {"KTV MROOM", "KTV中房"},     {"KTV BROOM", "KTV大房"},     {"KTV BHALL", "KTV大厅"},
-    {"KTV LOCAL", "KTV现场"},     {"KTV.1", "KTV.1"},           {"KTV.2", "KTV.2"},
-    {"Cinema.1", "电影.1"},       {"Cinema.2", "电影.2"},       {"play", "play"},
-    {"TV", "电视"},               {"Game", "游戏"},             {"User.1", "USER.1"},
-    {"User.2", "USER.2"},         {"User.3", "USER.3"},
+    {"Cinema SROOM", "电影小房"},
+    {"Cinema MROOM", "电影中房"},
+    {"Cinema BROOM", "电影大房"},
+    {"Cinema BHALL", "电影大厅"},
+    {"Cinema LOCAL", "电影广场"},
+    {"KTV SROOM", "KTV小房"},
+    {"KTV MROOM", "KTV中房"},
+    {"KTV BROOM", "KTV大房"},
+    {"KTV BHALL", "KTV大厅"},
+    {"KTV LOCAL", "KTV现场"},
+    {"KTV.1", "KTV.1"},
+    {"KTV.2", "KTV.2"},
+    {"Cinema.1", "电影.1"},
+    {"Cinema.2", "电影.2"},
+    {"play", "play"},
+    {"TV", "电视"},
+    {"Game", "游戏"},
+    {"User.1", "USER.1"},
+    {"User.2", "USER.2"},
+    {"User.3", "USER.3"},
 };
 constexpr int kSystemGroups = 10; // rows 0-9 of call mode
 constexpr int kNameLimit = 15;
@@ -57,7 +70,7 @@ QPushButton* MakeButton(QWidget* parent, int id, QRect r)
 } // namespace
 
 CSystemDlg::CSystemDlg(CAudioView& view, int mode, QWidget* parent)
-    : QDialog(parent), m_view(view), m_nMode(mode == kSave ? kSave : kCall)
+        : QDialog(parent), m_view(view), m_nMode(mode == kSave ? kSave : kCall)
 {
     SetCtrlId(this, 269);
     setFixedSize(DluX(213, kFont), DluY(229, kFont));
@@ -193,8 +206,8 @@ void CSystemDlg::OnCall()
     }
     const int group = GroupOfRow(kCall, row);
     const QString text = row >= kSystemGroups
-                             ? LangText("You readed the User group reported %1!", "您读取的是第%1组用户数据!").arg(group)
-                             : LangText("You readed the Sys group reported %1!", "您读取的是第%1组系统数据!").arg(row + 1);
+        ? LangText("You readed the User group reported %1!", "您读取的是第%1组用户数据!").arg(group)
+        : LangText("You readed the Sys group reported %1!", "您读取的是第%1组系统数据!").arg(row + 1);
     m_view.RecallPreset(group);
     // Said once the processor's program is here, not while it is still on its way.
     m_view.ConfirmRecallWhenLoaded(group, text);

@@ -21,7 +21,7 @@ struct VolumeBar
     int CAudioView::*field; // the view's copy of the volume shown
     const char* english;    // caption
     const char* chinese;
-    int x;                  // left edge of the caption
+    int x; // left edge of the caption
 };
 
 inline constexpr VolumeBar kVolumeBars[] = {

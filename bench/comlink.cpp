@@ -49,8 +49,8 @@ class AllPresetsWatch : public QObject
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() == WinMessageEvent::EventType()
-            && static_cast<WinMessageEvent*>(e)->msg == WM_ALL_PRESETS_RECEIVED)
+        if (e->type() == WinMessageEvent::EventType() &&
+            static_cast<WinMessageEvent*>(e)->msg == WM_ALL_PRESETS_RECEIVED)
             done = true;
         return QObject::event(e);
     }

@@ -142,8 +142,8 @@ constexpr const char* kOneVisit = "--one-visit";
 double TimeVisitInNewProcess(int page, int language, Visit kind)
 {
     const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " + kOneVisit + " " +
-                                std::to_string(page) + " " + std::to_string(language) + " " +
-                                std::to_string(static_cast<int>(kind)) + " 2>/dev/null";
+        std::to_string(page) + " " + std::to_string(language) + " " + std::to_string(static_cast<int>(kind)) +
+        " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     if (child == nullptr)
         return -1.0;
@@ -199,7 +199,8 @@ int main(int argc, char** argv)
 {
     // A child of a NewProcess benchmark: one visit, its seconds on standard output.
     if (argc == 5 && std::strcmp(argv[1], kOneVisit) == 0) {
-        const double seconds = TimeVisit(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<Visit>(std::atoi(argv[4])));
+        const double seconds =
+            TimeVisit(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<Visit>(std::atoi(argv[4])));
         BenchApplicationSlot().reset();
         std::printf("%.9f\n", seconds);
         return seconds < 0 ? 1 : 0;

@@ -26,8 +26,7 @@ long LaunchToFirstPaint(const std::string& program, std::chrono::steady_clock::t
     if (pipe(out) != 0)
         return -1;
     const pid_t pid = fork();
-    if (pid == 0)
-    {
+    if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -54,20 +53,17 @@ long LaunchToFirstPaint(const std::string& program, std::chrono::steady_clock::t
 void BM_StartToFirstPaint(benchmark::State& state)
 {
     const std::filesystem::path program = ProgramPath();
-    if (!std::filesystem::exists(program))
-    {
+    if (!std::filesystem::exists(program)) {
         state.SkipWithError("the program is not built");
         return;
     }
     long rss = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         // Only the part up to the first paint is timed; the program's exit is not.
         const auto start = std::chrono::steady_clock::now();
         auto end = start;
         rss = LaunchToFirstPaint(program.string(), end);
-        if (rss < 0)
-        {
+        if (rss < 0) {
             state.SkipWithError("the program did not report its first paint");
             return;
         }

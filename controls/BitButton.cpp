@@ -11,8 +11,7 @@ CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent)
     setMouseTracking(true);
 }
 
-void CBitButton::SetBitmaps(UINT normal, UINT hover, UINT down, UINT checkedNormal, UINT checkedHover,
-                            UINT checkedDown)
+void CBitButton::SetBitmaps(UINT normal, UINT hover, UINT down, UINT checkedNormal, UINT checkedHover, UINT checkedDown)
 {
     m_bitmaps = {normal, hover, down};
     m_checkedBitmaps = {checkedNormal ? checkedNormal : normal, checkedHover ? checkedHover : hover,

@@ -34,8 +34,8 @@ bool CBitmapSlider::Load(Image& image, UINT id, bool transparent, COLORREF key, 
     return true;
 }
 
-bool CBitmapSlider::SetChannelBitmaps(UINT channelId, UINT activeId, bool transparent, COLORREF keyColour,
-                                      int keyX, int keyY)
+bool CBitmapSlider::SetChannelBitmaps(UINT channelId, UINT activeId, bool transparent, COLORREF keyColour, int keyX,
+                                      int keyY)
 {
     if (channelId == 0) {
         m_channel = Image{};
@@ -109,10 +109,7 @@ void CBitmapSlider::SetPos(int pos)
     update();
 }
 
-int CBitmapSlider::SetPageSize(int page)
-{
-    return std::exchange(m_page, page);
-}
+int CBitmapSlider::SetPageSize(int page) { return std::exchange(m_page, page); }
 
 void CBitmapSlider::SetMargin(int left, int top, int right, int bottom)
 {
@@ -168,10 +165,7 @@ int CBitmapSlider::Pixel2Pos(int pixel) const
     return static_cast<int>(m_min + (static_cast<double>(from) / travel) * (m_max - m_min));
 }
 
-void CBitmapSlider::Notify(UINT msg)
-{
-    PostWinMessage(parentWidget(), msg, static_cast<WPARAM>(CtrlId(this)), m_pos);
-}
+void CBitmapSlider::Notify(UINT msg) { PostWinMessage(parentWidget(), msg, static_cast<WPARAM>(CtrlId(this)), m_pos); }
 
 void CBitmapSlider::OnTimer()
 {
@@ -296,10 +290,7 @@ void CBitmapSlider::focusOutEvent(QFocusEvent* event)
     update();
 }
 
-QSize CBitmapSlider::sizeHint() const
-{
-    return m_channel.loaded ? m_channel.pixmap.size() : QSize(m_width, m_height);
-}
+QSize CBitmapSlider::sizeHint() const { return m_channel.loaded ? m_channel.pixmap.size() : QSize(m_width, m_height); }
 
 void CBitmapSlider::paintEvent(QPaintEvent*)
 {
@@ -314,8 +305,8 @@ void CBitmapSlider::paintEvent(QPaintEvent*)
         if (m_channelActive && m_enabled) {
             // The part before the thumb centre comes from the active bitmap.
             const QRect before = m_vertical ? QRect(0, 0, m_width, pixel) : QRect(0, 0, pixel, m_height);
-            const QRect after = m_vertical ? QRect(0, pixel, m_width, m_height - pixel)
-                                           : QRect(pixel, 0, m_width - pixel, m_height);
+            const QRect after =
+                m_vertical ? QRect(0, pixel, m_width, m_height - pixel) : QRect(pixel, 0, m_width - pixel, m_height);
             p.drawPixmap(before, m_activeChannel.pixmap, before);
             p.drawPixmap(after, m_channel.pixmap, after);
         } else {

@@ -24,10 +24,10 @@ public:
     explicit CBitmapSlider(QWidget* parent = nullptr);
 
     // Channel id 0 unloads the channel. The control takes the channel's size.
-    bool SetChannelBitmaps(UINT channelId, UINT activeId, bool transparent = false,
-                           COLORREF keyColour = kKeyFromPixel, int keyX = 0, int keyY = 0);
-    bool SetThumbBitmaps(UINT thumbId, UINT activeId, bool transparent = false,
-                         COLORREF keyColour = kKeyFromPixel, int keyX = 0, int keyY = 0);
+    bool SetChannelBitmaps(UINT channelId, UINT activeId, bool transparent = false, COLORREF keyColour = kKeyFromPixel,
+                           int keyX = 0, int keyY = 0);
+    bool SetThumbBitmaps(UINT thumbId, UINT activeId, bool transparent = false, COLORREF keyColour = kKeyFromPixel,
+                         int keyX = 0, int keyY = 0);
 
     // The position is not re-clamped to a new range.
     void SetRange(int min, int max, bool redraw = false);

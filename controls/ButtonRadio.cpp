@@ -47,7 +47,4 @@ void CButtonRadio::paintEvent(QPaintEvent*)
     style()->drawControl(m_kind == Kind::Radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &p, this);
 }
 
-bool CButtonRadio::hitButton(const QPoint& pos) const
-{
-    return rect().contains(pos);
-}
+bool CButtonRadio::hitButton(const QPoint& pos) const { return rect().contains(pos); }

@@ -17,7 +17,7 @@ constexpr int kCaptionFontHeight = 14; // character cell, also the list's item h
 }
 
 CComBoxBtn::CComBoxBtn(QWidget* parent)
-    : QAbstractButton(parent), m_normalFont(UiFont(kCaptionFontHeight)), m_hoverFont(UiFont(kCaptionFontHeight))
+        : QAbstractButton(parent), m_normalFont(UiFont(kCaptionFontHeight)), m_hoverFont(UiFont(kCaptionFontHeight))
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);

@@ -7,10 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(15))
-{
-    setCursor(Qt::PointingHandCursor);
-}
+CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(15)) { setCursor(Qt::PointingHandCursor); }
 
 void CDropBtn::Setup(UINT notifyId, int normalFace, int hoverFace, int arrowColour, std::optional<QFont> font)
 {

@@ -39,8 +39,7 @@ public:
             p->drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
         } else {
             p->setFont(m_list->BoldFont());
-            const QRect measured =
-                p->fontMetrics().boundingRect(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+            const QRect measured = p->fontMetrics().boundingRect(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
             p->drawText(measured, Qt::AlignCenter | Qt::TextSingleLine, text);
             const int y = measured.top() + measured.height() / 2;
             p->drawLine(measured.right() + 2, y, m_list->viewport()->width() - 2, y);
@@ -55,8 +54,8 @@ private:
 } // namespace
 
 CDropListBox::CDropListBox(QWidget* parent)
-    : QListWidget(parent), m_normal(FromColorRef(0xFAE1AE)), m_frame(FromColorRef(0x32221B)),
-      m_selection(FromColorRef(0x8A850D))
+        : QListWidget(parent), m_normal(FromColorRef(0xFAE1AE)), m_frame(FromColorRef(0x32221B)),
+          m_selection(FromColorRef(0x8A850D))
 {
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
@@ -72,8 +71,7 @@ CDropListBox::CDropListBox(QWidget* parent)
     m_boldFont.setBold(true);
 }
 
-QListWidgetItem* CDropListBox::MakeItem(const QString& text, bool header, COLORREF textColour,
-                                        COLORREF selectedColour)
+QListWidgetItem* CDropListBox::MakeItem(const QString& text, bool header, COLORREF textColour, COLORREF selectedColour)
 {
     auto* item = new QListWidgetItem(text); // owned by the list once inserted
     item->setData(HeaderRole, header);
@@ -214,10 +212,7 @@ void CDropListBox::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CDropListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void CDropListBox::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void CDropListBox::keyPressEvent(QKeyEvent* event)
 {

@@ -23,7 +23,8 @@ const LedColours kColours[] = {
 
 const LedColours* FindColours(UINT code)
 {
-    const auto it = std::find_if(std::begin(kColours), std::end(kColours), [code](const LedColours& c) { return c.code == code; });
+    const auto it =
+        std::find_if(std::begin(kColours), std::end(kColours), [code](const LedColours& c) { return c.code == code; });
     return it == std::end(kColours) ? nullptr : &*it;
 }
 

@@ -29,9 +29,7 @@ void CEnglishEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Escape:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        QLineEdit::keyPressEvent(event);
-        return;
+    case Qt::Key_Backtab: QLineEdit::keyPressEvent(event); return;
     default: break;
     }
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent)
-    : QWidget(parent), m_background(ToColorRef(palette().color(QPalette::Button)))
+        : QWidget(parent), m_background(ToColorRef(palette().color(QPalette::Button)))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -24,17 +24,41 @@ public:
     int GetLower() const { return m_lower; }
     void SetStep(int step) { m_step = step; }
     void StepIt();
-    void SetStartColor(COLORREF c) { m_start = c; update(); }
-    void SetEndColor(COLORREF c) { m_end = c; update(); }
-    void SetBkColor(COLORREF c) { m_background = c; update(); }
-    void SetTextColor(COLORREF c) { m_text = c; update(); }
-    void ShowPercent(bool on) { m_showPercent = on; update(); }
-    void SetVertical(bool vertical) { m_vertical = vertical; update(); }
+    void SetStartColor(COLORREF c)
+    {
+        m_start = c;
+        update();
+    }
+    void SetEndColor(COLORREF c)
+    {
+        m_end = c;
+        update();
+    }
+    void SetBkColor(COLORREF c)
+    {
+        m_background = c;
+        update();
+    }
+    void SetTextColor(COLORREF c)
+    {
+        m_text = c;
+        update();
+    }
+    void ShowPercent(bool on)
+    {
+        m_showPercent = on;
+        update();
+    }
+    void SetVertical(bool vertical)
+    {
+        m_vertical = vertical;
+        update();
+    }
 
     struct Band
     {
-        int from;    // first pixel along the bar
-        int to;      // one past the last
+        int from; // first pixel along the bar
+        int to;   // one past the last
         QColor colour;
     };
     // The bands that make up the bar for a control extent and bar length: the gradient bands up to the

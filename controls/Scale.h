@@ -22,7 +22,11 @@ public:
 
     // 0, or -1 when the bitmaps are already loaded or one of them does not exist.
     int LoadBitmaps(UINT background, UINT thumb, UINT thumbPressed);
-    void SetThumbX(int x) { m_thumbX = x; update(); }
+    void SetThumbX(int x)
+    {
+        m_thumbX = x;
+        update();
+    }
     int ThumbX() const { return m_thumbX; }
     int SetScale(short range, short lower, short offset);
     // The id of the sibling control that shows the value in dB; 0 for none.

@@ -6,7 +6,7 @@
 #include <QPolygon>
 
 CSxGroupBox::CSxGroupBox(QWidget* parent, const QString& title)
-    : QWidget(parent), m_titleFont(UiFont(-13, 700)), m_title(title)
+        : QWidget(parent), m_titleFont(UiFont(-13, 700)), m_title(title)
 {
     // The templates' group boxes centre their titles.
 }
@@ -49,8 +49,8 @@ void CSxGroupBox::SetTitleFont(const QFont& font)
 
 void CSxGroupBox::SetAlignment(unsigned alignment)
 {
-    m_alignment = (alignment == AlignLeft || alignment == AlignRight || alignment == AlignCenter) ? alignment
-                                                                                                  : AlignLeft;
+    m_alignment =
+        (alignment == AlignLeft || alignment == AlignRight || alignment == AlignCenter) ? alignment : AlignLeft;
 }
 
 void CSxGroupBox::SetTitleIndent(int indent, int offset)

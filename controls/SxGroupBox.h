@@ -40,8 +40,7 @@ public:
 
     // Ends of the title's gap in the top line, for a frame from left to right (exclusive) and a title
     // of a width.
-    static std::pair<int, int> TitleSpan(int frameLeft, int frameRight, int titleWidth, unsigned alignment,
-                                         int indent);
+    static std::pair<int, int> TitleSpan(int frameLeft, int frameRight, int titleWidth, unsigned alignment, int indent);
 
     static COLORREF SystemShadow() { return 0xA0A0A0; }
     static COLORREF SystemHighlight() { return 0xFFFFFF; }

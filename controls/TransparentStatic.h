@@ -31,8 +31,8 @@ public:
 
     struct TextFormat
     {
-        int flags;                 // Qt::AlignmentFlag and Qt::TextFlag
-        Qt::TextElideMode elide;   // Qt::ElideNone for none
+        int flags;               // Qt::AlignmentFlag and Qt::TextFlag
+        Qt::TextElideMode elide; // Qt::ElideNone for none
         bool operator==(const TextFormat&) const = default;
     };
     static TextFormat FormatFor(unsigned style);

@@ -35,7 +35,11 @@ public:
     static QColor GradientColour(int i, bool hover, bool pressedLook);
 
 protected:
-    void SetSolid(bool solid) { m_solid = solid; update(); }
+    void SetSolid(bool solid)
+    {
+        m_solid = solid;
+        update();
+    }
     // Pressed look: focused or held.
     bool PressedLook() const { return hasFocus() || isDown(); }
 

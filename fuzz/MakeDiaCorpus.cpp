@@ -62,6 +62,6 @@ int main(int argc, char** argv)
     const std::vector<BYTE> truncated(newProgram.begin(), newProgram.begin() + 700);
 
     const bool ok = Write(folder, "new_program.dia", newProgram) && Write(folder, "edited.dia", Stored(edited)) &&
-                    Write(folder, "wide_name.dia", wide) && Write(folder, "truncated.dia", truncated);
+        Write(folder, "wide_name.dia", wide) && Write(folder, "truncated.dia", truncated);
     return ok ? 0 : 1;
 }

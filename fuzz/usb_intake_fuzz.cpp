@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever came before, a valid frame in fresh reports is taken once the receiver is looking again.
     if (!g_usbReceive.synced && g_usbReceive.position == 0) {
         const std::vector<BYTE> levels = BuildFrame({0, CMD_READ_LEVELS, 0, 0, 0, 0}, std::vector<BYTE>(11, 4));
-        if (cmd.OnUsbBytes(levels.data(), static_cast<int>(levels.size())) != 1 || g_usbReceive.error
-            || cmd.GetLevels()[10] != 4)
+        if (cmd.OnUsbBytes(levels.data(), static_cast<int>(levels.size())) != 1 || g_usbReceive.error ||
+            cmd.GetLevels()[10] != 4)
             std::abort();
     }
     return 0;

@@ -74,10 +74,7 @@ void CClientSocket::Lost()
         m_lost();
 }
 
-bool CClientSocket::IsConnecting() const
-{
-    return static_cast<bool>(m_done);
-}
+bool CClientSocket::IsConnecting() const { return static_cast<bool>(m_done); }
 
 bool CClientSocket::IsConnected() const
 {
@@ -100,10 +97,7 @@ int CClientSocket::ReceiveToBuffer()
     return static_cast<int>(m_socket->read(reinterpret_cast<char*>(g_netReceive), kNetReceiveSize));
 }
 
-qint64 CClientSocket::BytesAvailable() const
-{
-    return m_socket ? m_socket->bytesAvailable() : 0;
-}
+qint64 CClientSocket::BytesAvailable() const { return m_socket ? m_socket->bytesAvailable() : 0; }
 
 void CClientSocket::Close()
 {

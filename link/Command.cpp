@@ -4,20 +4,11 @@
 
 #include <utility>
 
-void CCommand::AddCommand(std::unique_ptr<CSendData> record)
-{
-    m_sendQueue.Append(std::move(record));
-}
+void CCommand::AddCommand(std::unique_ptr<CSendData> record) { m_sendQueue.Append(std::move(record)); }
 
-int CCommand::GetCount() const
-{
-    return m_sendQueue.GetCount();
-}
+int CCommand::GetCount() const { return m_sendQueue.GetCount(); }
 
-CSendData* CCommand::GetHead() const
-{
-    return m_sendQueue.GetHead();
-}
+CSendData* CCommand::GetHead() const { return m_sendQueue.GetHead(); }
 
 int CCommand::RemoveHead()
 {
@@ -38,8 +29,8 @@ void CCommand::ReaddressQueue(BYTE from, BYTE to)
         std::vector<BYTE> frame = record.GetFrame();
         if (frame.size() < static_cast<std::size_t>(kFrameOverhead) || frame[kFrameOffDeviceId] != from)
             return;
-        const bool probe = frame[kFrameOffCommand] == CMD_READ_ITEM && frame[kFrameOffBlock] == BLOCK_SYSTEM
-                           && frame[kFrameOffItem] == ITEM_DEVICE_ID;
+        const bool probe = frame[kFrameOffCommand] == CMD_READ_ITEM && frame[kFrameOffBlock] == BLOCK_SYSTEM &&
+            frame[kFrameOffItem] == ITEM_DEVICE_ID;
         if (probe)
             return;
         frame[kFrameOffDeviceId] = to;

@@ -80,7 +80,6 @@ public:
     const DevicePreset& SetRecordDefaults();
     const std::array<int, kLevelCount>& GetLevels() const { return m_levels; }
 
-
     // ---- COM link (CommandCom.cpp) ----
     // Opens the serial device path at 57600 8N1 without handshaking; port events go to window, results to
     // it as owner. A port that cannot be opened or set up is left closed and reported with a stop box.

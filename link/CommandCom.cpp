@@ -12,10 +12,8 @@ int CCommand::ComReadSize(BYTE command)
     case CMD_EFFECT_PRESET: // answered with the 62-byte effect frame
         return 200;
     case CMD_RECALL_PRESET: // answered with a whole program
-    case CMD_READ_PRESET:
-        return 1200;
-    default:
-        return 50;
+    case CMD_READ_PRESET: return 1200;
+    default: return 50;
     }
 }
 

@@ -4,11 +4,11 @@
 
 #include "platform/WinMessage.h"
 
-inline constexpr UINT WM_DEVICE_PRESET_RECEIVED = WM_USER + 110;   // wParam: the frame's preset byte
-inline constexpr UINT WM_ALL_PRESETS_RECEIVED = WM_USER + 111;     // wParam: 20
+inline constexpr UINT WM_DEVICE_PRESET_RECEIVED = WM_USER + 110; // wParam: the frame's preset byte
+inline constexpr UINT WM_ALL_PRESETS_RECEIVED = WM_USER + 111;   // wParam: 20
 inline constexpr UINT WM_SYSTEM_VALUES_RECEIVED = WM_USER + 112;
 inline constexpr UINT WM_METERS_RECEIVED = WM_USER + 115;
-inline constexpr UINT WM_ID_SEARCH_DONE = WM_USER + 117;           // sent; wParam 1
+inline constexpr UINT WM_ID_SEARCH_DONE = WM_USER + 117; // sent; wParam 1
 inline constexpr UINT WM_EFFECT_BLOCK_RECEIVED = WM_USER + 118;
 inline constexpr UINT WM_FORMAT_NUMBER = WM_USER + 121;            // nothing posts it
 inline constexpr UINT WM_TRANSFER_DONE = WM_USER + 122;            // wParam: the program's preset byte, else 0

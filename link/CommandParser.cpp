@@ -77,7 +77,8 @@ int CCommand::AssembleFrame(std::span<const BYTE> bytes)
             break;
 
         if (m_receiveIndex < kFrameHeaderSize) {
-            const std::size_t take = std::min<std::size_t>(left, static_cast<std::size_t>(kFrameHeaderSize - m_receiveIndex));
+            const std::size_t take =
+                std::min<std::size_t>(left, static_cast<std::size_t>(kFrameHeaderSize - m_receiveIndex));
             std::memcpy(m_frame.data() + m_receiveIndex, p, take);
             p += take;
             left -= take;
@@ -92,7 +93,8 @@ int CCommand::AssembleFrame(std::span<const BYTE> bytes)
             }
         }
 
-        const std::size_t take = std::min<std::size_t>(left, static_cast<std::size_t>(m_expectedLength - m_receiveIndex));
+        const std::size_t take =
+            std::min<std::size_t>(left, static_cast<std::size_t>(m_expectedLength - m_receiveIndex));
         std::memcpy(m_frame.data() + m_receiveIndex, p, take);
         p += take;
         left -= take;
@@ -199,8 +201,9 @@ void CCommand::Dispatch(bool usb)
 
     HeadEnd end = HeadEnd::Answered;
     const CSendData* head = GetHead();
-    if (usable && head && HeadIsWritten()
-        && ReplyAnswersHead(std::span<const BYTE>(f, static_cast<std::size_t>(m_payloadLength + kFrameOverhead)), *head, &end))
+    if (usable && head && HeadIsWritten() &&
+        ReplyAnswersHead(std::span<const BYTE>(f, static_cast<std::size_t>(m_payloadLength + kFrameOverhead)), *head,
+                         &end))
         FinishHead(end);
 }
 

@@ -57,10 +57,7 @@ void CopyField(BYTE* dest, std::size_t destSize, std::span<const BYTE> src)
     std::fill(dest + n, dest + destSize, BYTE{0});
 }
 
-void LowerTo(BYTE& value, BYTE limit)
-{
-    value = std::min(value, limit);
-}
+void LowerTo(BYTE& value, BYTE limit) { value = std::min(value, limit); }
 
 } // namespace
 
@@ -84,9 +81,7 @@ bool CCommand::OnDeviceParam()
     if (m_item >= kMaxParam || payload.empty())
         return false;
     switch (m_item) {
-    case SYS_LANGUAGE:
-        PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]);
-        return true;
+    case SYS_LANGUAGE: PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]); return true;
     case SYS_DEVICE_ID: {
         const int id = payload[0];
         if (id < 1 || id > kMaxDeviceId)
@@ -127,10 +122,7 @@ bool CCommand::OnEffectBlock()
     return true;
 }
 
-bool CCommand::OnRecordOrPreset()
-{
-    return m_preset != 0 ? StorePreset() : OnRecord();
-}
+bool CCommand::OnRecordOrPreset() { return m_preset != 0 ? StorePreset() : OnRecord(); }
 
 bool CCommand::OnRecord()
 {

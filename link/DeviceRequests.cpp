@@ -43,9 +43,8 @@ std::unique_ptr<CSendData> Marked(std::unique_ptr<CSendData> frame, bool longWai
 } // namespace
 
 CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks)
-    : m_command(command), m_data(data), m_hooks(std::move(hooks))
-{
-}
+        : m_command(command), m_data(data), m_hooks(std::move(hooks))
+{}
 
 CDeviceRequests::~CDeviceRequests()
 {
@@ -66,10 +65,7 @@ void CDeviceRequests::AttachHeadHook()
     });
 }
 
-void CDeviceRequests::StartBusy()
-{
-    Call(m_hooks.startBusy);
-}
+void CDeviceRequests::StartBusy() { Call(m_hooks.startBusy); }
 
 void CDeviceRequests::SendParam(int block, int item, int preset)
 {
@@ -143,14 +139,16 @@ void CDeviceRequests::StorePreset(int n)
     if (!Connected())
         return;
     if (n != 0) {
-        m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
+        m_command.AddCommand(
+            Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
         return;
     }
     // The save's frames are told apart by their place in the queue, so nothing may be queued in between.
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
     const int before = m_command.GetCount();
     SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
-    m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
+    m_command.AddCommand(
+        Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
     const int frames = m_command.GetCount() - before;
     if (frames > 0)
         m_saves.push_back({before, frames, false});
@@ -212,7 +210,8 @@ void CDeviceRequests::LoadReceivedEffect()
 {
     const DevicePreset& record = m_command.SetRecordDefaults();
     // Only the effect block is new: the rest of the received record may be an older program.
-    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize, m_data.GetDeviceImage().begin() + kEffectBlockOffset);
+    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
+                m_data.GetDeviceImage().begin() + kEffectBlockOffset);
     CAudio_EffectData* effect = m_data.GetEffectData(0);
     effect->DecodeBlock(record.data() + kEffectBlockOffset);
     effect->UpdateCurve();
@@ -239,20 +238,14 @@ bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
         Call(m_hooks.systemReceived);
         return true;
-    case WM_EFFECT_BLOCK_RECEIVED:
-        LoadReceivedEffect();
-        return true;
-    case WM_FORMAT_NUMBER:
-        return true; // nothing sends it
-    case WM_TRANSFER_DONE:
-        Call(m_hooks.busyDone);
-        return true;
+    case WM_EFFECT_BLOCK_RECEIVED: LoadReceivedEffect(); return true;
+    case WM_FORMAT_NUMBER: return true; // nothing sends it
+    case WM_TRANSFER_DONE: Call(m_hooks.busyDone); return true;
     case WM_DEVICE_LANGUAGE_RECEIVED:
         if (ApplyDeviceLanguage(static_cast<long long>(lParam)))
             Call(m_hooks.languageChanged);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -91,10 +91,10 @@ public:
     // ---- Answers ----
     // How a received program left the source selector.
     enum class SourceSync {
-        None,       // a system group: nothing
-        ToSystem,   // a user group: system byte 6 took input C's selector (send it, redraw the combos)
-        ToInput,    // the current program: input C took system byte 6 (its change flag is up)
-        Unchanged,  // the current program already agreed with system byte 6
+        None,      // a system group: nothing
+        ToSystem,  // a user group: system byte 6 took input C's selector (send it, redraw the combos)
+        ToInput,   // the current program: input C took system byte 6 (its change flag is up)
+        Unchanged, // the current program already agreed with system byte 6
     };
     // The received record (crossover fields forced) becomes the program; output links start over.
     SourceSync LoadReceivedProgram(int preset);

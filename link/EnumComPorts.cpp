@@ -34,8 +34,8 @@ QList<ComPortInfo> ExtraPorts()
         const QFileInfo info(path);
         if (!info.exists() || info.isDir() || Holds(out, path))
             continue;
-        out.push_back({path, info.fileName(), path, false, QStringLiteral("Serial device from %1").arg(
-                                                               QString::fromLatin1(kExtraPortsVariable))});
+        out.push_back({path, info.fileName(), path, false,
+                       QStringLiteral("Serial device from %1").arg(QString::fromLatin1(kExtraPortsVariable))});
     }
     return out;
 }

@@ -39,15 +39,16 @@ constexpr std::array<BYTE, 11> kSystemReadOrder{0, 1, 2, 3, 6, 7, 8, 9, 4, 10, 1
 // group call or an effect preset.
 bool EndsBusy(const HeadFinished& f)
 {
-    return f.longWait && (f.lastRead || f.lastWrite || f.command == CMD_EFFECT_PRESET || f.command == CMD_RECALL_PRESET);
+    return f.longWait &&
+        (f.lastRead || f.lastWrite || f.command == CMD_EFFECT_PRESET || f.command == CMD_RECALL_PRESET);
 }
 
 } // namespace
 
-CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* results,
-                           std::unique_ptr<CLinkTimers> timers, QObject* parent)
-    : QObject(parent), m_command(command), m_data(data), m_results(results),
-      m_timers(timers ? std::move(timers) : std::make_unique<CQtLinkTimers>())
+CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* results, std::unique_ptr<CLinkTimers> timers,
+                           QObject* parent)
+        : QObject(parent), m_command(command), m_data(data), m_results(results),
+          m_timers(timers ? std::move(timers) : std::make_unique<CQtLinkTimers>())
 {
     m_timers->SetHandler([this](int id) { OnTimer(id); });
     m_socket.SetOwner(this);
@@ -105,26 +106,17 @@ bool CLinkControl::OpenLink(std::function<void(bool)> done)
                 ShowLinkError();
             report(ok);
         });
-    default:
-        report(false);
-        return false;
+    default: report(false); return false;
     }
 }
 
 void CLinkControl::CloseLink()
 {
     switch (g_nLinkType) {
-    case kLinkCom:
-        CloseComLink();
-        break;
-    case kLinkUsb:
-        CloseUsbLink();
-        break;
-    case kLinkNet:
-        CloseNetLink();
-        break;
-    default:
-        break;
+    case kLinkCom: CloseComLink(); break;
+    case kLinkUsb: CloseUsbLink(); break;
+    case kLinkNet: CloseNetLink(); break;
+    default: break;
     }
 }
 

@@ -63,8 +63,8 @@ public:
     };
 
     // results receives the parser's result messages (the view). Timers default to QTimer.
-    CLinkControl(CCommand& command, CAudio_Data& data, QObject* results,
-                 std::unique_ptr<CLinkTimers> timers = nullptr, QObject* parent = nullptr);
+    CLinkControl(CCommand& command, CAudio_Data& data, QObject* results, std::unique_ptr<CLinkTimers> timers = nullptr,
+                 QObject* parent = nullptr);
     ~CLinkControl() override;
 
     void SetCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
@@ -103,8 +103,8 @@ public:
     // The flag lives with the view (the busy notice watches it); by default the control keeps its own.
     void SetBusyFlag(int* flag) { m_pBusy = flag ? flag : &m_ownBusy; }
     int Busy() const { return *m_pBusy; }
-    void SetBusy();   // starts a busy period
-    void EndBusy();   // ends it (and takes the notice down)
+    void SetBusy();                     // starts a busy period
+    void EndBusy();                     // ends it (and takes the notice down)
     void OnBusyDone() { *m_pBusy = 0; } // the transfer-done message
 
     // ---- Requests every link open makes ----

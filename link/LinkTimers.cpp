@@ -28,7 +28,4 @@ bool CQtLinkTimers::IsActive(int id) const
     return it != m_timers.end() && it->second->isActive();
 }
 
-void CQtLinkTimers::After(int ms, std::function<void()> fn)
-{
-    QTimer::singleShot(ms, &m_context, std::move(fn));
-}
+void CQtLinkTimers::After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &m_context, std::move(fn)); }

@@ -39,10 +39,7 @@ AdapterListFn SetAdapterList(AdapterListFn fn)
     return fn;
 }
 
-QList<NetAdapter> AdapterList()
-{
-    return AdapterSlot()();
-}
+QList<NetAdapter> AdapterList() { return AdapterSlot()(); }
 
 NetSearchSettings NetSearchSettingsFromEnvironment()
 {
@@ -68,7 +65,7 @@ QHostAddress CNetSearch::DirectedBroadcast(const QHostAddress& address, const QH
 }
 
 CNetSearch::CNetSearch(NetSearchSettings settings, QObject* parent)
-    : QObject(parent), m_settings(settings), m_silence(new QTimer(this)), m_total(new QTimer(this))
+        : QObject(parent), m_settings(settings), m_silence(new QTimer(this)), m_total(new QTimer(this))
 {
     m_silence->setSingleShot(true);
     m_total->setSingleShot(true);

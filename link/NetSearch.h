@@ -31,10 +31,10 @@ QList<NetAdapter> AdapterList();
 
 struct NetSearchSettings
 {
-    quint16 port = 988;       // the modules listen here
-    int silenceMs = 3200;     // the search ends this long after the last datagram
-    int totalMs = 10000;      // and never runs longer than this
-    int maxEntries = 250;     // nor lists more than this
+    quint16 port = 988;   // the modules listen here
+    int silenceMs = 3200; // the search ends this long after the last datagram
+    int totalMs = 10000;  // and never runs longer than this
+    int maxEntries = 250; // nor lists more than this
     // Null: the datagram goes to every adapter's broadcast address. Otherwise to this one address alone
     // (a module on loopback, such as the simulated processor), and to no adapter.
     QHostAddress target;

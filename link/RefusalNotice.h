@@ -22,8 +22,19 @@ public:
         std::string english;
         std::string chinese;
     };
-    enum class Request { None, Edit, Setting, ReadSettings, ReadGroups, WriteGroups, Call, Save, EffectPreset,
-                         OutputLink, Untold };
+    enum class Request {
+        None,
+        Edit,
+        Setting,
+        ReadSettings,
+        ReadGroups,
+        WriteGroups,
+        Call,
+        Save,
+        EffectPreset,
+        OutputLink,
+        Untold
+    };
 
     // Called for every frame that leaves the queue, in order; returns the message to show, if any.
     // toldElsewhere: the frame's outcome has a message of its own.

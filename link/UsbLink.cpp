@@ -10,15 +10,12 @@
 namespace {
 
 // A completed frame the parser turned down: true when it was whole and sound, so a refusal.
-bool IsRefusal(const UsbReceiveRecord& r)
-{
-    return r.frame[kFrameOffCommand] == CMD_NAK && UsbFrameIsSound(r);
-}
+bool IsRefusal(const UsbReceiveRecord& r) { return r.frame[kFrameOffCommand] == CMD_NAK && UsbFrameIsSound(r); }
 
 } // namespace
 
 CUsbLink::CUsbLink(CLinkControl& control, CCommand& command, CAudio_Data& data, CHidBackend& backend)
-    : m_control(control), m_command(command), m_data(data), m_port(this, *this, backend)
+        : m_control(control), m_command(command), m_data(data), m_port(this, *this, backend)
 {
     // The worker sits out the pause after a refusal; the parser must not block this thread for it.
     m_command.SetUsbRefusalPause(std::chrono::milliseconds(0));
@@ -72,10 +69,7 @@ UsbIntake CUsbLink::OnUsbBytes(std::span<const BYTE> data)
     return m_command.WrittenHeadWaits() ? UsbIntake::Unanswered : UsbIntake::Accepted;
 }
 
-void CUsbLink::ResetUsbReceive()
-{
-    ClearUsbReceive();
-}
+void CUsbLink::ResetUsbReceive() { ClearUsbReceive(); }
 
 bool CUsbLink::event(QEvent* e)
 {

@@ -8,12 +8,12 @@
 #include <span>
 
 enum class UsbIntake {
-    NeedMore, // the reply frame is not complete yet
-    Accepted, // the reply to the frame written arrived: on to the next frame
+    NeedMore,   // the reply frame is not complete yet
+    Accepted,   // the reply to the frame written arrived: on to the next frame
     Unanswered, // a sound frame that does not answer the frame written (late, duplicate or another's):
                 // no answer, so the wait for the real one goes on
-    Bad,      // a damaged reply: reopen and write the frame again
-    Refused,  // the processor refused the frame (0xAB): pause, reopen and write it again
+    Bad,        // a damaged reply: reopen and write the frame again
+    Refused,    // the processor refused the frame (0xAB): pause, reopen and write it again
 };
 
 class IUsbLinkClient

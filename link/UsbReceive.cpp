@@ -7,14 +7,11 @@
 
 UsbReceiveRecord g_usbReceive;
 
-void ClearUsbReceive()
-{
-    g_usbReceive = UsbReceiveRecord{};
-}
+void ClearUsbReceive() { g_usbReceive = UsbReceiveRecord{}; }
 
 bool UsbFrameIsSound(const UsbReceiveRecord& r)
 {
     const int length = DeclaredFrameLength(r.frame.data());
-    return length <= CCommand::kMaxFrameLength
-           && FrameCloses(std::span<const BYTE>(r.frame.data(), static_cast<std::size_t>(length - 2)), r.check, r.end);
+    return length <= CCommand::kMaxFrameLength &&
+        FrameCloses(std::span<const BYTE>(r.frame.data(), static_cast<std::size_t>(length - 2)), r.check, r.end);
 }

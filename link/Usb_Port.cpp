@@ -52,8 +52,8 @@ public:
     void Wake()
     {
         const std::uint64_t one = 1;
-        if (m_fd >= 0)
-            [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
+        if (m_fd >= 0) [[maybe_unused]]
+            const auto n = ::write(m_fd, &one, sizeof one);
     }
 
 private:
@@ -63,15 +63,11 @@ private:
 };
 
 CUsb_Port::CUsb_Port(QObject* notifyView, IUsbLinkClient& client, CHidBackend& backend)
-    : m_notifyView(notifyView), m_client(client), m_backend(backend),
-      m_uiContext(std::make_unique<CUsbUiContext>(*this))
-{
-}
+        : m_notifyView(notifyView), m_client(client), m_backend(backend),
+          m_uiContext(std::make_unique<CUsbUiContext>(*this))
+{}
 
-CUsb_Port::~CUsb_Port()
-{
-    Shutdown();
-}
+CUsb_Port::~CUsb_Port() { Shutdown(); }
 
 bool CUsb_Port::Open()
 {
@@ -177,7 +173,7 @@ void CUsb_Port::ThreadProc()
 
 void CUsb_Port::RunLink()
 {
-    bool lost = false;      // after a loss the worker only waits to be closed
+    bool lost = false; // after a loss the worker only waits to be closed
     bool wasEmpty = false;
     for (;;) {
         {
@@ -223,9 +219,9 @@ void CUsb_Port::RunLink()
 
 CUsb_Port::Outcome CUsb_Port::Exchange(UsbFrameRecord& record)
 {
-    const std::chrono::milliseconds wait = record.frame.longWait    ? UsbTimings::kReplyLongWait
-                                           : record.frame.lastWrite ? UsbTimings::kReplyLastWrite
-                                                                    : UsbTimings::kReply;
+    const std::chrono::milliseconds wait = record.frame.longWait ? UsbTimings::kReplyLongWait
+        : record.frame.lastWrite                                 ? UsbTimings::kReplyLastWrite
+                                                                 : UsbTimings::kReply;
     for (;;) {
         bool pauseAfterFailure = false;
         DrainInput();
@@ -313,8 +309,7 @@ bool CUsb_Port::WriteFrame(UsbFrameRecord& record)
     return true;
 }
 
-CUsb_Port::ReadResult CUsb_Port::ReadReport(std::chrono::steady_clock::time_point deadline, UsbReport& buf,
-                                            int& count)
+CUsb_Port::ReadResult CUsb_Port::ReadReport(std::chrono::steady_clock::time_point deadline, UsbReport& buf, int& count)
 {
     using Clock = std::chrono::steady_clock;
     for (;;) {

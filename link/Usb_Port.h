@@ -112,9 +112,9 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_exit{false};
     std::atomic<bool> m_suspend{true};
-    bool m_fetch = false;        // under m_lock
-    bool m_running = false;      // under m_lock: the worker is inside a link, not parked
-    bool m_noticePosted = false; // worker only, reset by Open while the worker is parked
+    bool m_fetch = false;           // under m_lock
+    bool m_running = false;         // under m_lock: the worker is inside a link, not parked
+    bool m_noticePosted = false;    // worker only, reset by Open while the worker is parked
     std::function<void()> m_uiCall; // under m_lock: the call waiting for the user-interface thread
     bool m_uiCallStarted = false;   // under m_lock
     UINT m_uiNotice = 0;            // under m_lock: 0 or the notice to deliver

@@ -37,10 +37,7 @@ bool CAudioDoc::OnNewDocument()
     return true;
 }
 
-void CAudioDoc::Serialize(ArchiveWriter& ar) const
-{
-    ::Serialize(ar, m_data);
-}
+void CAudioDoc::Serialize(ArchiveWriter& ar) const { ::Serialize(ar, m_data); }
 
 bool CAudioDoc::Serialize(ArchiveReader& ar)
 {

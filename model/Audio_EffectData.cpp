@@ -37,10 +37,7 @@ void CAudio_EffectData::LoadFields(const EffectFields& f)
         m_f.params[i] = ClampParam(i, f.params[i]);
 }
 
-CFilter* CAudio_EffectData::GetFilter(int i)
-{
-    return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr;
-}
+CFilter* CAudio_EffectData::GetFilter(int i) { return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr; }
 
 const CFilter* CAudio_EffectData::GetFilter(int i) const
 {

@@ -66,15 +66,9 @@ void CAudio_InData::LoadFields(const InFields& f)
     m_f.autoDecay = ClampByte(f.autoDecay, kAutoDecayMax);
 }
 
-CFilter* CAudio_InData::GetFilter(int i)
-{
-    return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr;
-}
+CFilter* CAudio_InData::GetFilter(int i) { return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr; }
 
-const CFilter* CAudio_InData::GetFilter(int i) const
-{
-    return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr;
-}
+const CFilter* CAudio_InData::GetFilter(int i) const { return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr; }
 
 CFilter* CAudio_InData::GetHighPass() { return GetHighPassIndex() != 0 ? GetFilter(kHighPassIndex) : nullptr; }
 CFilter* CAudio_InData::GetLowPass() { return GetLowPassIndex() != 0 ? GetFilter(kLowPassIndex) : nullptr; }

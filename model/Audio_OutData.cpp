@@ -164,15 +164,9 @@ void CAudio_OutData::LoadFields(const OutFields& f)
 
 // ---- Equaliser, bypass, curve ----
 
-CFilter* CAudio_OutData::GetFilter(int i)
-{
-    return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr;
-}
+CFilter* CAudio_OutData::GetFilter(int i) { return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr; }
 
-const CFilter* CAudio_OutData::GetFilter(int i) const
-{
-    return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr;
-}
+const CFilter* CAudio_OutData::GetFilter(int i) const { return i >= 0 && i < m_eq.GetSize() ? m_eq.GetAt(i) : nullptr; }
 
 void CAudio_OutData::SetAllBypass(bool on)
 {

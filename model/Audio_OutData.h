@@ -40,8 +40,11 @@ enum class OutputSide { Left, Right, Centre };
 constexpr OutputSide SideOfOutput(int index)
 {
     switch (index) {
-    case 1: case 5: case 7: return OutputSide::Right;
-    case 2: case 3: return OutputSide::Centre;
+    case 1:
+    case 5:
+    case 7: return OutputSide::Right;
+    case 2:
+    case 3: return OutputSide::Centre;
     default: return OutputSide::Left;
     }
 }
@@ -110,12 +113,12 @@ public:
     BYTE GetPolarity() const { return m_f.polarity; }
 
     // ---- Mix: store, raise mix changed, copy the mix to the link group ----
-    void SetMicLevel(BYTE level);   // own side (both on a centre output)
+    void SetMicLevel(BYTE level); // own side (both on a centre output)
     void SetMicLevelBoth(BYTE level);
     void SetMusicLevel(BYTE level); // own side (both on a centre output)
     void SetMusicLevelBoth(BYTE level);
-    void SetMicOn(bool on);         // both Mic flags
-    void SetMusicOn(bool on);       // both Music flags
+    void SetMicOn(bool on);   // both Mic flags
+    void SetMusicOn(bool on); // both Music flags
     void SetMicOnAlt(bool on) { SetMicOn(on); }
     void SetMusicOnAlt(bool on) { SetMusicOn(on); }
     // Level of the own side: R on a right output, L on every other.

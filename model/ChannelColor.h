@@ -12,7 +12,7 @@ using ARGB = std::uint32_t;
 constexpr ARGB MakeArgb(int r, int g, int b, int a = 255)
 {
     return (static_cast<ARGB>(a & 0xFF) << 24) | (static_cast<ARGB>(r & 0xFF) << 16) |
-           (static_cast<ARGB>(g & 0xFF) << 8) | static_cast<ARGB>(b & 0xFF);
+        (static_cast<ARGB>(g & 0xFF) << 8) | static_cast<ARGB>(b & 0xFF);
 }
 
 // An opaque ARGB colour of the same red, green and blue as a COLORREF.

@@ -28,12 +28,12 @@ inline constexpr std::array<int, 3> DecadeFreqs = {100, 1000, 10000};
 
 inline constexpr int kFreqMin = 20;
 inline constexpr int kFreqMax = 20000;
-inline constexpr int kEqGainMax = 300;        // 0.1 dB steps from -20 dB
-inline constexpr int kEqGainZero = 200;       // 0 dB
+inline constexpr int kEqGainMax = 300;  // 0.1 dB steps from -20 dB
+inline constexpr int kEqGainZero = 200; // 0 dB
 inline constexpr int kEqWidthMax = 299;
 inline constexpr int kDelayMax = 566;
-inline constexpr int kDelayFineMax = 476;     // 0.021 ms steps up to here, whole milliseconds above
-inline constexpr int kChannelGainMax = 50;    // 1 dB steps from -40 dB
+inline constexpr int kDelayFineMax = 476;  // 0.021 ms steps up to here, whole milliseconds above
+inline constexpr int kChannelGainMax = 50; // 1 dB steps from -40 dB
 inline constexpr int kChannelGainZero = 40;
 inline constexpr int kLimitThresholdMax = 80; // 0.5 dB steps from -30 dB
 inline constexpr int kLimitAttackMax = 106;
@@ -62,15 +62,15 @@ std::string_view FilterTypeName(int type);       // "PEQ", "Lo_Shf", "Hi_Shf"
 std::string_view FilterTypeListName(int type);   // "PEQ", "Lo_EQ", "Hi_EQ" (input and output pages)
 std::string_view FilterTypeEffectName(int type); // "PEQ", "Low Shelf", "High Shelf" (effect page)
 
-std::string_view XoverKindShortName(int kind);   // "L_R", "Bessel", "BTWorth"
+std::string_view XoverKindShortName(int kind); // "L_R", "Bessel", "BTWorth"
 std::string_view XoverKindListName(int kind, bool chinese);
 
 inline constexpr int kShelfSlopeCount = 2;
 inline constexpr int kXoverSlopeCount = 4;
-std::string_view ShelfSlopeName(int code);       // "6dB", "12dB"
-std::string_view XoverSlopeName(int code);       // "12dB" ... "48dB"
-std::string_view XoverSlopeListName(int code);   // "12dB/Oct" ... "48dB/Oct"
-int XoverSlopeDbPerOctave(int code);             // 12, 18, 24, 48
+std::string_view ShelfSlopeName(int code);     // "6dB", "12dB"
+std::string_view XoverSlopeName(int code);     // "12dB" ... "48dB"
+std::string_view XoverSlopeListName(int code); // "12dB/Oct" ... "48dB/Oct"
+int XoverSlopeDbPerOctave(int code);           // 12, 18, 24, 48
 
 // ---- Conversions and pixel maps -------------------------------------------------------------------------
 

@@ -14,10 +14,7 @@ BYTE FrameChecksum(std::span<const BYTE> bytes)
     return x;
 }
 
-int DeclaredFrameLength(const BYTE* frame)
-{
-    return GetU16(frame + kFrameOffLength) + kFrameOverhead;
-}
+int DeclaredFrameLength(const BYTE* frame) { return GetU16(frame + kFrameOffLength) + kFrameOverhead; }
 
 bool FrameCloses(std::span<const BYTE> body, BYTE check, BYTE end)
 {

@@ -90,8 +90,8 @@ void CEQ::SetGraphRect(const Rect& plot)
     m_nPlotHeight = plot.Height();
     m_nPlotWidth = plot.Width();
     for (int i = 0; i < kFreqGridSize; ++i)
-        m_sumPoints[static_cast<std::size_t>(i)] = {FreqToX(FreqGrid[static_cast<std::size_t>(i)], m_nPlotWidth) + kPlotLeft,
-                                                    m_nPlotHeight / 2};
+        m_sumPoints[static_cast<std::size_t>(i)] = {
+            FreqToX(FreqGrid[static_cast<std::size_t>(i)], m_nPlotWidth) + kPlotLeft, m_nPlotHeight / 2};
     for (auto& f : m_filters)
         f->SetGraphRect(plot);
 }

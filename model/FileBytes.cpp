@@ -82,7 +82,8 @@ bool ResolveLinks(const std::string& path, std::string& out)
     namespace fs = std::filesystem;
     fs::path p(path);
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
+        struct stat st
+        {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             out = p.string();
             return true;
@@ -105,7 +106,8 @@ FileError ReadFileBytes(const std::string& path, std::size_t maxSize, std::vecto
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return FileError::CannotOpen;
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return FileError::CannotOpen;
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxSize)
@@ -133,7 +135,8 @@ FileError WriteFileReplacing(const std::string& path, std::span<const BYTE> byte
         return FileError::CannotWrite;
     // Replacing a file the user may not write, or a device, pipe or folder, would defeat its protection:
     // such a target is refused and left as it is.
-    struct stat st{};
+    struct stat st
+    {};
     const bool exists = ::stat(resolved.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         return FileError::CannotWrite;
@@ -146,10 +149,10 @@ FileError WriteFileReplacing(const std::string& path, std::span<const BYTE> byte
         return FileError::CannotWrite;
     // The owner is kept where the system lets us (as root); the mode always, after the owner (a change of
     // owner clears the set-id bits).
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-        [[maybe_unused]] const int owned = ::fchown(fd.Get(), st.st_uid, st.st_gid);
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) [[maybe_unused]]
+        const int owned = ::fchown(fd.Get(), st.st_uid, st.st_gid);
     const bool written = (!exists || ::fchmod(fd.Get(), st.st_mode & 07777) == 0) &&
-                         WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
+        WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
     if (!fd.Close() || !written || std::rename(temp.c_str(), resolved.c_str()) != 0) {
         ::unlink(temp.c_str());
         return FileError::CannotWrite;

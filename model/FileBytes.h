@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-enum class FileError
-{
+enum class FileError {
     None,
     CannotOpen,  // missing, not a regular file, or no permission
     CannotRead,  // a read failed part way

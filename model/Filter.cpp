@@ -11,7 +11,10 @@ namespace {
 
 int ClampFreq(int hz) { return std::clamp(hz, kFreqMin, kFreqMax); }
 
-int BandSlopeMax(int type) { return type == FilterHighPass || type == FilterLowPass ? kXoverSlopeCount - 1 : kShelfSlopeCount - 1; }
+int BandSlopeMax(int type)
+{
+    return type == FilterHighPass || type == FilterLowPass ? kXoverSlopeCount - 1 : kShelfSlopeCount - 1;
+}
 
 } // namespace
 
@@ -70,7 +73,10 @@ std::string CFilter::GetWidthText() const { return FormatFixed(m_bGeqMode ? m_dG
 std::string CFilter::GetXoverKindName() const { return std::string(XoverKindShortName(m_nXoverKind)); }
 std::string CFilter::GetShelfSlopeName() const { return std::string(ShelfSlopeName(m_nSlope)); }
 std::string CFilter::GetXoverSlopeName() const { return std::string(XoverSlopeName(m_nSlope)); }
-std::string CFilter::GetTypeName() const { return m_bGeqMode ? std::string("GEQ") : std::string(FilterTypeName(m_nType)); }
+std::string CFilter::GetTypeName() const
+{
+    return m_bGeqMode ? std::string("GEQ") : std::string(FilterTypeName(m_nType));
+}
 
 // ---- Setters ---------------------------------------------------------------------------------------------
 
@@ -222,7 +228,8 @@ void CFilter::SetGraphRect(const Rect& plot)
     m_polygon.front() = {kPlotLeft, zeroRow};
     m_polygon.back() = {m_nPlotWidth + kPlotLeft, zeroRow};
     for (int i = 0; i < kFreqGridSize; ++i)
-        m_polygon[static_cast<std::size_t>(i + 1)].x = FreqToX(FreqGrid[static_cast<std::size_t>(i)], m_nPlotWidth) + kPlotLeft;
+        m_polygon[static_cast<std::size_t>(i + 1)].x =
+            FreqToX(FreqGrid[static_cast<std::size_t>(i)], m_nPlotWidth) + kPlotLeft;
     UpdateResponse();
 }
 

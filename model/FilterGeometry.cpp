@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kHandle = 16;     // main box side
+constexpr int kHandle = 16; // main box side
 constexpr int kHalfHandle = 8;
-constexpr int kWidthHalf = 4;   // width boxes are 8 x 8
+constexpr int kWidthHalf = 4; // width boxes are 8 x 8
 
 Rect Offset(int left, int top, int right, int bottom)
 {
@@ -226,15 +226,10 @@ std::string CFilter::GetLabelText()
         break;
     }
     case FilterLowShelf:
-    case FilterHighShelf:
-        text = std::to_string(GetFreq()) + "HZ " + gain + "dB";
-        break;
+    case FilterHighShelf: text = std::to_string(GetFreq()) + "HZ " + gain + "dB"; break;
     case FilterHighPass:
-    case FilterLowPass:
-        text = std::to_string(GetFreq()) + "HZ ";
-        break;
-    default:
-        break;
+    case FilterLowPass: text = std::to_string(GetFreq()) + "HZ "; break;
+    default: break;
     }
     m_strLabel = text;
     return text;

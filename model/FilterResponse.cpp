@@ -23,8 +23,10 @@ constexpr DTable kBesselHighPass = {{{0.70422535, 0, 0, 0},
                                      {0.756, 0.72463768, 0, 0},
                                      {0.96153846, 0.61728395, 0, 0},
                                      {0.98039216, 0.89285714, 0.70422535, 0.40650406}}};
-constexpr std::array<double, kXoverSlopeCount> kBesselHighPassScale = {1.2683112435, 1.2854981442, 1.5006420029, 1.679120141};
-constexpr std::array<double, kXoverSlopeCount> kBesselLowPassScale = {1.3616541287, 1.75567236868, 2.1139176749, 3.17961723751};
+constexpr std::array<double, kXoverSlopeCount> kBesselHighPassScale = {1.2683112435, 1.2854981442, 1.5006420029,
+                                                                       1.679120141};
+constexpr std::array<double, kXoverSlopeCount> kBesselLowPassScale = {1.3616541287, 1.75567236868, 2.1139176749,
+                                                                      3.17961723751};
 
 struct BesselPair
 {
@@ -44,8 +46,8 @@ struct ShelfShape
 };
 // [high shelf?][slope code]
 constexpr std::array<std::array<ShelfShape, kShelfSlopeCount>, 2> kShelfShapes = {{
-    {{{2.0, 0.5}, {1.2727272727, 1.05}}},                // low shelf
-    {{{0.4545454546, 0.5}, {0.76923076923, 1.05}}},      // high shelf
+    {{{2.0, 0.5}, {1.2727272727, 1.05}}},           // low shelf
+    {{{0.4545454546, 0.5}, {0.76923076923, 1.05}}}, // high shelf
 }};
 
 double SnappedFreq(int hz) { return FreqGrid[static_cast<std::size_t>(FreqToIndex(hz))]; }
@@ -113,7 +115,8 @@ void CFilter::UpdateResponse()
 void CFilter::UpdatePolygonRows()
 {
     for (int i = 0; i < kFreqGridSize; ++i)
-        m_polygon[static_cast<std::size_t>(i + 1)].y = DbToY(m_response[static_cast<std::size_t>(i)], m_nPlotHeight) + kPlotTop;
+        m_polygon[static_cast<std::size_t>(i + 1)].y =
+            DbToY(m_response[static_cast<std::size_t>(i)], m_nPlotHeight) + kPlotTop;
 }
 
 void CFilter::CalcPeakResponse(SectionCascade& out) const
@@ -146,10 +149,12 @@ void CFilter::CalcShelfResponse(SectionCascade& out) const
     const double c0 = std::cos(w0);
     if (high) {
         out.Add({(a + 1) - (a - 1) * c0 + k, 2.0 * ((a - 1) - (a + 1) * c0), (a + 1) - (a - 1) * c0 - k,
-                 a * ((a + 1) + (a - 1) * c0 + k), -2.0 * a * ((a - 1) + (a + 1) * c0), a * ((a + 1) + (a - 1) * c0 - k)});
+                 a * ((a + 1) + (a - 1) * c0 + k), -2.0 * a * ((a - 1) + (a + 1) * c0),
+                 a * ((a + 1) + (a - 1) * c0 - k)});
     } else {
         out.Add({(a + 1) + (a - 1) * c0 + k, -2.0 * ((a - 1) + (a + 1) * c0), (a + 1) + (a - 1) * c0 - k,
-                 a * ((a + 1) - (a - 1) * c0 + k), 2.0 * a * ((a - 1) - (a + 1) * c0), a * ((a + 1) - (a - 1) * c0 - k)});
+                 a * ((a + 1) - (a - 1) * c0 + k), 2.0 * a * ((a - 1) - (a + 1) * c0),
+                 a * ((a + 1) - (a - 1) * c0 - k)});
     }
 }
 

@@ -13,21 +13,19 @@ namespace {
 
 constexpr std::array<BYTE, kFrameItemSize> kZeroPayload{};
 
-BYTE LinkDeviceId()
-{
-    return static_cast<BYTE>(g_nDeviceId & 0xFF);
-}
+BYTE LinkDeviceId() { return static_cast<BYTE>(g_nDeviceId & 0xFF); }
 
 FrameHeader Header(int command, int block, int preset, int channel, int item)
 {
-    return {LinkDeviceId(), static_cast<BYTE>(command), static_cast<BYTE>(block), static_cast<BYTE>(preset),
-            static_cast<BYTE>(channel), static_cast<BYTE>(item)};
+    return {LinkDeviceId(),
+            static_cast<BYTE>(command),
+            static_cast<BYTE>(block),
+            static_cast<BYTE>(preset),
+            static_cast<BYTE>(channel),
+            static_cast<BYTE>(item)};
 }
 
-bool IsPreset(int preset, int first)
-{
-    return preset >= first && preset <= kPresetCount;
-}
+bool IsPreset(int preset, int first) { return preset >= first && preset <= kPresetCount; }
 
 // Where an item's 8 bytes sit in the image, encoding the channel that holds them; nullptr when the block,
 // channel or item is not one of the program's.
@@ -54,8 +52,7 @@ const BYTE* EncodeItem(CAudio_Data& data, int block, int channel, int item)
         const BYTE* bytes = data.EncodeOutDataIntoImage(channel);
         return bytes ? bytes + kFrameItemSize * item : nullptr;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -65,13 +62,12 @@ std::vector<BYTE> SystemPayload(int param)
 {
     const auto byteAt = [](std::size_t i) { return g_sysSettings[i]; };
     switch (param) {
-    case SYS_PANEL_LOCK:
-        return {byteAt(kSysPanelLockByte)};
+    case SYS_PANEL_LOCK: return {byteAt(kSysPanelLockByte)};
     case SYS_EFFECT_VOLUME:
     case SYS_MIC_VOLUME:
     case SYS_MUSIC_VOLUME: {
         const std::size_t first = param == SYS_EFFECT_VOLUME ? kSysEffectVolumeByte
-                                  : param == SYS_MIC_VOLUME  ? kSysMicVolumeByte
+            : param == SYS_MIC_VOLUME                        ? kSysMicVolumeByte
                                                              : kSysMusicVolumeByte;
         std::vector<BYTE> p(kFrameItemSize, 0);
         std::copy_n(g_sysSettings.begin() + static_cast<std::ptrdiff_t>(first), 3, p.begin());
@@ -168,12 +164,8 @@ std::unique_ptr<CSendData> BuildCommandFrame(CAudio_Data& data, int command, int
         if (!IsPreset(preset, 0))
             return nullptr;
         return MakeSendData(h, kZeroPayload);
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
-std::unique_ptr<CSendData> BuildIdleFrame()
-{
-    return MakeSendData(Header(CMD_READ_LEVELS, 0, 0, 0, 0), kZeroPayload);
-}
+std::unique_ptr<CSendData> BuildIdleFrame() { return MakeSendData(Header(CMD_READ_LEVELS, 0, 0, 0, 0), kZeroPayload); }

@@ -51,11 +51,10 @@ bool Serialize(ArchiveReader& ar, CAudio_InData& in)
     InFields f = in.GetFields();
     std::string name;
     const bool ok = ar.ReadString(name) && ar.ReadByte(f.storedByte1) && ar.ReadByte(f.polarity) &&
-                    ar.ReadInt(f.delayIndex) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.storedByte2) &&
-                    ar.ReadDword(f.storedWord) && ar.ReadByte(f.storedByte3) && ar.ReadByte(f.channelIndex) &&
-                    ar.ReadByte(f.volume) && ar.ReadByte(f.level9) && ar.ReadByte(f.selector) &&
-                    ar.ReadBool(f.mute) && ar.ReadByte(f.fbxMode) && ar.ReadByte(f.autoDecay) &&
-                    ReadByte4(ar, f.effectMode) && in.GetEQ()->Load(ar);
+        ar.ReadInt(f.delayIndex) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.storedByte2) &&
+        ar.ReadDword(f.storedWord) && ar.ReadByte(f.storedByte3) && ar.ReadByte(f.channelIndex) &&
+        ar.ReadByte(f.volume) && ar.ReadByte(f.level9) && ar.ReadByte(f.selector) && ar.ReadBool(f.mute) &&
+        ar.ReadByte(f.fbxMode) && ar.ReadByte(f.autoDecay) && ReadByte4(ar, f.effectMode) && in.GetEQ()->Load(ar);
     if (!ok)
         return false;
     // Held to range, selector normalised, channel index kept from the route.
@@ -96,11 +95,11 @@ bool Serialize(ArchiveReader& ar, CAudio_OutData& out)
     OutFields f = out.GetFields();
     std::string name;
     bool ok = ar.ReadString(name) && ar.ReadDword(f.storedWord) && ar.ReadByte(f.storedByte1) &&
-              ar.ReadByte(f.storedByte2) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.polarity) &&
-              ar.ReadByte(f.optionBits) && ar.ReadInt(f.delayIndex) && ar.ReadByte(f.storedByte3) &&
-              ar.ReadInt(f.eqMode) && ar.ReadInt(f.limitThreshold) && ar.ReadInt(f.limitAttack) &&
-              ar.ReadInt(f.limitRelease) && ar.ReadByte(f.storedByte4) && ar.ReadByte(f.channelIndex) &&
-              ar.ReadByte(f.storedByte5) && ReadByte4(ar, f.mixLevels);
+        ar.ReadByte(f.storedByte2) && ar.ReadInt(f.gainIndex) && ar.ReadByte(f.polarity) && ar.ReadByte(f.optionBits) &&
+        ar.ReadInt(f.delayIndex) && ar.ReadByte(f.storedByte3) && ar.ReadInt(f.eqMode) &&
+        ar.ReadInt(f.limitThreshold) && ar.ReadInt(f.limitAttack) && ar.ReadInt(f.limitRelease) &&
+        ar.ReadByte(f.storedByte4) && ar.ReadByte(f.channelIndex) && ar.ReadByte(f.storedByte5) &&
+        ReadByte4(ar, f.mixLevels);
     for (bool& on : f.mixOn)
         ok = ok && ar.ReadBool(on);
     if (!ok || !out.GetEQ()->Load(ar))

@@ -28,22 +28,22 @@ enum SysParam : int {
 
 // Byte positions in g_sysSettings.
 inline constexpr std::size_t kSysSettingsSize = 40;
-inline constexpr std::size_t kSysLanguageByte = 0;      // 0 English, 1 Chinese
+inline constexpr std::size_t kSysLanguageByte = 0; // 0 English, 1 Chinese
 inline constexpr std::size_t kSysValue1Byte = 1;
 inline constexpr std::size_t kSysValue2Byte = 2;
-inline constexpr std::size_t kSysModeByte = 3;          // 0 Sing, 1 Dance, 2 Cinema, 3 Dance auto, 4 Cinema auto
-inline constexpr std::size_t kSysSourceByte = 6;        // SelectorByte
-inline constexpr std::size_t kSysEffectVolumeByte = 7;  // maximum, current, start
-inline constexpr std::size_t kSysMicVolumeByte = 10;    // maximum, current, start
-inline constexpr std::size_t kSysMusicVolumeByte = 13;  // maximum, current, start
-inline constexpr std::size_t kSysPanelLockByte = 16;    // 0 Unlock, 1 "1 Level", 2 "2 Level"
-inline constexpr std::size_t kSysValue11Byte = 18;      // 8 bytes
-inline constexpr std::size_t kSysValue10Byte = 26;      // 8 bytes
+inline constexpr std::size_t kSysModeByte = 3;         // 0 Sing, 1 Dance, 2 Cinema, 3 Dance auto, 4 Cinema auto
+inline constexpr std::size_t kSysSourceByte = 6;       // SelectorByte
+inline constexpr std::size_t kSysEffectVolumeByte = 7; // maximum, current, start
+inline constexpr std::size_t kSysMicVolumeByte = 10;   // maximum, current, start
+inline constexpr std::size_t kSysMusicVolumeByte = 13; // maximum, current, start
+inline constexpr std::size_t kSysPanelLockByte = 16;   // 0 Unlock, 1 "1 Level", 2 "2 Level"
+inline constexpr std::size_t kSysValue11Byte = 18;     // 8 bytes
+inline constexpr std::size_t kSysValue10Byte = 26;     // 8 bytes
 inline constexpr std::size_t kSysDeviceValueSize = 8;
-inline constexpr BYTE kVolumeMax = 50;                  // start value of the three volume maxima
+inline constexpr BYTE kVolumeMax = 50; // start value of the three volume maxima
 
-inline constexpr int kPresetCount = 20;       // 1-10 the user's groups, 11-20 the system's
-inline constexpr int kDeviceIdCount = 250;    // device IDs 1-250
+inline constexpr int kPresetCount = 20;    // 1-10 the user's groups, 11-20 the system's
+inline constexpr int kDeviceIdCount = 250; // device IDs 1-250
 
 using SysSettings = std::array<BYTE, kSysSettingsSize>;
 using PresetName = std::array<BYTE, kPresetNameSize>;

@@ -65,7 +65,7 @@ void CopyBandSettings(const CFilter& src, CFilter& dst)
 }
 
 CBandRowStrip::CBandRowStrip(QWidget* page, int rows, const BandRowIds& ids, const BandRowLayout& layout)
-    : QObject(page), m_rows(static_cast<std::size_t>(std::max(rows, 0)))
+        : QObject(page), m_rows(static_cast<std::size_t>(std::max(rows, 0)))
 {
     for (int r = 0; r < rows; ++r)
         CreateRow(page, r, ids, layout);
@@ -95,8 +95,8 @@ void CBandRowStrip::CreateRow(QWidget* page, int r, const BandRowIds& ids, const
     if (ids.button != 0) {
         row.button = new CBitButton(page);
         SetCtrlId(row.button, ids.button + r);
-        row.button->SetBitmaps(IDB_BAND + r, IDB_BAND + r, IDB_BAND + r, IDB_BAND_SELECTED + r,
-                               IDB_BAND_SELECTED + r, IDB_BAND_SELECTED + r);
+        row.button->SetBitmaps(IDB_BAND + r, IDB_BAND + r, IDB_BAND + r, IDB_BAND_SELECTED + r, IDB_BAND_SELECTED + r,
+                               IDB_BAND_SELECTED + r);
         const QRect cell = place(layout.button, top, layout.height);
         row.button->move(cell.x(), cell.y() + (cell.height() - row.button->height()) / 2);
     }
@@ -140,7 +140,8 @@ void CBandRowStrip::CreateRow(QWidget* page, int r, const BandRowIds& ids, const
         row.slope = new QComboBox(page);
         SetCtrlId(row.slope, ids.slope + r);
         for (int code = 0; code < kShelfSlopeCount; ++code)
-            row.slope->addItem(QString::fromUtf8(ShelfSlopeName(code).data(), static_cast<int>(ShelfSlopeName(code).size())));
+            row.slope->addItem(
+                QString::fromUtf8(ShelfSlopeName(code).data(), static_cast<int>(ShelfSlopeName(code).size())));
         row.slope->setGeometry(place(layout.q, top, layout.height));
         row.slope->hide();
         connect(row.slope, &QComboBox::activated, this, [this, r] { OnSlope(r); });

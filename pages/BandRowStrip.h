@@ -47,14 +47,14 @@ struct BandRowLayout
         int width = 0;
     };
     DluFont font = DluFont::Other;
-    int top = 0;    // y of row 0
-    int pitch = 0;  // row to row
+    int top = 0;   // y of row 0
+    int pitch = 0; // row to row
     int height = 12;
     Column button, freq, q, gain, type, bypass;
     int bypassTop = 0; // bypass box: y offset in its row and height
     int bypassHeight = 10;
-    int qKind = 11;           // numeric-edit kind of the width edit
-    bool typeEnabled = true;  // the effect page shows its bands' type without letting it change
+    int qKind = 11;          // numeric-edit kind of the width edit
+    bool typeEnabled = true; // the effect page shows its bands' type without letting it change
     std::array<const char*, 3> typeNames{"PEQ", "Lo_EQ", "Hi_EQ"};
 };
 

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::array<int, CCFStatic::kGridLines> kGridFreqs = {
-    20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,  600,
-    700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000,
+    20,  30,  40,  50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
+    700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000,
 };
 
 // One row of the marker table: the bands [0, bands) and, when asked, the high-pass and low-pass at their
@@ -34,10 +34,8 @@ MarkedSet MarkedSetOf(int mode, int channelIndex)
     case CCFStatic::ModeOutputCompare:
         // Outputs 3-8 carry five bands.
         return {channelIndex <= 1 ? CAudio_OutData::kBandCount : 5, CAudio_OutData::kFilterCount, true};
-    case CCFStatic::ModeEffect:
-        return {CAudio_EffectData::kBandCount, CAudio_EffectData::kFilterCount, true};
-    default:
-        return {0, 0, false};
+    case CCFStatic::ModeEffect: return {CAudio_EffectData::kBandCount, CAudio_EffectData::kFilterCount, true};
+    default: return {0, 0, false};
     }
 }
 
@@ -56,8 +54,7 @@ std::vector<int> CCFStatic::MarkedFilters(int mode, int channelIndex)
     return out;
 }
 
-CCFStatic::CCFStatic(QWidget* parent)
-    : QWidget(parent)
+CCFStatic::CCFStatic(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -159,17 +156,13 @@ CEQ* CCFStatic::ShownEQ() const
 {
     switch (m_nMode) {
     case ModeInput:
-    case ModeInputCompare:
-        return m_pInEQ;
+    case ModeInputCompare: return m_pInEQ;
     case ModeOutput:
     case ModeCrossover:
     case ModeAllOutputs:
-    case ModeOutputCompare:
-        return m_pOutEQ;
-    case ModeEffect:
-        return m_pEffectEQ;
-    default:
-        return nullptr;
+    case ModeOutputCompare: return m_pOutEQ;
+    case ModeEffect: return m_pEffectEQ;
+    default: return nullptr;
     }
 }
 
@@ -177,12 +170,9 @@ int CCFStatic::ShownChannelIndex() const
 {
     switch (m_nMode) {
     case ModeInput:
-    case ModeInputCompare:
-        return m_nInputIndex;
-    case ModeEffect:
-        return 0;
-    default:
-        return m_nOutputIndex;
+    case ModeInputCompare: return m_nInputIndex;
+    case ModeEffect: return 0;
+    default: return m_nOutputIndex;
     }
 }
 
@@ -202,7 +192,4 @@ Rect CCFStatic::PlotRectFor(QSize client)
     return {kMarginLeft, kMarginTop, client.width() - kMarginRight, client.height() - kMarginBottom};
 }
 
-QRect CCFStatic::PlotQRect() const
-{
-    return {m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height()};
-}
+QRect CCFStatic::PlotQRect() const { return {m_rcPlot.left, m_rcPlot.top, m_rcPlot.Width(), m_rcPlot.Height()}; }

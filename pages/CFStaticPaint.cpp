@@ -136,7 +136,8 @@ void CCFStatic::DrawGrid(QPainter& p) const
     p.setPen(FromColorRef(kGrid));
     const int h = m_rcPlot.Height();
     for (int i = 1; i < kGridLines; ++i)
-        p.drawLine(m_gridX[static_cast<std::size_t>(i)], m_rcPlot.top, m_gridX[static_cast<std::size_t>(i)], m_rcPlot.bottom);
+        p.drawLine(m_gridX[static_cast<std::size_t>(i)], m_rcPlot.top, m_gridX[static_cast<std::size_t>(i)],
+                   m_rcPlot.bottom);
     for (int i = 1; i <= 12; ++i) {
         const int y = m_rcPlot.top + static_cast<int>(h / 12.0 * i);
         p.drawLine(m_rcPlot.left, y, m_rcPlot.right, y);
@@ -158,15 +159,9 @@ void CCFStatic::RefreshCurves()
         }
     };
     switch (m_nMode) {
-    case ModeInput:
-        live(m_pInData);
-        break;
-    case ModeOutput:
-        live(m_pOutData);
-        break;
-    case ModeEffect:
-        live(m_pEffect);
-        break;
+    case ModeInput: live(m_pInData); break;
+    case ModeOutput: live(m_pOutData); break;
+    case ModeEffect: live(m_pEffect); break;
     case ModeCrossover:
     case ModeOutputCompare:
         if (m_pOutData)
@@ -180,8 +175,7 @@ void CCFStatic::RefreshCurves()
         for (int j = 0; m_pOutRoute && m_pOutRoute->GetAt(j); ++j)
             m_pOutRoute->GetAt(j)->UpdateCurve();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -307,9 +301,9 @@ void CCFStatic::DrawComparePlot(QPainter& p)
             for (CFilter* f : {m_pOutData->GetHighPass(), m_pOutData->GetLowPass()}) {
                 if (!f || !f->IsShown())
                     continue;
-                const int align = f->GetFreqAlt() <= kFreqMin   ? Qt::AlignRight
-                                  : f->GetFreqAlt() == kFreqMax ? Qt::AlignLeft
-                                                                : Qt::AlignHCenter;
+                const int align = f->GetFreqAlt() <= kFreqMin ? Qt::AlignRight
+                    : f->GetFreqAlt() == kFreqMax             ? Qt::AlignLeft
+                                                              : Qt::AlignHCenter;
                 p.drawText(ToQRect(f->GetMainBox()), align | Qt::AlignTop | Qt::TextSingleLine,
                            MarkerText(*f, f == m_pOutData->GetHighPass() ? 0 : 1));
             }
@@ -335,8 +329,7 @@ void CCFStatic::DrawComparePlot(QPainter& p)
         if (m_pOutData && m_pOutData->IsCurveShown())
             DrawPlainCurve(p, ViewOf(m_pOutData));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -33,14 +33,9 @@ void CCFStatic::mousePressEvent(QMouseEvent* event)
     case ModeInput:
     case ModeOutput:
     case ModeEffect:
-    case ModeAllOutputs:
-        Press(p, false);
-        break;
-    case ModeCrossover:
-        Press(p, true);
-        break;
-    default:
-        break;
+    case ModeAllOutputs: Press(p, false); break;
+    case ModeCrossover: Press(p, true); break;
+    default: break;
     }
     event->accept();
 }
@@ -57,14 +52,9 @@ void CCFStatic::mouseMoveEvent(QMouseEvent* event)
         case ModeInput:
         case ModeOutput:
         case ModeCrossover:
-        case ModeEffect:
-            m_bOverHandle = Track(p);
-            break;
-        case ModeAllOutputs:
-            m_bOverHandle = !m_pHovered ? Search(p) : TrackBand(p, IsCrossover(*m_pHovered));
-            break;
-        default:
-            break;
+        case ModeEffect: m_bOverHandle = Track(p); break;
+        case ModeAllOutputs: m_bOverHandle = !m_pHovered ? Search(p) : TrackBand(p, IsCrossover(*m_pHovered)); break;
+        default: break;
         }
     }
     setCursor(m_bOverHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
@@ -81,14 +71,9 @@ void CCFStatic::mouseReleaseEvent(QMouseEvent* event)
     case ModeInput:
     case ModeOutput:
     case ModeEffect:
-    case ModeAllOutputs:
-        Release();
-        break;
-    case ModeCrossover:
-        ReleaseCrossoverMode(ToPoint(event->position()));
-        break;
-    default:
-        break;
+    case ModeAllOutputs: Release(); break;
+    case ModeCrossover: ReleaseCrossoverMode(ToPoint(event->position())); break;
+    default: break;
     }
     setCursor(m_bOverHandle ? Qt::SizeAllCursor : Qt::ArrowCursor);
     event->accept();
@@ -152,9 +137,9 @@ bool CCFStatic::Track(Point p)
 
 bool CCFStatic::DragStep(CFilter& f, Point p, bool xover)
 {
-    const bool r = xover ? f.DragXoverHandle(p, OtherCornerFreq(f))
-                 : f.IsMainDragged() ? f.DragMainHandle(p)
-                                     : f.DragWidthHandle(p);
+    const bool r = xover    ? f.DragXoverHandle(p, OtherCornerFreq(f))
+        : f.IsMainDragged() ? f.DragMainHandle(p)
+                            : f.DragWidthHandle(p);
     m_bLastDragResult = r;
     if (r) {
         m_bReportPending = true;

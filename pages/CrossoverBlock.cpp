@@ -18,7 +18,7 @@ constexpr int kXoverKindCount = 3;
 } // namespace
 
 CCrossoverBlock::CCrossoverBlock(QWidget* page, const CrossoverLayout& layout, XoverRule rule)
-    : QObject(page), m_rule(rule)
+        : QObject(page), m_rule(rule)
 {
     m_hpRow = CreateRow(page, layout.highPass, layout.font, true);
     m_lpRow = CreateRow(page, layout.lowPass, layout.font, false);

@@ -40,20 +40,34 @@ struct ParamSpec
 
 using E = CAudio_EffectData;
 constexpr std::array<ParamSpec, CEFFEQDlg::kParamRows> kParams = {{
-    {0, &E::SetReverbDirect, IDC_EFF_REVERB_DIRECT, IDC_EFF_REVERB_DIRECT_SPIN, IDC_EFF_REVERB_DIRECT_SLIDER, NumPercent, 0, 0, "Direct", "直达声"},
-    {2, &E::SetReverbPreDelay, IDC_EFF_REVERB_PREDELAY, IDC_EFF_REVERB_PREDELAY_SPIN, IDC_EFF_REVERB_PREDELAY_SLIDER, NumPercent, 0, 1, "Pre-delay", "预延时"},
-    {1, &E::SetReverbTime, IDC_EFF_REVERB_TIME, IDC_EFF_REVERB_TIME_SPIN, IDC_EFF_REVERB_TIME_SLIDER, NumSeconds, 0, 2, "Time", "混响时间"},
-    {3, &E::SetReverbHiDamp, IDC_EFF_REVERB_HIDAMP, IDC_EFF_REVERB_HIDAMP_SPIN, IDC_EFF_REVERB_HIDAMP_SLIDER, NumTenths, 0, 3, "Hi Damp", "高频阻尼"},
-    {4, &E::SetReverbVolume, IDC_EFF_REVERB_VOLUME, IDC_EFF_REVERB_VOLUME_SPIN, IDC_EFF_REVERB_VOLUME_SLIDER, NumPercent, 0, 4, "Volume", "混响音量"},
-    {8, &E::SetEchoDelayL, IDC_EFF_ECHO_DELAY_L, IDC_EFF_ECHO_DELAY_L_SPIN, IDC_EFF_ECHO_DELAY_L_SLIDER, NumMs, 1, 0, "Delay L", "左延时"},
-    {9, &E::SetEchoPreDelayL, IDC_EFF_ECHO_PREDELAY_L, IDC_EFF_ECHO_PREDELAY_L_SPIN, IDC_EFF_ECHO_PREDELAY_L_SLIDER, NumMs, 1, 1, "Pre-delay L", "左预延时"},
-    {10, &E::SetEchoRepeatL, IDC_EFF_ECHO_REPEAT_L, IDC_EFF_ECHO_REPEAT_L_SPIN, IDC_EFF_ECHO_REPEAT_L_SLIDER, NumPercent, 1, 2, "Repeat L", "左重复"},
-    {15, &E::SetEchoDirect, IDC_EFF_ECHO_DIRECT, IDC_EFF_ECHO_DIRECT_SPIN, IDC_EFF_ECHO_DIRECT_SLIDER, NumPercent, 1, 3, "Direct", "直达声"},
-    {11, &E::SetEchoVolume, IDC_EFF_ECHO_VOLUME, IDC_EFF_ECHO_VOLUME_SPIN, IDC_EFF_ECHO_VOLUME_SLIDER, NumPercent, 1, 4, "Volume", "回声音量"},
-    {12, &E::SetEchoDelayR, IDC_EFF_ECHO_DELAY_R, IDC_EFF_ECHO_DELAY_R_SPIN, IDC_EFF_ECHO_DELAY_R_SLIDER, NumMs, 2, 0, "Delay R", "右延时"},
-    {13, &E::SetEchoPreDelayR, IDC_EFF_ECHO_PREDELAY_R, IDC_EFF_ECHO_PREDELAY_R_SPIN, IDC_EFF_ECHO_PREDELAY_R_SLIDER, NumMs, 2, 1, "Pre-delay R", "右预延时"},
-    {14, &E::SetEchoRepeatR, IDC_EFF_ECHO_REPEAT_R, IDC_EFF_ECHO_REPEAT_R_SPIN, IDC_EFF_ECHO_REPEAT_R_SLIDER, NumPercent, 2, 2, "Repeat R", "右重复"},
-    {7, &E::SetEchoHiDamp, IDC_EFF_ECHO_HIDAMP, IDC_EFF_ECHO_HIDAMP_SPIN, IDC_EFF_ECHO_HIDAMP_SLIDER, NumTenths, 2, 3, "Hi Damp", "高频阻尼"},
+    {0, &E::SetReverbDirect, IDC_EFF_REVERB_DIRECT, IDC_EFF_REVERB_DIRECT_SPIN, IDC_EFF_REVERB_DIRECT_SLIDER,
+     NumPercent, 0, 0, "Direct", "直达声"},
+    {2, &E::SetReverbPreDelay, IDC_EFF_REVERB_PREDELAY, IDC_EFF_REVERB_PREDELAY_SPIN, IDC_EFF_REVERB_PREDELAY_SLIDER,
+     NumPercent, 0, 1, "Pre-delay", "预延时"},
+    {1, &E::SetReverbTime, IDC_EFF_REVERB_TIME, IDC_EFF_REVERB_TIME_SPIN, IDC_EFF_REVERB_TIME_SLIDER, NumSeconds, 0, 2,
+     "Time", "混响时间"},
+    {3, &E::SetReverbHiDamp, IDC_EFF_REVERB_HIDAMP, IDC_EFF_REVERB_HIDAMP_SPIN, IDC_EFF_REVERB_HIDAMP_SLIDER, NumTenths,
+     0, 3, "Hi Damp", "高频阻尼"},
+    {4, &E::SetReverbVolume, IDC_EFF_REVERB_VOLUME, IDC_EFF_REVERB_VOLUME_SPIN, IDC_EFF_REVERB_VOLUME_SLIDER,
+     NumPercent, 0, 4, "Volume", "混响音量"},
+    {8, &E::SetEchoDelayL, IDC_EFF_ECHO_DELAY_L, IDC_EFF_ECHO_DELAY_L_SPIN, IDC_EFF_ECHO_DELAY_L_SLIDER, NumMs, 1, 0,
+     "Delay L", "左延时"},
+    {9, &E::SetEchoPreDelayL, IDC_EFF_ECHO_PREDELAY_L, IDC_EFF_ECHO_PREDELAY_L_SPIN, IDC_EFF_ECHO_PREDELAY_L_SLIDER,
+     NumMs, 1, 1, "Pre-delay L", "左预延时"},
+    {10, &E::SetEchoRepeatL, IDC_EFF_ECHO_REPEAT_L, IDC_EFF_ECHO_REPEAT_L_SPIN, IDC_EFF_ECHO_REPEAT_L_SLIDER,
+     NumPercent, 1, 2, "Repeat L", "左重复"},
+    {15, &E::SetEchoDirect, IDC_EFF_ECHO_DIRECT, IDC_EFF_ECHO_DIRECT_SPIN, IDC_EFF_ECHO_DIRECT_SLIDER, NumPercent, 1, 3,
+     "Direct", "直达声"},
+    {11, &E::SetEchoVolume, IDC_EFF_ECHO_VOLUME, IDC_EFF_ECHO_VOLUME_SPIN, IDC_EFF_ECHO_VOLUME_SLIDER, NumPercent, 1, 4,
+     "Volume", "回声音量"},
+    {12, &E::SetEchoDelayR, IDC_EFF_ECHO_DELAY_R, IDC_EFF_ECHO_DELAY_R_SPIN, IDC_EFF_ECHO_DELAY_R_SLIDER, NumMs, 2, 0,
+     "Delay R", "右延时"},
+    {13, &E::SetEchoPreDelayR, IDC_EFF_ECHO_PREDELAY_R, IDC_EFF_ECHO_PREDELAY_R_SPIN, IDC_EFF_ECHO_PREDELAY_R_SLIDER,
+     NumMs, 2, 1, "Pre-delay R", "右预延时"},
+    {14, &E::SetEchoRepeatR, IDC_EFF_ECHO_REPEAT_R, IDC_EFF_ECHO_REPEAT_R_SPIN, IDC_EFF_ECHO_REPEAT_R_SLIDER,
+     NumPercent, 2, 2, "Repeat R", "右重复"},
+    {7, &E::SetEchoHiDamp, IDC_EFF_ECHO_HIDAMP, IDC_EFF_ECHO_HIDAMP_SPIN, IDC_EFF_ECHO_HIDAMP_SLIDER, NumTenths, 2, 3,
+     "Hi Damp", "高频阻尼"},
 }};
 
 // Sliders: x of each column, y of each row; the edit sits above the slider's right end, the label above
@@ -64,8 +78,8 @@ constexpr int kSliderWidth = 114; // the slider bitmap's 199 pixels
 constexpr int kEditWidth = 38;
 constexpr int kEditHeight = 12;
 
-const BandRowIds kBandIds{IDC_EFF_BAND_BUTTON, IDC_EFF_BAND_FREQ,      IDC_EFF_BAND_FREQ_SPIN,
-                          IDC_EFF_BAND_Q,      IDC_EFF_BAND_Q_SPIN,    IDC_EFF_BAND_GAIN,
+const BandRowIds kBandIds{IDC_EFF_BAND_BUTTON,    IDC_EFF_BAND_FREQ,   IDC_EFF_BAND_FREQ_SPIN,
+                          IDC_EFF_BAND_Q,         IDC_EFF_BAND_Q_SPIN, IDC_EFF_BAND_GAIN,
                           IDC_EFF_BAND_GAIN_SPIN, IDC_EFF_BAND_TYPE,   0,
                           IDC_EFF_BAND_BYPASS};
 
@@ -156,10 +170,11 @@ void CEFFEQDlg::CreateParams()
         auto* row = new CValueRow(this, {{p.kind, 0, max, 0.0, 0.0}, p.edit, p.spin, p.slider}, look);
         const int x = kColumnX[static_cast<std::size_t>(p.column)];
         const int y = kRowY[static_cast<std::size_t>(p.row)];
-        const auto [editRect, spinRect] =
-            SplitEditAndSpin(Dlu(x + kSliderWidth - kEditWidth, y - kEditHeight - 1, kEditWidth, kEditHeight), row->Spin());
+        const auto [editRect, spinRect] = SplitEditAndSpin(
+            Dlu(x + kSliderWidth - kEditWidth, y - kEditHeight - 1, kEditWidth, kEditHeight), row->Spin());
         row->Place(editRect, spinRect, Dlu(x, y, 0, 0).topLeft());
-        connect(row, &CValueRow::valueChanged, this, [this, set = p.set](int v) { (Effect()->*set)(static_cast<BYTE>(v)); });
+        connect(row, &CValueRow::valueChanged, this,
+                [this, set = p.set](int v) { (Effect()->*set)(static_cast<BYTE>(v)); });
         m_params[i] = row;
     }
 }
@@ -259,4 +274,3 @@ void CEFFEQDlg::OnCurvePoint(int filter)
         m_xover->RefreshFreq(filter == CAudio_EffectData::kHighPassIndex);
     }
 }
-

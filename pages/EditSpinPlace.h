@@ -13,7 +13,8 @@
 inline std::pair<QRect, QRect> SplitEditAndSpin(const QRect& r, const CNumSpin* spin)
 {
     const int arrows = spin->sizeHint().width();
-    return {QRect(r.x(), r.y(), r.width() - arrows, r.height()), QRect(r.right() + 1 - arrows, r.y(), arrows, r.height())};
+    return {QRect(r.x(), r.y(), r.width() - arrows, r.height()),
+            QRect(r.right() + 1 - arrows, r.y(), arrows, r.height())};
 }
 
 inline void PlaceEditAndSpin(CNumEdit* edit, CNumSpin* spin, const QRect& r)

@@ -42,8 +42,12 @@ QImage CGraphAxes::Draw(QSize client, const Rect& plot)
         int x, y;
     };
     const Label levels[] = {
-        {"+10", 6, 5},                   {"+5", 6, (h / 12) * 2 + 3},  {"0dB", 6, (h / 12) * 4 + 3},
-        {"-5", 6, (h / 12) * 6 + 3},     {"-10", 6, (h / 12) * 8 + 3}, {"-15", 6, (h / 12) * 10 + 3},
+        {"+10", 6, 5},
+        {"+5", 6, (h / 12) * 2 + 3},
+        {"0dB", 6, (h / 12) * 4 + 3},
+        {"-5", 6, (h / 12) * 6 + 3},
+        {"-10", 6, (h / 12) * 8 + 3},
+        {"-15", 6, (h / 12) * 10 + 3},
         {"-20", 6, h},
     };
     for (const Label& l : levels)
@@ -58,11 +62,10 @@ QImage CGraphAxes::Draw(QSize client, const Rect& plot)
     };
     constexpr int kLivePlotWidth = 930;
     constexpr FreqLabel freqLabels[] = {
-        {"20", 20, 30},      {"50", 50, 150},    {"100", 100, 240},   {"200", 200, 330}, {"500", 500, 452},
-        {"1K", 1000, 552},   {"2K", 2000, 647},  {"5K", 5000, 770},   {"10K", 10000, 860}, {"20K", 20000, 945},
+        {"20", 20, 30},    {"50", 50, 150},   {"100", 100, 240}, {"200", 200, 330},   {"500", 500, 452},
+        {"1K", 1000, 552}, {"2K", 2000, 647}, {"5K", 5000, 770}, {"10K", 10000, 860}, {"20K", 20000, 945},
     };
-    for (const FreqLabel& l : freqLabels)
-    {
+    for (const FreqLabel& l : freqLabels) {
         const int lead = l.xAt930 - FreqToX(l.hz, kLivePlotWidth);
         p.drawText(FreqToX(l.hz, w) + lead, bottom + fm.ascent(), QString::fromLatin1(l.text));
     }

@@ -16,8 +16,9 @@ struct Text2
     const char* chinese;
 };
 
-constexpr Text2 kOutputNames[8] = {{"MAIN.L", "主左"},   {"MAIN.R", "主右"},   {"CEN", "中置"},        {"SUB", "低音"},
-                                   {"SURR.L", "环左"},   {"SURR.R", "环右"},   {"SURR.B.L", "后环左"}, {"SURR.B.R", "后环右"}};
+constexpr Text2 kOutputNames[8] = {{"MAIN.L", "主左"},     {"MAIN.R", "主右"},    {"CEN", "中置"},
+                                   {"SUB", "低音"},        {"SURR.L", "环左"},    {"SURR.R", "环右"},
+                                   {"SURR.B.L", "后环左"}, {"SURR.B.R", "后环右"}};
 constexpr Text2 kMic = {"MIC", "话筒"};
 constexpr Text2 kMusic = {"MUSIC", "音乐"};
 constexpr Text2 kMix = {"MIX", "混音"};
@@ -79,8 +80,8 @@ void Panel(QPainter& p, int rowY, const QString& caption)
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.setFont(UiFont(-13, 700));
     p.setPen(kInk);
-    p.drawText(QRect(r.left() + 10, r.top() + 2, r.width() - 20, Y(rowY) - r.top() - 2), Qt::AlignLeft | Qt::AlignVCenter,
-               caption);
+    p.drawText(QRect(r.left() + 10, r.top() + 2, r.width() - 20, Y(rowY) - r.top() - 2),
+               Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
 
 } // namespace

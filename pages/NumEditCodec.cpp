@@ -19,21 +19,18 @@ constexpr int kGateZero = 100;
 constexpr std::string_view kOff = "OFF";
 
 // Unit written after the number, by kind.
-constexpr std::array<const char*, NumKindCount> kUnits = {"", "", "", "", "", "ms", "", "", "", "", "",
-                                                          "", "", "%", "dB", "", "s", "ms", "", "dBu", "", "dB"};
+constexpr std::array<const char*, NumKindCount> kUnits = {"", "", "",  "",   "", "ms", "",   "", "",    "", "",
+                                                          "", "", "%", "dB", "", "s",  "ms", "", "dBu", "", "dB"};
 
 bool IsScaled(int kind) { return kind == NumScaled || (kind >= NumScaled18 && kind <= NumScaledDb); }
 bool ReadsInteger(int kind)
 {
-    return kind == NumInteger || kind == NumHighPass || kind == NumLowPass || kind == NumPercent ||
-           kind == NumGate || kind == NumMs;
+    return kind == NumInteger || kind == NumHighPass || kind == NumLowPass || kind == NumPercent || kind == NumGate ||
+        kind == NumMs;
 }
 bool IsFrequency(int kind) { return kind == NumInteger || kind == NumHighPass || kind == NumLowPass; }
 bool IsDistance(int kind) { return kind == NumDelayMetres || kind == NumDelayFeet; }
-bool Validates(int kind)
-{
-    return kind >= 0 && kind < NumKindCount && kind != NumPageText && kind != NumTemperature;
-}
+bool Validates(int kind) { return kind >= 0 && kind < NumKindCount && kind != NumPageText && kind != NumTemperature; }
 
 // A scale of zero or one that is not finite would turn every number into nonsense: such an edit reads nothing.
 bool Usable(const NumFormat& f)
@@ -80,26 +77,17 @@ Bounds BoundsOf(const NumFormat& f)
 {
     const double min = f.min, max = f.max;
     switch (f.kind) {
-    case NumDelayMs:
-        return {0.0, DelayIndexToMs(kDelayMax)};
+    case NumDelayMs: return {0.0, DelayIndexToMs(kDelayMax)};
     case NumDelayMetres:
-    case NumDelayFeet:
-        return {0.0, std::numeric_limits<double>::max()};
-    case NumCentred:
-        return {(f.min - f.max / 2) * f.step, (f.max - f.max / 2) * f.step};
-    case NumHighPass:
-        return {min, double(kFreqMax)};
-    case NumAttack:
-        return {LimitAttackIndexToMs(0), max - 6.0};
-    case NumTwentieths:
-        return {kTwentiethsLow, kTwentiethsHigh};
-    case NumQ:
-        return {WidthToQTable[kWidthCount - 1], WidthToQTable[0]};
-    case NumGate:
-        return {min - kGateZero, max - kGateZero};
+    case NumDelayFeet: return {0.0, std::numeric_limits<double>::max()};
+    case NumCentred: return {(f.min - f.max / 2) * f.step, (f.max - f.max / 2) * f.step};
+    case NumHighPass: return {min, double(kFreqMax)};
+    case NumAttack: return {LimitAttackIndexToMs(0), max - 6.0};
+    case NumTwentieths: return {kTwentiethsLow, kTwentiethsHigh};
+    case NumQ: return {WidthToQTable[kWidthCount - 1], WidthToQTable[0]};
+    case NumGate: return {min - kGateZero, max - kGateZero};
     case NumTenths:
-    case NumSeconds:
-        return {min * 0.1, max * 0.1};
+    case NumSeconds: return {min * 0.1, max * 0.1};
     default:
         if (IsScaled(f.kind))
             return {min * f.step - f.offset, max * f.step - f.offset};
@@ -114,29 +102,21 @@ bool Inside(double x, const Bounds& b) { return x >= b.lo - Slack(b.lo) && x <= 
 std::optional<double> IndexOf(const NumFormat& f, double x)
 {
     switch (f.kind) {
-    case NumDelayMs:
-        return DelayIndexOfMs(x);
-    case NumDelayMetres:
-        return DelayIndexOfMs(x / kMetresPerMs);
-    case NumDelayFeet:
-        return DelayIndexOfMs(x / kFeetPerMetre / kMetresPerMs);
-    case NumCentred:
-        return Nearest(f.max / 2 + x / f.step);
+    case NumDelayMs: return DelayIndexOfMs(x);
+    case NumDelayMetres: return DelayIndexOfMs(x / kMetresPerMs);
+    case NumDelayFeet: return DelayIndexOfMs(x / kFeetPerMetre / kMetresPerMs);
+    case NumCentred: return Nearest(f.max / 2 + x / f.step);
     case NumAttack:
         if (x <= kAttackFineTop + Slack(kAttackFineTop))
             return Nearest((x - LimitAttackIndexToMs(0)) / 0.1);
         if (x >= 1.0)
             return std::trunc(x) + 6.0;
         return std::nullopt; // between 0.9 and 1 ms nothing is meant
-    case NumTwentieths:
-        return std::trunc((x - kTwentiethsLow) * 1000.0 / 50.0 + 0.5);
-    case NumQ:
-        return double(QToIndex(x));
-    case NumGate:
-        return x + kGateZero;
+    case NumTwentieths: return std::trunc((x - kTwentiethsLow) * 1000.0 / 50.0 + 0.5);
+    case NumQ: return double(QToIndex(x));
+    case NumGate: return x + kGateZero;
     case NumTenths:
-    case NumSeconds:
-        return Nearest(x * 10.0);
+    case NumSeconds: return Nearest(x * 10.0);
     default:
         if (IsScaled(f.kind))
             return Nearest((x + f.offset) / f.step);
@@ -198,35 +178,26 @@ std::optional<std::string> NumText(const NumFormat& f, int i)
         return std::nullopt;
     const std::string unit = kUnits[static_cast<std::size_t>(f.kind)];
     switch (f.kind) {
-    case NumDelayMs:
-        return Fixed(DelayIndexToMs(i), 3);
-    case NumDelayMetres:
-        return Fixed(kMetresPerMs * DelayIndexToMs(i), 3);
-    case NumDelayFeet:
-        return Fixed(kMetresPerMs * kFeetPerMetre * DelayIndexToMs(i), 3);
-    case NumCentred:
-        return Fixed((i - f.max / 2) * f.step, 1);
+    case NumDelayMs: return Fixed(DelayIndexToMs(i), 3);
+    case NumDelayMetres: return Fixed(kMetresPerMs * DelayIndexToMs(i), 3);
+    case NumDelayFeet: return Fixed(kMetresPerMs * kFeetPerMetre * DelayIndexToMs(i), 3);
+    case NumCentred: return Fixed((i - f.max / 2) * f.step, 1);
     case NumAttack: {
         const double ms = LimitAttackIndexToMs(i);
         return (i > 6 ? Int(std::llround(ms)) : Fixed(ms, 1)) + unit;
     }
-    case NumTwentieths:
-        return Fixed(i * 0.05 + 0.05, 2);
+    case NumTwentieths: return Fixed(i * 0.05 + 0.05, 2);
     case NumQ: {
         if (i < 0 || i >= kWidthCount)
             return std::nullopt;
         const double q = WidthToQTable[static_cast<std::size_t>(i)];
         return Fixed(q, q > 100.0 ? 1 : 3);
     }
-    case NumTemperature:
-        return Int(i) + "C(" + Int(static_cast<long long>(std::trunc(i * 1.8 + 32 + 0.5))) + "F)";
-    case NumGate:
-        return Int(i - kGateZero) + unit;
+    case NumTemperature: return Int(i) + "C(" + Int(static_cast<long long>(std::trunc(i * 1.8 + 32 + 0.5))) + "F)";
+    case NumGate: return Int(i - kGateZero) + unit;
     case NumTenths:
-    case NumSeconds:
-        return Fixed(i * 0.1, 1) + unit;
-    case NumScaledWhole:
-        return Fixed(i * f.step - f.offset, 0);
+    case NumSeconds: return Fixed(i * 0.1, 1) + unit;
+    case NumScaledWhole: return Fixed(i * f.step - f.offset, 0);
     default:
         if (IsScaled(f.kind))
             return Fixed(i * f.step - f.offset, 1) + unit;

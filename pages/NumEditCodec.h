@@ -8,28 +8,28 @@
 
 // Display kinds; the numbers are stored in page tables, so they are fixed.
 enum NumKind : int {
-    NumDelayMs = 0,       // delay index in milliseconds
-    NumDelayMetres = 1,   // the same delay as a distance in metres
-    NumDelayFeet = 2,     // ... in feet
-    NumCentred = 3,       // (i - max / 2) x step
-    NumInteger = 4,       // the index itself (band frequency); the text "OFF" is left alone
-    NumAttack = 5,        // limiter attack, "0.3ms" ... "100ms"
-    NumPageText = 6,      // the page writes the text (limiter release)
-    NumTwentieths = 7,    // i x 0.05 + 0.05
-    NumHighPass = 8,      // crossover frequency, upper bound 20000
-    NumLowPass = 9,       // crossover frequency
-    NumScaled = 10,       // i x step - offset, one decimal (band gain)
-    NumQ = 11,            // band Q from the width index
-    NumTemperature = 12,  // "25C(77F)", display only
-    NumPercent = 13,      // "50%"
-    NumGate = 14,         // i - 100 dB
-    NumTenths = 15,       // i x 0.1
-    NumSeconds = 16,      // i x 0.1 s
-    NumMs = 17,           // "120ms"
-    NumScaled18 = 18,     // as 10
-    NumScaledDbu = 19,    // as 10 with "dBu"
-    NumScaledWhole = 20,  // i x step - offset, whole numbers (output gain)
-    NumScaledDb = 21,     // as 10 with "dB" (limiter threshold)
+    NumDelayMs = 0,      // delay index in milliseconds
+    NumDelayMetres = 1,  // the same delay as a distance in metres
+    NumDelayFeet = 2,    // ... in feet
+    NumCentred = 3,      // (i - max / 2) x step
+    NumInteger = 4,      // the index itself (band frequency); the text "OFF" is left alone
+    NumAttack = 5,       // limiter attack, "0.3ms" ... "100ms"
+    NumPageText = 6,     // the page writes the text (limiter release)
+    NumTwentieths = 7,   // i x 0.05 + 0.05
+    NumHighPass = 8,     // crossover frequency, upper bound 20000
+    NumLowPass = 9,      // crossover frequency
+    NumScaled = 10,      // i x step - offset, one decimal (band gain)
+    NumQ = 11,           // band Q from the width index
+    NumTemperature = 12, // "25C(77F)", display only
+    NumPercent = 13,     // "50%"
+    NumGate = 14,        // i - 100 dB
+    NumTenths = 15,      // i x 0.1
+    NumSeconds = 16,     // i x 0.1 s
+    NumMs = 17,          // "120ms"
+    NumScaled18 = 18,    // as 10
+    NumScaledDbu = 19,   // as 10 with "dBu"
+    NumScaledWhole = 20, // i x step - offset, whole numbers (output gain)
+    NumScaledDb = 21,    // as 10 with "dB" (limiter threshold)
     NumKindCount = 22,
 };
 
@@ -57,9 +57,9 @@ std::optional<std::string> NumText(const NumFormat& format, int index);
 struct NumLeave
 {
     int index = 0;
-    int messages = 0;           // "Out of Range" boxes to show, one per crossed bound
-    bool reformat = false;      // show the text of the new index
-    bool notify = false;        // tell the parent
+    int messages = 0;      // "Out of Range" boxes to show, one per crossed bound
+    bool reformat = false; // show the text of the new index
+    bool notify = false;   // tell the parent
     bool clearModified = false;
 };
 NumLeave LeaveBox(const NumFormat& format, std::string_view text, int index, bool modified);

@@ -10,12 +10,12 @@ SliderLook SliderLook::Horizontal()
 
 SliderLook SliderLook::Vertical()
 {
-    return {true,  IDB_FADER_CHANNEL, IDB_FADER_CHANNEL_ACTIVE, IDB_FADER_THUMB, IDB_FADER_THUMB_ACTIVE,
-            true,  QMargins(22, 0, 0, 0)};
+    return {true, IDB_FADER_CHANNEL,    IDB_FADER_CHANNEL_ACTIVE, IDB_FADER_THUMB, IDB_FADER_THUMB_ACTIVE,
+            true, QMargins(22, 0, 0, 0)};
 }
 
 CValueRow::CValueRow(QWidget* page, const ValueRowSpec& spec, const std::optional<SliderLook>& slider)
-    : QObject(page), m_edit(new CNumEdit(page)), m_spin(new CNumSpin(page))
+        : QObject(page), m_edit(new CNumEdit(page)), m_spin(new CNumSpin(page))
 {
     const NumFormat& f = spec.format;
     SetCtrlId(m_edit, spec.editId);

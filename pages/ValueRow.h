@@ -36,10 +36,10 @@ struct SliderLook
 
 struct ValueRowSpec
 {
-    NumFormat format;  // kind, range, step and offset
+    NumFormat format; // kind, range, step and offset
     int editId = 0;
     int spinId = 0;
-    int sliderId = 0;  // with a slider: its own non-zero id on the page, which its messages carry
+    int sliderId = 0; // with a slider: its own non-zero id on the page, which its messages carry
 };
 
 class CValueRow : public QObject

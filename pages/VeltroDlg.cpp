@@ -34,7 +34,8 @@ constexpr BlockLook kBlockLooks[] = {
     {Block::Effect, IDB_BLOCK_EFFECT_EN, IDB_BLOCK_EFFECT_EN_HOVER, IDB_BLOCK_EFFECT_CN, IDB_BLOCK_EFFECT_CN_HOVER},
     {Block::GainDelay, IDB_BLOCK_GAIN_DELAY_EN, IDB_BLOCK_GAIN_DELAY_EN_HOVER, IDB_BLOCK_GAIN_DELAY_CN,
      IDB_BLOCK_GAIN_DELAY_CN_HOVER},
-    {Block::Limiter, IDB_BLOCK_LIMITER_EN, IDB_BLOCK_LIMITER_EN_HOVER, IDB_BLOCK_LIMITER_CN, IDB_BLOCK_LIMITER_CN_HOVER},
+    {Block::Limiter, IDB_BLOCK_LIMITER_EN, IDB_BLOCK_LIMITER_EN_HOVER, IDB_BLOCK_LIMITER_CN,
+     IDB_BLOCK_LIMITER_CN_HOVER},
 };
 
 // Every block button with its place and page: the inputs and the effect, then per output row its
@@ -64,8 +65,9 @@ constexpr int kEffectPresets[4] = {22, 24, 26, 28};
 constexpr int kHiddenFirstMode = 4;
 constexpr int kHiddenFirstPreset = 25;
 // The hidden presets confirm in Chinese in either language.
-constexpr const char* kHiddenConfirm[6] = {"您读取的是第五组效果数据!", "您读取的是第六组效果数据!", "您读取的是第七组效果数据!",
-                                           "您读取的是第八组效果数据!", "您读取的是第九组效果数据!", "您读取的是第十组效果数据!"};
+constexpr const char* kHiddenConfirm[6] = {"您读取的是第五组效果数据!", "您读取的是第六组效果数据!",
+                                           "您读取的是第七组效果数据!", "您读取的是第八组效果数据!",
+                                           "您读取的是第九组效果数据!", "您读取的是第十组效果数据!"};
 
 // The flat buttons' common settings.
 void SetUpKit(CButtonST* b, UINT over, UINT away)

@@ -51,7 +51,7 @@ private:
     void SetKitButtons(bool english);
     void SetBlockBitmaps(bool english);
 
-    std::array<CBitButton*, 34> m_blocks{};  // in the order of the block table
+    std::array<CBitButton*, 34> m_blocks{};   // in the order of the block table
     std::array<CButtonST*, 4> m_quickCalls{}; // 2166-2169
     std::array<CButtonST*, 10> m_effects{};   // 5430-5439, the last six hidden
     CButtonST* m_sysData = nullptr;           // 2091, hidden

@@ -249,4 +249,3 @@ void CVeltroInEQDlg::OnCurvePoint(int filter)
     m_bands->RefreshRow(row);
     m_bands->SelectRow(row);
 }
-

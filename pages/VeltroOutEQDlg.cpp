@@ -53,8 +53,8 @@ BandRowLayout BandLayout()
 CrossoverLayout XoverLayout()
 {
     const auto row = [](int freq, int freqSpin, int slope, int kind, int y) {
-        return CrossoverRowSpec{freq, freqSpin, slope, kind, QRect(44, y, 52, 12), QRect(106, y, 50, 12),
-                                QRect(162, y, 52, 12)};
+        return CrossoverRowSpec{
+            freq, freqSpin, slope, kind, QRect(44, y, 52, 12), QRect(106, y, 50, 12), QRect(162, y, 52, 12)};
     };
     return {kFont, row(IDC_OUT_HPF_FREQ, IDC_OUT_HPF_FREQ_SPIN, IDC_OUT_HPF_SLOPE, IDC_OUT_HPF_KIND, 74),
             row(IDC_OUT_LPF_FREQ, IDC_OUT_LPF_FREQ_SPIN, IDC_OUT_LPF_SLOPE, IDC_OUT_LPF_KIND, 90)};
@@ -130,10 +130,25 @@ void CVeltroOutEQDlg::CreateLevels()
         int edit, spin, slider, y;
     };
     const std::array levels = {
-        Level{&m_music, {NumPercent, 0, kMixLevelMax, 0.0, 0.0}, IDC_OUT_MUSIC, IDC_OUT_MUSIC_SPIN, IDC_OUT_MUSIC_SLIDER, 3},
+        Level{&m_music,
+              {NumPercent, 0, kMixLevelMax, 0.0, 0.0},
+              IDC_OUT_MUSIC,
+              IDC_OUT_MUSIC_SPIN,
+              IDC_OUT_MUSIC_SLIDER,
+              3},
         Level{&m_mic, {NumPercent, 0, kMixLevelMax, 0.0, 0.0}, IDC_OUT_MIC, IDC_OUT_MIC_SPIN, IDC_OUT_MIC_SLIDER, 16},
-        Level{&m_gain, {NumScaledWhole, 0, kChannelGainMax, 1.0, 40.0}, IDC_OUT_GAIN, IDC_OUT_GAIN_SPIN, IDC_OUT_GAIN_SLIDER, 29},
-        Level{&m_delay, {NumDelayMs, 0, kDelayMax, 0.0, 0.0}, IDC_OUT_DELAY, IDC_OUT_DELAY_SPIN, IDC_OUT_DELAY_SLIDER, 42},
+        Level{&m_gain,
+              {NumScaledWhole, 0, kChannelGainMax, 1.0, 40.0},
+              IDC_OUT_GAIN,
+              IDC_OUT_GAIN_SPIN,
+              IDC_OUT_GAIN_SLIDER,
+              29},
+        Level{&m_delay,
+              {NumDelayMs, 0, kDelayMax, 0.0, 0.0},
+              IDC_OUT_DELAY,
+              IDC_OUT_DELAY_SPIN,
+              IDC_OUT_DELAY_SLIDER,
+              42},
     };
     for (const Level& l : levels) {
         *l.row = new CValueRow(this, {l.format, l.edit, l.spin, l.slider}, look);
@@ -153,7 +168,8 @@ void CVeltroOutEQDlg::CreateLevels()
     m_musicOn = makeButton(IDC_OUT_MUSIC_ON, 210, 3);
     m_micOn = makeButton(IDC_OUT_MIC_ON, 210, 16);
     for (CBitButton* b : {m_musicOn, m_micOn})
-        b->SetBitmaps(IDB_MIX_OFF, IDB_MIX_OFF_HOVER, IDB_MIX_OFF_HOVER, IDB_MIX_ON, IDB_MIX_ON_HOVER, IDB_MIX_ON_HOVER);
+        b->SetBitmaps(IDB_MIX_OFF, IDB_MIX_OFF_HOVER, IDB_MIX_OFF_HOVER, IDB_MIX_ON, IDB_MIX_ON_HOVER,
+                      IDB_MIX_ON_HOVER);
     connect(m_musicOn, &CBitButton::clicked, this, [this] { OnMixOn(true); });
     connect(m_micOn, &CBitButton::clicked, this, [this] { OnMixOn(false); });
 
@@ -164,11 +180,11 @@ void CVeltroOutEQDlg::CreateLevels()
 
 void CVeltroOutEQDlg::CreateLimiter()
 {
-    m_threshold = new CValueRow(this, {{NumScaledDb, 0, kLimitThresholdMax, 0.5, 30.0}, IDC_OUT_THRESHOLD,
-                                       IDC_OUT_THRESHOLD_SPIN});
+    m_threshold = new CValueRow(
+        this, {{NumScaledDb, 0, kLimitThresholdMax, 0.5, 30.0}, IDC_OUT_THRESHOLD, IDC_OUT_THRESHOLD_SPIN});
     m_attack = new CValueRow(this, {{NumAttack, 0, kLimitAttackMax, 0.0, 0.0}, IDC_OUT_ATTACK, IDC_OUT_ATTACK_SPIN});
-    m_release = new CValueRow(this, {{NumPageText, 0, kLimitReleaseMax, 0.0, 0.0}, IDC_OUT_RELEASE,
-                                     IDC_OUT_RELEASE_SPIN});
+    m_release =
+        new CValueRow(this, {{NumPageText, 0, kLimitReleaseMax, 0.0, 0.0}, IDC_OUT_RELEASE, IDC_OUT_RELEASE_SPIN});
     m_release->Edit()->setReadOnly(true);
     PlaceRow(m_threshold, Dlu(44, 130, 52, 12));
     PlaceRow(m_attack, Dlu(106, 130, 50, 12));
@@ -310,7 +326,6 @@ void CVeltroOutEQDlg::OnCurvePoint(int filter)
     const int freq = (highPass ? out->GetHighPass() : out->GetLowPass())->GetFreq();
     out->ForEachLinkedOutput([&](CAudio_OutData& o) { (highPass ? o.GetHighPass() : o.GetLowPass())->SetFreq(freq); });
 }
-
 
 void CVeltroOutEQDlg::EnableByMode()
 {

@@ -66,7 +66,8 @@ PeerFrame RefusalFor(const PeerFrame& request) { return ReplyHeader(request, Cmd
 PeerFrame AckFor(const PeerFrame& request) { return ReplyHeader(request, CmdAck); }
 
 CPeerCore::CPeerCore(std::uint8_t deviceId)
-    : m_id(deviceId), m_current(FactoryProgram(0, "Program")), m_system(FactorySystemValues()), m_levels(FactoryLevels())
+        : m_id(deviceId), m_current(FactoryProgram(0, "Program")), m_system(FactorySystemValues()),
+          m_levels(FactoryLevels())
 {
     for (int n = 1; n <= kStoredPresets; ++n) {
         const std::string name = (n <= 10 ? "User." + std::to_string(n) : "System." + std::to_string(n - 10));
@@ -90,10 +91,7 @@ void CPeerCore::SetPreset(int n, const Image& image)
     m_presets[static_cast<std::size_t>(n - 1)] = image;
 }
 
-const EffectBlock& CPeerCore::EffectPreset(int n) const
-{
-    return m_effectPresets.at(static_cast<std::size_t>(n));
-}
+const EffectBlock& CPeerCore::EffectPreset(int n) const { return m_effectPresets.at(static_cast<std::size_t>(n)); }
 
 void CPeerCore::SetEffectPreset(int n, const EffectBlock& block)
 {
@@ -177,14 +175,13 @@ PeerFrame CPeerCore::Handle(const PeerFrame& rq)
     };
 
     switch (rq.command) {
-    case CmdWriteItem:
-        return HandleWriteItem(rq);
-    case CmdReadItem:
-        return HandleReadItem(rq);
+    case CmdWriteItem: return HandleWriteItem(rq);
+    case CmdReadItem: return HandleReadItem(rq);
     case CmdWriteBlock:
         if (rq.block != kBlockOutput || rq.channel > 7 || rq.payload.size() != kOutBlockSize)
             return refuse();
-        std::copy(rq.payload.begin(), rq.payload.end(), m_current.begin() + static_cast<std::ptrdiff_t>(OutBlockOffset(rq.channel)));
+        std::copy(rq.payload.begin(), rq.payload.end(),
+                  m_current.begin() + static_cast<std::ptrdiff_t>(OutBlockOffset(rq.channel)));
         return ack();
     case CmdEffectPreset: {
         if (rq.block != kBlockEffect || rq.preset >= kEffectPresets)
@@ -216,10 +213,8 @@ PeerFrame CPeerCore::Handle(const PeerFrame& rq)
         const Image& source = rq.preset == 0 ? m_current : m_presets[rq.preset - 1u];
         return withPayload(CmdReadPreset, source.data(), m_imageReplyLength);
     }
-    case CmdReadLevels:
-        return withPayload(CmdReadLevels, m_levels.data(), m_levels.size());
-    default:
-        return refuse();
+    case CmdReadLevels: return withPayload(CmdReadLevels, m_levels.data(), m_levels.size());
+    default: return refuse();
     }
 }
 
@@ -269,8 +264,7 @@ PeerFrame CPeerCore::HandleWriteItem(const PeerFrame& rq)
         std::copy_n(rq.payload.begin(), slot.size, m_system.begin() + static_cast<std::ptrdiff_t>(slot.offset));
         return ack;
     }
-    default:
-        return refuse;
+    default: return refuse;
     }
     if (n != kItemSize)
         return refuse;

@@ -16,9 +16,18 @@ std::vector<std::uint8_t> EncodeFrame(const PeerFrame& f)
 {
     const std::size_t n = f.payload.size();
     std::vector<std::uint8_t> out(n + kFrameOverhead, 0);
-    const std::uint8_t header[kHeaderSize] = {kSync,   kSync,   kSync,      f.id,      0,
-                                              f.command, f.block, f.preset, f.channel, f.item,
-                                              static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>((n >> 8) & 0xFF)};
+    const std::uint8_t header[kHeaderSize] = {kSync,
+                                              kSync,
+                                              kSync,
+                                              f.id,
+                                              0,
+                                              f.command,
+                                              f.block,
+                                              f.preset,
+                                              f.channel,
+                                              f.item,
+                                              static_cast<std::uint8_t>(n & 0xFF),
+                                              static_cast<std::uint8_t>((n >> 8) & 0xFF)};
     std::copy(std::begin(header), std::end(header), out.begin());
     std::copy(f.payload.begin(), f.payload.end(), out.begin() + kHeaderSize);
     out[n + kHeaderSize] = XorOf({out.data(), n + kHeaderSize});

@@ -5,7 +5,8 @@
 namespace peer {
 namespace {
 
-constexpr std::array<int, 16> kInFreqs = {20, 33, 54, 88, 144, 236, 386, 632, 1036, 1697, 2779, 4552, 7965, 10000, 15000, 20000};
+constexpr std::array<int, 16> kInFreqs = {20,   33,   54,   88,   144,  236,   386,   632,
+                                          1036, 1697, 2779, 4552, 7965, 10000, 15000, 20000};
 constexpr std::array<int, 7> kOutFreqs = {47, 112, 266, 631, 1495, 3544, 8399};
 constexpr int kFlatGain = 200;   // 0 dB
 constexpr int kThirdOctave = 29; // width index of 0.3 octave
@@ -72,15 +73,21 @@ void FillInput(std::uint8_t* b, int input, int variant)
 void FillOutput(std::uint8_t* b, int output, int variant)
 {
     static constexpr std::array<std::array<std::uint8_t, 4>, 8> mix = {{
-        {99, 0, 99, 0}, {0, 99, 0, 99}, {99, 99, 50, 50}, {0, 0, 99, 99},
-        {99, 0, 99, 0}, {0, 99, 0, 99}, {99, 0, 99, 0}, {0, 99, 0, 99},
+        {99, 0, 99, 0},
+        {0, 99, 0, 99},
+        {99, 99, 50, 50},
+        {0, 0, 99, 99},
+        {99, 0, 99, 0},
+        {0, 99, 0, 99},
+        {99, 0, 99, 0},
+        {0, 99, 0, 99},
     }};
     const char name[2] = {static_cast<char>('1' + output), 0};
     PutChannelName(b, std::string_view(name, 1));
-    Put16(b + 8, 80);  // limiter threshold +10 dB
-    b[10] = 0;         // attack
-    b[11] = 0;         // release
-    Put16(b + 12, variant * 10); // delay index, at most 200
+    Put16(b + 8, 80);                                     // limiter threshold +10 dB
+    b[10] = 0;                                            // attack
+    b[11] = 0;                                            // release
+    Put16(b + 12, variant * 10);                          // delay index, at most 200
     b[14] = static_cast<std::uint8_t>(40 - variant % 11); // channel gain, 0 dB down to -10 dB
     b[15] = 0;
     PutXover(b, 0, 0);
@@ -104,8 +111,9 @@ EffectBlock FactoryEffectPreset(int n)
     // echo hi damp; echo left delay, pre-delay, repeat; echo volume; echo right delay, pre-delay, repeat;
     // echo direct. Every value lies within its field's range (reverb time 0-60, hi damps 0-50, delays 0-250,
     // the rest 0-99 or 0-100); the effect volume stays below every maximum.
-    std::array<int, 16> params = {50, 10 + 5 * (n % 11), 10 + n, 20, 40 + n, 0, 30, 20,
-                                  100 + 10 * (n % 16), 5 + n, 40, 50, 100 + 10 * (n % 16), 5 + n, 40, 60};
+    std::array<int, 16> params = {
+        50, 10 + 5 * (n % 11),   10 + n, 20, 40 + n, 0, 30, 20, 100 + 10 * (n % 16), 5 + n, 40,
+        50, 100 + 10 * (n % 16), 5 + n,  40, 60};
     std::array<int, 3> freqs = {kInFreqs[0], kInFreqs[1], kInFreqs[2]};
     std::array<int, 3> gains = {kFlatGain, kFlatGain, kFlatGain};
     for (const EffectCharacter& c : kCharacters)
@@ -139,10 +147,10 @@ Image FactoryProgram(int variant, std::string_view name)
 SystemValues FactorySystemValues()
 {
     SystemValues s{};
-    s[0] = 1;  // language: Chinese
-    s[1] = 1;  // device value 1
-    s[2] = 2;  // device value 2
-    s[3] = 0;  // mode: Sing
+    s[0] = 1; // language: Chinese
+    s[1] = 1; // device value 1
+    s[2] = 2; // device value 2
+    s[3] = 0; // mode: Sing
     s[6] = 0x00;
     const std::array<std::uint8_t, 9> volumes = {50, 30, 30, 50, 30, 30, 50, 30, 30}; // effect, mic, music
     std::copy(volumes.begin(), volumes.end(), s.begin() + 7);
@@ -154,9 +162,6 @@ SystemValues FactorySystemValues()
     return s;
 }
 
-Levels FactoryLevels()
-{
-    return {3, 5, 7, 11, 16, 20, 27, 0, 9, 18, 25};
-}
+Levels FactoryLevels() { return {3, 5, 7, 11, 16, 20, 27, 0, 9, 18, 25}; }
 
 } // namespace peer

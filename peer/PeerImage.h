@@ -30,7 +30,10 @@ using SystemValues = std::array<std::uint8_t, kSystemSize>;
 using Levels = std::array<std::uint8_t, kLevelCount>;
 
 constexpr std::size_t InBlockOffset(int input) { return kInBlockSize * static_cast<std::size_t>(input); }
-constexpr std::size_t OutBlockOffset(int output) { return kOutOffset + kOutBlockSize * static_cast<std::size_t>(output); }
+constexpr std::size_t OutBlockOffset(int output)
+{
+    return kOutOffset + kOutBlockSize * static_cast<std::size_t>(output);
+}
 
 // A program: inputs named A, B, C and outputs 1-8 with flat equalisers at the usual band frequencies.
 // variant (0 for the current program, n for stored preset n) shifts a few volumes, gains and delays so that

@@ -15,8 +15,8 @@ void CPeerInProcess::WriteReport(std::span<const std::uint8_t> data)
         const auto flush = [&] {
             for (std::size_t pos = 0; pos < stream.size(); pos += kReportSize) {
                 Due d{now + std::chrono::milliseconds(delay), {}};
-                std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(pos), std::min(kReportSize, stream.size() - pos),
-                            d.report.begin());
+                std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(pos),
+                            std::min(kReportSize, stream.size() - pos), d.report.begin());
                 if (!m_out.empty() && d.at < m_out.back().at)
                     d.at = m_out.back().at;
                 m_out.push_back(d);

@@ -52,7 +52,8 @@ void CPeerOutputQueue::Pump()
             return;
         }
         if (m_rate > 0 && taken > 0)
-            m_nextFreeMs = std::max(m_nextFreeMs, static_cast<double>(now)) + static_cast<double>(taken) * 1000.0 / m_rate;
+            m_nextFreeMs =
+                std::max(m_nextFreeMs, static_cast<double>(now)) + static_cast<double>(taken) * 1000.0 / m_rate;
         item.sent += static_cast<std::size_t>(taken);
         if (item.sent >= item.bytes.size()) {
             m_queue.pop_front();

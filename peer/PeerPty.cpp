@@ -10,14 +10,13 @@
 namespace peer {
 
 CPeerPty::CPeerPty(IPeerEndpoint& endpoint, QObject* parent)
-    : QObject(parent), m_line(endpoint), m_out([this](const std::uint8_t* data, std::size_t n) -> long long {
-          const ssize_t w = ::write(m_master, data, n);
-          if (w < 0)
-              return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
-          return w;
-      })
-{
-}
+        : QObject(parent), m_line(endpoint), m_out([this](const std::uint8_t* data, std::size_t n) -> long long {
+              const ssize_t w = ::write(m_master, data, n);
+              if (w < 0)
+                  return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+              return w;
+          })
+{}
 
 CPeerPty::~CPeerPty()
 {

@@ -10,18 +10,20 @@ class Connection : public QObject
 {
 public:
     Connection(QTcpSocket* socket, IPeerEndpoint& endpoint, CPeerTcpServer& server)
-        : QObject(socket), m_socket(socket), m_line(endpoint),
-          m_out([socket](const std::uint8_t* data, std::size_t n) -> long long {
-              if (socket->state() != QAbstractSocket::ConnectedState)
-                  return -1;
-              return socket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
-          }, this)
+            : QObject(socket), m_socket(socket), m_line(endpoint),
+              m_out(
+                  [socket](const std::uint8_t* data, std::size_t n) -> long long {
+                      if (socket->state() != QAbstractSocket::ConnectedState)
+                          return -1;
+                      return socket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
+                  },
+                  this)
     {
         connect(socket, &QTcpSocket::readyRead, this, [this, &server] {
             const QByteArray bytes = m_socket->readAll();
             emit server.BytesReceived(static_cast<int>(bytes.size()));
-            m_out.Enqueue(m_line.Feed({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size())}));
+            m_out.Enqueue(m_line.Feed(
+                {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}));
         });
     }
 

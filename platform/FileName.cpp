@@ -54,13 +54,11 @@ std::string Encode(const QString& name)
 {
     std::string out;
     qsizetype start = 0;
-    const auto flush = [&](qsizetype end) {
-        out += name.mid(start, end - start).toStdString();
-    };
+    const auto flush = [&](qsizetype end) { out += name.mid(start, end - start).toStdString(); };
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        const bool lone = c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF
-                          && (i == 0 || !name[i - 1].isHighSurrogate());
+        const bool lone =
+            c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && (i == 0 || !name[i - 1].isHighSurrogate());
         if (!lone)
             continue;
         flush(i);
@@ -73,7 +71,8 @@ std::string Encode(const QString& name)
 
 bool Exists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 

@@ -28,7 +28,7 @@ bool HidAccessDenied(std::uint16_t vendorId, std::uint16_t productId, std::uint1
     CHidBackend& backend = HidBackend();
     const std::vector<HidDeviceInfo> found = backend.Enumerate(vendorId, productId, version);
     return !found.empty() &&
-           std::all_of(found.cbegin(), found.cend(), [&](const HidDeviceInfo& d) { return backend.IsDenied(d.path); });
+        std::all_of(found.cbegin(), found.cend(), [&](const HidDeviceInfo& d) { return backend.IsDenied(d.path); });
 }
 
 std::unique_ptr<CHidBackend> SetHidBackend(std::unique_ptr<CHidBackend> backend)

@@ -81,6 +81,7 @@ bool CHidapiBackend::IsDenied(const std::string& path)
 
 bool CHidapiBackend::IsPresent(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(path.c_str(), &st) == 0;
 }

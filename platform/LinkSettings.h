@@ -14,9 +14,9 @@ inline constexpr int kLinkNet = 3; // TCP, also for the Wi-Fi module
 inline constexpr const char* kDefaultDeviceIp = "192.168.1.200";
 inline constexpr int kDefaultNetPort = 8080;
 
-extern int g_nLinkType;          // one of kLinkNone .. kLinkNet
-extern QString g_strComPort;     // serial device path chosen for the COM link
-extern QString g_strNetIp;       // target of the TCP link
-extern QString g_strWifiIp;      // last address typed for the Wi-Fi link
-extern int g_nNetPort;           // TCP port of the network link
-extern QStringList g_aFoundIp;   // addresses that answered the network search
+extern int g_nLinkType;        // one of kLinkNone .. kLinkNet
+extern QString g_strComPort;   // serial device path chosen for the COM link
+extern QString g_strNetIp;     // target of the TCP link
+extern QString g_strWifiIp;    // last address typed for the Wi-Fi link
+extern int g_nNetPort;         // TCP port of the network link
+extern QStringList g_aFoundIp; // addresses that answered the network search

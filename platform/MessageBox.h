@@ -15,8 +15,8 @@ class CNotifier
 public:
     virtual ~CNotifier() = default;
     // Shows a box and returns the button pressed.
-    virtual QMessageBox::StandardButton Show(QWidget* parent, const QString& text, const QString& caption,
-                                             MbIcon icon, QMessageBox::StandardButtons buttons) = 0;
+    virtual QMessageBox::StandardButton Show(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
+                                             QMessageBox::StandardButtons buttons) = 0;
 };
 
 // The notifier in use; the default shows a real QMessageBox.

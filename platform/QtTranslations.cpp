@@ -10,8 +10,7 @@ bool CQtTranslations::Load()
     return m_chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-QString CQtTranslations::translate(const char* context, const char* sourceText, const char* disambiguation,
-                                   int n) const
+QString CQtTranslations::translate(const char* context, const char* sourceText, const char* disambiguation, int n) const
 {
     if (g_nLanguage == 0)
         return {};

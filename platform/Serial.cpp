@@ -4,10 +4,7 @@
 
 CSerial::CSerial() = default;
 
-CSerial::~CSerial()
-{
-    Close();
-}
+CSerial::~CSerial() { Close(); }
 
 long CSerial::Fail(long code)
 {
@@ -44,10 +41,7 @@ long CSerial::Close()
     return 0;
 }
 
-bool CSerial::IsOpen() const
-{
-    return m_port && m_port->isOpen();
-}
+bool CSerial::IsOpen() const { return m_port && m_port->isOpen(); }
 
 long CSerial::Setup(EBaudrate baud, EDataBits data, EParity parity, EStopBits stop)
 {
@@ -59,7 +53,7 @@ long CSerial::Setup(EBaudrate baud, EDataBits data, EParity parity, EStopBits st
     static constexpr QSerialPort::StopBits stops[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
                                                       QSerialPort::TwoStop};
     const bool ok = m_port->setBaudRate(baud) && m_port->setDataBits(static_cast<QSerialPort::DataBits>(data)) &&
-                    m_port->setParity(parities[parity]) && m_port->setStopBits(stops[stop]);
+        m_port->setParity(parities[parity]) && m_port->setStopBits(stops[stop]);
     return ok ? 0 : Fail(m_port->error());
 }
 

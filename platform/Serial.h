@@ -24,14 +24,14 @@ public:
     // Event bits, as a port event reports them (low word of the event message's wParam).
     enum EEvent : unsigned {
         EEventNone = 0,
-        EEventRecv = 0x0001,     // EV_RXCHAR: bytes arrived
-        EEventRcvEv = 0x0002,    // EV_RXFLAG
-        EEventSend = 0x0004,     // EV_TXEMPTY: everything written has left
+        EEventRecv = 0x0001,  // EV_RXCHAR: bytes arrived
+        EEventRcvEv = 0x0002, // EV_RXFLAG
+        EEventSend = 0x0004,  // EV_TXEMPTY: everything written has left
         EEventCTS = 0x0008,
         EEventDSR = 0x0010,
         EEventRLSD = 0x0020,
         EEventBreak = 0x0040,
-        EEventError = 0x0080,    // EV_ERR: the error code goes in the high word
+        EEventError = 0x0080, // EV_ERR: the error code goes in the high word
         EEventRing = 0x0100,
     };
     static constexpr unsigned kAllEvents = 0x1FF;

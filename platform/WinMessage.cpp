@@ -77,10 +77,7 @@ private:
 
 } // namespace
 
-WinMessageEvent::WinMessageEvent(UINT m, WPARAM w, LPARAM l)
-    : QEvent(EventType()), msg(m), wParam(w), lParam(l)
-{
-}
+WinMessageEvent::WinMessageEvent(UINT m, WPARAM w, LPARAM l) : QEvent(EventType()), msg(m), wParam(w), lParam(l) {}
 
 QEvent::Type WinMessageEvent::EventType()
 {

@@ -254,16 +254,26 @@ QPixmap PaintBitmap(UINT id)
     case BmpLook::HChannel: PaintHChannel(p, *e, false); break;
     case BmpLook::HChannelActive: PaintHChannel(p, *e, true); break;
     case BmpLook::HThumb: PaintThumb(p, *e, BmpColor::Key, QColor(226, 232, 240), QColor(60, 70, 84), false); break;
-    case BmpLook::HThumbActive: PaintThumb(p, *e, BmpColor::Key, QColor(120, 190, 250), QColor(20, 70, 130), false); break;
+    case BmpLook::HThumbActive:
+        PaintThumb(p, *e, BmpColor::Key, QColor(120, 190, 250), QColor(20, 70, 130), false);
+        break;
     case BmpLook::VChannel: PaintVChannel(p, *e, false); break;
     case BmpLook::VChannelActive: PaintVChannel(p, *e, true); break;
     case BmpLook::VThumb: PaintThumb(p, *e, BmpColor::Key, QColor(226, 232, 240), QColor(60, 70, 84), true); break;
-    case BmpLook::VThumbActive: PaintThumb(p, *e, BmpColor::Key, QColor(120, 190, 250), QColor(20, 70, 130), true); break;
+    case BmpLook::VThumbActive:
+        PaintThumb(p, *e, BmpColor::Key, QColor(120, 190, 250), QColor(20, 70, 130), true);
+        break;
     case BmpLook::ValueChannel: PaintValueChannel(p, *e); break;
     case BmpLook::ScaleBackground: PaintScaleBackground(p, *e); break;
-    case BmpLook::ScaleThumb: PaintThumb(p, *e, QColor(60, 70, 84), QColor(226, 232, 240), QColor(60, 70, 84), true); break;
-    case BmpLook::ScaleThumbPressed: PaintThumb(p, *e, QColor(20, 70, 130), QColor(120, 190, 250), QColor(20, 70, 130), true); break;
-    case BmpLook::ValueThumb: PaintThumb(p, *e, BmpColor::Page, QColor(62, 120, 190), QColor(30, 60, 100), false); break;
+    case BmpLook::ScaleThumb:
+        PaintThumb(p, *e, QColor(60, 70, 84), QColor(226, 232, 240), QColor(60, 70, 84), true);
+        break;
+    case BmpLook::ScaleThumbPressed:
+        PaintThumb(p, *e, QColor(20, 70, 130), QColor(120, 190, 250), QColor(20, 70, 130), true);
+        break;
+    case BmpLook::ValueThumb:
+        PaintThumb(p, *e, BmpColor::Page, QColor(62, 120, 190), QColor(30, 60, 100), false);
+        break;
     default: PaintFace(p, *e); break;
     }
     p.end();

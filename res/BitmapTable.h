@@ -6,16 +6,35 @@
 using UINT = unsigned int;
 
 enum class BmpLook {
-    Background, PageBackground,
-    Button, ButtonHover, Selected, SelectedHover, LinkedButton, LinkedSelected,
-    KitAway, KitOver, // flat preset buttons: surround in their key colour (0 and 0xFF00FF)
-    Symbol, SymbolHover,
-    LedOff, LedOn,
-    Combo, ComboHover,
-    HChannel, HChannelActive, HThumb, HThumbActive,
-    VChannel, VChannelActive, VThumb, VThumbActive,
-    ValueChannel, ValueThumb,
-    ScaleBackground, ScaleThumb, ScaleThumbPressed,
+    Background,
+    PageBackground,
+    Button,
+    ButtonHover,
+    Selected,
+    SelectedHover,
+    LinkedButton,
+    LinkedSelected,
+    KitAway,
+    KitOver, // flat preset buttons: surround in their key colour (0 and 0xFF00FF)
+    Symbol,
+    SymbolHover,
+    LedOff,
+    LedOn,
+    Combo,
+    ComboHover,
+    HChannel,
+    HChannelActive,
+    HThumb,
+    HThumbActive,
+    VChannel,
+    VChannelActive,
+    VThumb,
+    VThumbActive,
+    ValueChannel,
+    ValueThumb,
+    ScaleBackground,
+    ScaleThumb,
+    ScaleThumbPressed,
 };
 
 // Which language set a bitmap belongs to; a neutral one serves both.

@@ -3,7 +3,7 @@
 #pragma once
 
 // ---- Bitmaps: main view ------------------------------------------------------------------------------
-inline constexpr unsigned IDB_PROGRAM_ICON = 128; // 32 x 32, window and About box
+inline constexpr unsigned IDB_PROGRAM_ICON = 128;       // 32 x 32, window and About box
 inline constexpr unsigned IDB_VIEW_BACKGROUND_CN = 361; // 1000 x 670
 inline constexpr unsigned IDB_VIEW_BACKGROUND_EN = 362;
 
@@ -166,16 +166,16 @@ inline constexpr unsigned IDB_MIX_OUTPUT_CN_SHOWN = 183;
 inline constexpr unsigned kMixSelectorChinese[6] = {189, 190, 191, 192, 193, 182};
 
 // ---- Bitmaps: sliders ---------------------------------------------------------------------------------
-inline constexpr unsigned IDB_VOLUME_CHANNEL = 227;        // 167 x 16
+inline constexpr unsigned IDB_VOLUME_CHANNEL = 227; // 167 x 16
 inline constexpr unsigned IDB_VOLUME_CHANNEL_ACTIVE = 228;
-inline constexpr unsigned IDB_VOLUME_THUMB = 229;          // 10 x 16
+inline constexpr unsigned IDB_VOLUME_THUMB = 229; // 10 x 16
 inline constexpr unsigned IDB_VOLUME_THUMB_ACTIVE = 226;
-inline constexpr unsigned IDB_FADER_CHANNEL = 268;         // 60 x 160, vertical
+inline constexpr unsigned IDB_FADER_CHANNEL = 268; // 60 x 160, vertical
 inline constexpr unsigned IDB_FADER_CHANNEL_ACTIVE = 140;
-inline constexpr unsigned IDB_FADER_THUMB = 159;           // 17 x 25
+inline constexpr unsigned IDB_FADER_THUMB = 159; // 17 x 25
 inline constexpr unsigned IDB_FADER_THUMB_ACTIVE = 160;
-inline constexpr unsigned IDB_VALUE_CHANNEL = 381;         // 199 x 22
-inline constexpr unsigned IDB_VALUE_THUMB = 382;           // 9 x 18
+inline constexpr unsigned IDB_VALUE_CHANNEL = 381; // 199 x 22
+inline constexpr unsigned IDB_VALUE_THUMB = 382;   // 9 x 18
 
 // Scale control: background with a key colour of RGB 153, 204, 204, and its thumb, normal and pressed.
 inline constexpr unsigned IDB_SCALE_BACKGROUND = 8001; // 64 x 232

@@ -53,8 +53,8 @@ BandRowLayout BandLayout()
 CrossoverLayout XoverLayout()
 {
     const auto row = [](int freq, int freqSpin, int slope, int kind, int y) {
-        return CrossoverRowSpec{freq, freqSpin, slope, kind, QRect(262, y, 52, 12), QRect(318, y, 48, 12),
-                                QRect(370, y, 50, 12)};
+        return CrossoverRowSpec{
+            freq, freqSpin, slope, kind, QRect(262, y, 52, 12), QRect(318, y, 48, 12), QRect(370, y, 50, 12)};
     };
     return {kFont, row(IDC_OLD_HPF_FREQ, IDC_OLD_HPF_FREQ_SPIN, IDC_OLD_HPF_SLOPE, IDC_OLD_HPF_KIND, 50),
             row(IDC_OLD_LPF_FREQ, IDC_OLD_LPF_FREQ_SPIN, IDC_OLD_LPF_SLOPE, IDC_OLD_LPF_KIND, 86)};

@@ -11,7 +11,7 @@ class CXPButton;
 
 using UINT = unsigned int;
 
-inline constexpr COLORREF kBlockTitleBack = 0xFF0000;  // blue
+inline constexpr COLORREF kBlockTitleBack = 0xFF0000; // blue
 inline constexpr COLORREF kBlockLabelBack = 0xEEE4E3;
 inline constexpr COLORREF kLimitLabelBack = 0xE5E4E3;
 inline constexpr COLORREF kTabBackground = 0xEEE4E3;

@@ -52,7 +52,4 @@ void CEnTabCtrl::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, kBarHeight, -1, -1));
 }
 
-void CEnTabCtrl::resizeEvent(QResizeEvent*)
-{
-    m_bar->setGeometry(2, 0, width() - 4, kBarHeight + 1);
-}
+void CEnTabCtrl::resizeEvent(QResizeEvent*) { m_bar->setGeometry(2, 0, width() - 4, kBarHeight + 1); }

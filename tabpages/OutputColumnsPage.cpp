@@ -12,7 +12,12 @@
 namespace {
 
 constexpr std::array<TextPair, COutputColumnsPage::kColumnCount> kColumnNames = {{
-    {"M.L", "主左"}, {"M.R", "主右"}, {"CEN", "中置"}, {"SUB", "低音"}, {"S.L", "环左"}, {"S.R", "环右"},
+    {"M.L", "主左"},
+    {"M.R", "主右"},
+    {"CEN", "中置"},
+    {"SUB", "低音"},
+    {"S.L", "环左"},
+    {"S.R", "环右"},
 }};
 
 constexpr int kLabelWidth = 110;
@@ -24,8 +29,9 @@ constexpr int kEditWidth = 92; // the release text is the longest, "32X(3200ms)"
 
 } // namespace
 
-COutputColumnsPage::COutputColumnsPage(std::span<const OutputRowSpec> rows, const OutputColumnsSpec& spec, QWidget* parent)
-    : CBlockPage(parent), m_specs(rows), m_spec(spec)
+COutputColumnsPage::COutputColumnsPage(std::span<const OutputRowSpec> rows, const OutputColumnsSpec& spec,
+                                       QWidget* parent)
+        : CBlockPage(parent), m_specs(rows), m_spec(spec)
 {
     const SliderLook fader = SliderLook::Vertical();
     const int rowCount = static_cast<int>(rows.size());

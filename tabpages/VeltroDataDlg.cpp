@@ -132,20 +132,13 @@ W* Make(QWidget* parent, int id)
 } // namespace
 
 CVeltroDataDlg::CVeltroDataDlg(QWidget* parent)
-    : QDialog(parent),
-      m_tab(Make<CEnTabCtrl>(this, 1159)),
-      m_linkBox(new CButtonRadio(CButtonRadio::Kind::CheckBox, this)),
-      m_copy(Make<QPushButton>(this, 2166)),
-      m_copyLabel(Make<CFontStatic>(this, 2282)),
-      m_pEffect(Make<CVeltroEffectDlg>(m_tab, 171)),
-      m_pInEQ(Make<CVeltroInEQDlg>(m_tab, 153)),
-      m_pMix(Make<CVeltroMIXDlg>(m_tab, 175)),
-      m_pGainDelay(Make<CVeltroGainAndDelayDlg>(m_tab, 176)),
-      m_pLimit(Make<CVeltroLimitDlg>(m_tab, 152)),
-      m_pOutEQ(Make<CVeltroOutEQDlg>(m_tab, 173)),
-      m_pEffEQ(Make<CEFFEQDlg>(m_tab, 338)),
-      m_pDelay(std::make_unique<CVeltroDelayDlg>()),
-      m_pGain(std::make_unique<CVeltroGainDlg>())
+        : QDialog(parent), m_tab(Make<CEnTabCtrl>(this, 1159)),
+          m_linkBox(new CButtonRadio(CButtonRadio::Kind::CheckBox, this)), m_copy(Make<QPushButton>(this, 2166)),
+          m_copyLabel(Make<CFontStatic>(this, 2282)), m_pEffect(Make<CVeltroEffectDlg>(m_tab, 171)),
+          m_pInEQ(Make<CVeltroInEQDlg>(m_tab, 153)), m_pMix(Make<CVeltroMIXDlg>(m_tab, 175)),
+          m_pGainDelay(Make<CVeltroGainAndDelayDlg>(m_tab, 176)), m_pLimit(Make<CVeltroLimitDlg>(m_tab, 152)),
+          m_pOutEQ(Make<CVeltroOutEQDlg>(m_tab, 173)), m_pEffEQ(Make<CEFFEQDlg>(m_tab, 338)),
+          m_pDelay(std::make_unique<CVeltroDelayDlg>()), m_pGain(std::make_unique<CVeltroGainDlg>())
 {
     SetCtrlId(m_linkBox, 2283);
     setFixedSize(DluX(603, kFont), DluY(339, kFont));
@@ -171,10 +164,10 @@ CVeltroDataDlg::CVeltroDataDlg(QWidget* parent)
     m_linkBox->setGeometry(DluRect(377, 312, 140, 10, kFont));
     m_linkBox->setFont(UiFont(16));
     m_linkBox->setFocusPolicy(Qt::NoFocus);
-    for (CLivePage* page : {static_cast<CLivePage*>(m_pEffect), static_cast<CLivePage*>(m_pInEQ),
-                            static_cast<CLivePage*>(m_pMix), static_cast<CLivePage*>(m_pGainDelay),
-                            static_cast<CLivePage*>(m_pLimit), static_cast<CLivePage*>(m_pOutEQ),
-                            static_cast<CLivePage*>(m_pEffEQ)})
+    for (CLivePage* page :
+         {static_cast<CLivePage*>(m_pEffect), static_cast<CLivePage*>(m_pInEQ), static_cast<CLivePage*>(m_pMix),
+          static_cast<CLivePage*>(m_pGainDelay), static_cast<CLivePage*>(m_pLimit), static_cast<CLivePage*>(m_pOutEQ),
+          static_cast<CLivePage*>(m_pEffEQ)})
         page->hide();
 
     // The live output page's current output stays the live page's.
@@ -333,8 +326,8 @@ void CVeltroDataDlg::InitVolumeControls()
         row.slider->SetPos(0);
         row.slider->SetMargin(2, 3, 2, 0);
         // The value sits beside the slider, which keeps its picture's width.
-        row.value->setGeometry(row.slider->x() + row.slider->sizeHint().width() + 12,
-                               DluY(kVolumes[i].y - 1, kFont), DluX(30, kFont), DluY(11, kFont));
+        row.value->setGeometry(row.slider->x() + row.slider->sizeHint().width() + 12, DluY(kVolumes[i].y - 1, kFont),
+                               DluX(30, kFont), DluY(11, kFont));
         SetFaces(row.mute, IDB_MUTE_OFF, IDB_MUTE_OFF, IDB_MUTE_ON, IDB_MUTE_ON);
     }
     StyleLabel(m_copyLabel, TabText("M.L EQ Copyto M.R EQ ---->", "主左均衡复制到主右均衡 ---->"));

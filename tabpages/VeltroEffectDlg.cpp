@@ -57,7 +57,8 @@ struct Span
 };
 constexpr std::array<Span, 3> kGroups = {{{2220, 0, kReverbCount}, {2221, 6, 3}, {2222, 12, 3}}};
 constexpr std::array<Span, 4> kTitleSpans = {{{2223, 0, kReverbCount}, {2224, 6, 3}, {2225, 12, 3}, {2344, 9, 3}}};
-constexpr std::array<TextPair, 4> kTitles = {{{"REVERB", "混响"}, {"ECHO.L", "左回声"}, {"ECHO.R", "右回声"}, {"ECHO", "回声"}}};
+constexpr std::array<TextPair, 4> kTitles = {
+    {{"REVERB", "混响"}, {"ECHO.L", "左回声"}, {"ECHO.R", "右回声"}, {"ECHO", "回声"}}};
 // The left echo's title and labels in the single-echo layout.
 constexpr std::array<TextPair, 3> kSingleEcho = {{{"ECHO", "回声"}, {"Delay", "延时"}, {"Repeat", "重复"}}};
 
@@ -148,7 +149,8 @@ void CVeltroEffectDlg::ShowEffectMode(int mode)
     CAudio_EffectData* effect = Data()->GetEffectData(Channel());
     if (effect == nullptr)
         return;
-    for (auto [from, to] : {std::pair{kDelayL, kDelayR}, std::pair{kPreDelayL, kPreDelayR}, std::pair{kRepeatL, kRepeatR}}) {
+    for (auto [from, to] :
+         {std::pair{kDelayL, kDelayR}, std::pair{kPreDelayL, kPreDelayR}, std::pair{kRepeatL, kRepeatR}}) {
         const BYTE value = (effect->*kParams[static_cast<std::size_t>(from)].get)();
         (effect->*kParams[static_cast<std::size_t>(to)].set)(value);
         m_rows[static_cast<std::size_t>(to)]->SetValue(value);

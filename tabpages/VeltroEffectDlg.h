@@ -36,6 +36,6 @@ private:
 
     std::array<CValueRow*, kParamCount> m_rows{};
     std::array<CFontStatic*, kParamCount> m_labels{};
-    std::array<CSxGroupBox*, 3> m_groups{};  // reverb, left echo, right echo
-    std::array<CFontStatic*, 4> m_titles{};  // reverb, left echo, right echo, echo
+    std::array<CSxGroupBox*, 3> m_groups{}; // reverb, left echo, right echo
+    std::array<CFontStatic*, 4> m_titles{}; // reverb, left echo, right echo, echo
 };

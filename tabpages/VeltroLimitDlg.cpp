@@ -11,12 +11,30 @@ namespace {
 using O = CAudio_OutData;
 
 constexpr OutputRowSpec kRows[] = {
-    {{"Threshold->", "阀值->"}, 1151, 4200, 4218, 4242, {NumScaled, 0, kLimitThresholdMax, 0.5, 30.0},
-     &O::GetLimitThreshold, &O::SetLimitThreshold},
-    {{"Attach->", "启动时间->"}, 1152, 4206, 4224, 0, {NumAttack, 0, kLimitAttackMax, 0.0, 0.0},
-     &O::GetLimitAttack, &O::SetLimitAttack},
-    {{"Release->", "释放比例->"}, 1153, 4212, 4230, 0, {NumPageText, 0, kLimitReleaseMax, 0.0, 0.0},
-     &O::GetLimitRelease, &O::SetLimitRelease},
+    {{"Threshold->", "阀值->"},
+     1151,
+     4200,
+     4218,
+     4242,
+     {NumScaled, 0, kLimitThresholdMax, 0.5, 30.0},
+     &O::GetLimitThreshold,
+     &O::SetLimitThreshold},
+    {{"Attach->", "启动时间->"},
+     1152,
+     4206,
+     4224,
+     0,
+     {NumAttack, 0, kLimitAttackMax, 0.0, 0.0},
+     &O::GetLimitAttack,
+     &O::SetLimitAttack},
+    {{"Release->", "释放比例->"},
+     1153,
+     4212,
+     4230,
+     0,
+     {NumPageText, 0, kLimitReleaseMax, 0.0, 0.0},
+     &O::GetLimitRelease,
+     &O::SetLimitRelease},
 };
 
 } // namespace
@@ -33,8 +51,9 @@ CVeltroLimitDlg::CVeltroLimitDlg(QWidget* parent) : COutputColumnsPage(kRows, {2
 void CVeltroLimitDlg::UpdateReleaseText(int column)
 {
     if (const CAudio_OutData* out = Output(column))
-        Row(column, ReleaseRow).Edit()->SetWindowText(
-            CVeltroOutEQDlg::ReleaseText(out->GetLimitAttack(), out->GetLimitRelease()));
+        Row(column, ReleaseRow)
+            .Edit()
+            ->SetWindowText(CVeltroOutEQDlg::ReleaseText(out->GetLimitAttack(), out->GetLimitRelease()));
 }
 
 void CVeltroLimitDlg::ColumnLoaded(int column) { UpdateReleaseText(column); }

@@ -126,14 +126,17 @@ void BitmapSheets()
                 continue;
             shots.emplace_back(QString::number(e.id), Bitmap(e.id));
         }
-        const char* name = lang == BmpLang::English ? "bitmaps_en" : lang == BmpLang::Chinese ? "bitmaps_cn" : "bitmaps_neutral";
+        const char* name = lang == BmpLang::English ? "bitmaps_en"
+            : lang == BmpLang::Chinese              ? "bitmaps_cn"
+                                                    : "bitmaps_neutral";
         SaveSheet(QString::fromLatin1(name), shots);
     }
     std::vector<Shot> backgrounds;
     for (const BitmapEntry& e : BitmapTable()) {
         if (IsBackground(e))
-            backgrounds.emplace_back(QStringLiteral("%1 (half size)").arg(e.id),
-                                     Bitmap(e.id).scaled(e.width / 2, e.height / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            backgrounds.emplace_back(
+                QStringLiteral("%1 (half size)").arg(e.id),
+                Bitmap(e.id).scaled(e.width / 2, e.height / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     SaveSheet(QStringLiteral("backgrounds"), backgrounds, 1100);
 }
@@ -416,7 +419,8 @@ void XPButtonSheet(const QString& suffix, bool english)
     const UINT b = 3;
     for (auto set : {&CXPButton::SetNormalBitmap, &CXPButton::SetPressedBitmap, &CXPButton::SetHoverBitmap})
         (band.*set)(IDB_BAND + b);
-    for (auto set : {&CXPButton::SetCheckedBitmap, &CXPButton::SetCheckedPressedBitmap, &CXPButton::SetCheckedHoverBitmap})
+    for (auto set :
+         {&CXPButton::SetCheckedBitmap, &CXPButton::SetCheckedPressedBitmap, &CXPButton::SetCheckedHoverBitmap})
         (band.*set)(IDB_BAND_SELECTED + b);
     band.show();
     states(band, QStringLiteral("band 4"));
@@ -493,9 +497,12 @@ void LedSheet()
     CDynamicLED led(Stage());
     led.setGeometry(20, 20, 20, 20);
     led.show();
-    const std::pair<UINT, const char*> colours[] = {
-        {CDynamicLED::Red, "red"}, {CDynamicLED::Green, "green"}, {CDynamicLED::Blue, "blue"}, {CDynamicLED::Yellow, "yellow"}};
-    for (const auto& [shape, shapeName] : {std::pair<UINT, const char*>{CDynamicLED::Circle, "circle"}, {CDynamicLED::Square, "square"}}) {
+    const std::pair<UINT, const char*> colours[] = {{CDynamicLED::Red, "red"},
+                                                    {CDynamicLED::Green, "green"},
+                                                    {CDynamicLED::Blue, "blue"},
+                                                    {CDynamicLED::Yellow, "yellow"}};
+    for (const auto& [shape, shapeName] :
+         {std::pair<UINT, const char*>{CDynamicLED::Circle, "circle"}, {CDynamicLED::Square, "square"}}) {
         for (const auto& [code, name] : colours) {
             led.ResetLED(code, shape, 0);
             led.SetBlink(true);
@@ -503,9 +510,11 @@ void LedSheet()
             if (led.Phase() != 0)
                 led.OnTimer();
             led.OnTimer();
-            shots.emplace_back(QStringLiteral("%1 %2 dark").arg(QLatin1String(name), QLatin1String(shapeName)), Grab(&led));
+            shots.emplace_back(QStringLiteral("%1 %2 dark").arg(QLatin1String(name), QLatin1String(shapeName)),
+                               Grab(&led));
             led.OnTimer();
-            shots.emplace_back(QStringLiteral("%1 %2 bright").arg(QLatin1String(name), QLatin1String(shapeName)), Grab(&led));
+            shots.emplace_back(QStringLiteral("%1 %2 bright").arg(QLatin1String(name), QLatin1String(shapeName)),
+                               Grab(&led));
         }
     }
     led.ResetLED(CDynamicLED::Red, CDynamicLED::Circle, 0);
@@ -555,8 +564,10 @@ void LabelSheet(const QString& suffix, bool english)
         {0, "left, word-wrapped", "Reverb time and echo delay of the effect", "效果的混响时间与回声延时设置"},
         {T::SS_CENTER, "centred", "Reverb time and echo delay of the effect", "效果的混响时间与回声延时设置"},
         {T::SS_RIGHT | T::SS_CENTERIMAGE, "right, one line, centred vertically", "Output gain", "输出增益"},
-        {T::SS_CENTERIMAGE | T::SS_ENDELLIPSIS, "end ellipsis", "Reverb time and echo delay of the effect", "效果的混响时间与回声延时设置"},
-        {T::SS_CENTERIMAGE | T::SS_PATHELLIPSIS, "path ellipsis", "/home/user/presets/living room/evening.dia", "/home/user/预设/客厅/晚上.dia"},
+        {T::SS_CENTERIMAGE | T::SS_ENDELLIPSIS, "end ellipsis", "Reverb time and echo delay of the effect",
+         "效果的混响时间与回声延时设置"},
+        {T::SS_CENTERIMAGE | T::SS_PATHELLIPSIS, "path ellipsis", "/home/user/presets/living room/evening.dia",
+         "/home/user/预设/客厅/晚上.dia"},
         {T::SS_CENTERIMAGE, "& as a mnemonic", "&Store preset", "存储预设(&S)"},
         {T::SS_CENTERIMAGE | T::SS_NOPREFIX, "no prefix", "&Store preset", "存储预设(&S)"},
     };

@@ -27,7 +27,7 @@ struct Page
 
 const Page kPages[] = {
     {"Music (input A)", CCFStatic::ModeInput, 0}, {"MIC (input C)", CCFStatic::ModeInput, 2},
-    {"Output 1", CCFStatic::ModeOutput, 0},        {"Output 4 (five bands)", CCFStatic::ModeOutput, 3},
+    {"Output 1", CCFStatic::ModeOutput, 0},       {"Output 4 (five bands)", CCFStatic::ModeOutput, 3},
     {"Effect", CCFStatic::ModeEffect, 0},
 };
 
@@ -79,7 +79,8 @@ QPixmap Render(const Page& page, bool active)
         graph.SetInputChannel(page.channel);
     // Hover band 2 as the pointer would.
     const Point c = eq.GetAt(2)->GetMainBox().CenterPoint();
-    QMouseEvent move(QEvent::MouseMove, QPointF(c.x, c.y), QPointF(c.x, c.y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.x, c.y), QPointF(c.x, c.y), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&graph, &move);
     return graph.grab();
 }
@@ -90,9 +91,10 @@ void Sheet(const QString& dir, bool chinese)
     std::vector<std::pair<QString, QPixmap>> shots;
     for (const Page& page : kPages)
         for (bool active : {true, false})
-            shots.emplace_back(QString::fromLatin1(page.name) + (active ? QStringLiteral(", band 3 hovered")
-                                                                       : QStringLiteral(", all bypassed, band 3 hovered")),
-                               Render(page, active));
+            shots.emplace_back(
+                QString::fromLatin1(page.name) +
+                    (active ? QStringLiteral(", band 3 hovered") : QStringLiteral(", all bypassed, band 3 hovered")),
+                Render(page, active));
     const int cellW = 975 + 16, cellH = 320 + 30;
     QPixmap sheet(cellW * 2, cellH * static_cast<int>((shots.size() + 1) / 2));
     sheet.fill(QColor(250, 250, 250));

@@ -72,7 +72,8 @@ int main(int argc, char** argv)
             container.TabCtrl()->SetCurSel(tab);
             container.ShowPage(tab);
             QApplication::processEvents();
-            const QString file = QStringLiteral("%1/tabs-%2-tab%3.png").arg(dir, lang).arg(tab, 2, 10, QLatin1Char('0'));
+            const QString file =
+                QStringLiteral("%1/tabs-%2-tab%3.png").arg(dir, lang).arg(tab, 2, 10, QLatin1Char('0'));
             if (!container.grab().save(file)) {
                 std::fprintf(stderr, "tab_shots: cannot write %s\n", qPrintable(file));
                 return 1;
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
         older.show();
         older.RefreshPage();
         QApplication::processEvents();
-        const QString file = QStringLiteral("%1/older-%2.png").arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("zh"));
+        const QString file =
+            QStringLiteral("%1/older-%2.png").arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("zh"));
         if (!older.grab().save(file)) {
             std::fprintf(stderr, "tab_shots: cannot write %s\n", qPrintable(file));
             return 1;

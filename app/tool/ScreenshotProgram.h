@@ -52,12 +52,16 @@ inline void TuneScreenshotProgram(CAudio_Data& data)
         int highPass, lowPass, kind, slope, gain, delay, threshold, attack, release;
     };
     constexpr std::array kOutputs = {
-        Output{60, 20000, XoverLinkwitzRiley, 2, 40, 0, 72, 10, 1},   Output{60, 20000, XoverLinkwitzRiley, 2, 40, 0, 72, 10, 1},
-        Output{80, 18000, XoverBessel, 1, 38, 24, 70, 12, 2},         Output{20, 120, XoverLinkwitzRiley, 3, 43, 0, 66, 20, 3},
-        Output{100, 16000, XoverButterworth, 0, 36, 476, 68, 8, 0},   Output{100, 16000, XoverButterworth, 0, 36, 476, 68, 8, 0},
-        Output{120, 15000, XoverButterworth, 1, 34, 560, 64, 30, 4},  Output{120, 15000, XoverButterworth, 1, 34, 560, 64, 30, 4},
+        Output{60, 20000, XoverLinkwitzRiley, 2, 40, 0, 72, 10, 1},
+        Output{60, 20000, XoverLinkwitzRiley, 2, 40, 0, 72, 10, 1},
+        Output{80, 18000, XoverBessel, 1, 38, 24, 70, 12, 2},
+        Output{20, 120, XoverLinkwitzRiley, 3, 43, 0, 66, 20, 3},
+        Output{100, 16000, XoverButterworth, 0, 36, 476, 68, 8, 0},
+        Output{100, 16000, XoverButterworth, 0, 36, 476, 68, 8, 0},
+        Output{120, 15000, XoverButterworth, 1, 34, 560, 64, 30, 4},
+        Output{120, 15000, XoverButterworth, 1, 34, 560, 64, 30, 4},
     };
-    constexpr std::array kOutputBands = {Band{0, 80, 99, 225}, Band{1, 250, 150, 180}, Band{2, 800, 60, 210},
+    constexpr std::array kOutputBands = {Band{0, 80, 99, 225},    Band{1, 250, 150, 180}, Band{2, 800, 60, 210},
                                          Band{3, 2500, 120, 190}, Band{4, 6300, 99, 215}, Band{5, 10000, 80, 205},
                                          Band{6, 14000, 99, 195}};
     for (int k = 0; k < kOutputCount; ++k) {

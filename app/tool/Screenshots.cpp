@@ -28,8 +28,7 @@ int main(int argc, char** argv)
     CAudioApp theApp(appArgc, argv);
     if (!theApp.InitInstance())
         return 1;
-    if (!QDir().mkpath(dir))
-    {
+    if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "sonavelt-screenshots: cannot create %s\n", qPrintable(dir));
         return 1;
     }
@@ -37,16 +36,14 @@ int main(int argc, char** argv)
     TuneScreenshotProgram(*view->m_pAudioData);
     int written = 0;
     const auto save = [&](QWidget* w, const QString& file) {
-        if (!w->grab().save(file))
-        {
+        if (!w->grab().save(file)) {
             std::fprintf(stderr, "sonavelt-screenshots: cannot write %s\n", qPrintable(file));
             return false;
         }
         ++written;
         return true;
     };
-    for (const int language : {1, 0})
-    {
+    for (const int language : {1, 0}) {
         g_nLanguage = language;
         view->ApplyLanguage();
         const QString lang = language == 0 ? QStringLiteral("en") : QStringLiteral("zh");
@@ -61,18 +58,17 @@ int main(int argc, char** argv)
         CSetupDlg settings(*view, *view->m_pAudioData);
         if (!save(&settings, QStringLiteral("%1/settings-%2.png").arg(dir, lang)))
             return 1;
-        for (const int mode : {CSystemDlg::kCall, CSystemDlg::kSave})
-        {
+        for (const int mode : {CSystemDlg::kCall, CSystemDlg::kSave}) {
             CSystemDlg presets(*view, mode);
             const QString name = mode == CSystemDlg::kCall ? QStringLiteral("call") : QStringLiteral("save");
             if (!save(&presets, QStringLiteral("%1/presets-%2-%3.png").arg(dir, name, lang)))
                 return 1;
         }
-        for (int page = 0; page < 12; ++page)
-        {
+        for (int page = 0; page < 12; ++page) {
             view->SelectPage(page);
             QApplication::processEvents();
-            const QString file = QStringLiteral("%1/main-%2-page%3.png").arg(dir, lang).arg(page, 2, 10, QLatin1Char('0'));
+            const QString file =
+                QStringLiteral("%1/main-%2-page%3.png").arg(dir, lang).arg(page, 2, 10, QLatin1Char('0'));
             if (!save(theApp.MainFrame(), file))
                 return 1;
         }

@@ -57,10 +57,13 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated audio processor for Sonavelt."));
     parser.addHelpOption();
-    const QCommandLineOption tcpOpt(QStringLiteral("tcp"), QStringLiteral("Serve TCP on ADDR:PORT."), QStringLiteral("ADDR:PORT"));
+    const QCommandLineOption tcpOpt(QStringLiteral("tcp"), QStringLiteral("Serve TCP on ADDR:PORT."),
+                                    QStringLiteral("ADDR:PORT"));
     const QCommandLineOption ptyOpt(QStringLiteral("pty"), QStringLiteral("Serve on a pseudo-terminal."));
-    const QCommandLineOption idOpt(QStringLiteral("id"), QStringLiteral("Device ID 1-250 (repeatable)."), QStringLiteral("N"));
-    const QCommandLineOption searchOpt(QStringLiteral("search"), QStringLiteral("Answer the network search on ADDR:PORT."),
+    const QCommandLineOption idOpt(QStringLiteral("id"), QStringLiteral("Device ID 1-250 (repeatable)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption searchOpt(QStringLiteral("search"),
+                                       QStringLiteral("Answer the network search on ADDR:PORT."),
                                        QStringLiteral("ADDR:PORT"));
     const QCommandLineOption paceOpt(QStringLiteral("baud-pace"), QStringLiteral("Pace serial output at 57600 8N1."));
     parser.addOptions({tcpOpt, ptyOpt, idOpt, searchOpt, paceOpt});
@@ -108,7 +111,8 @@ int main(int argc, char** argv)
             return Fail(QStringLiteral("bad --search endpoint: %1").arg(parser.value(searchOpt)));
         search = std::make_unique<peer::CPeerSearchResponder>();
         if (!search->Bind(address, port))
-            return Fail(QStringLiteral("cannot bind the search responder to %1: %2").arg(parser.value(searchOpt), search->ErrorText()));
+            return Fail(QStringLiteral("cannot bind the search responder to %1: %2")
+                            .arg(parser.value(searchOpt), search->ErrorText()));
         std::printf("search: %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(search->Port()));
     }
     std::printf("device ID:");

@@ -52,8 +52,8 @@ TEST_F(ViewLink, ConnectBringsTheProcessorsProgramIntoTheModel)
     const CAudio_Data fresh;
     bool differs = false;
     for (int i = 0; i < 8; ++i)
-        differs = differs || fresh.GetOutData(i)->GetGain() != expected.GetOutData(i)->GetGain()
-                  || fresh.GetOutData(i)->GetDelay() != expected.GetOutData(i)->GetDelay();
+        differs = differs || fresh.GetOutData(i)->GetGain() != expected.GetOutData(i)->GetGain() ||
+            fresh.GetOutData(i)->GetDelay() != expected.GetOutData(i)->GetDelay();
     ASSERT_TRUE(differs) << "the processor's program must be told apart from the start program";
 
     ClickConnect();
@@ -64,8 +64,9 @@ TEST_F(ViewLink, ConnectBringsTheProcessorsProgramIntoTheModel)
     EXPECT_TRUE(view->BusyNotice()->isVisible());
 
     // The pump runs on its real 50 ms timer here: 33 requests go out one by one.
-    ASSERT_TRUE(PumpUntil([&] { return core.Received().size() >= 33 && view->GetCommand()->GetCount() <= 2
-                                       && view->m_nBusy == 0; }, 20000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return core.Received().size() >= 33 && view->GetCommand()->GetCount() <= 2 && view->m_nBusy == 0; },
+        20000));
     QCoreApplication::sendPostedEvents(view.get());
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(view->m_pAudioData->GetOutData(i)->GetGain(), expected.GetOutData(i)->GetGain()) << i;

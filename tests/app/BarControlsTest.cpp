@@ -88,8 +88,7 @@ TEST_F(BarControlsTest, VolumeButtonClicksMoveTheSliderAndLabelAndSendTheValue)
         {IDC_MUSIC_UP, IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, kSysMusicVolumeByte, 50, 50, 9},
         {IDC_MUSIC_DOWN, IDC_MUSIC_SLIDER, IDC_MUSIC_VALUE, kSysMusicVolumeByte, 30, 29, 9},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         g_sysSettings[c.maxByte + 1] = static_cast<BYTE>(c.start);
         Click(c.button);
         EXPECT_EQ(g_sysSettings[c.maxByte + 1], c.expected) << c.button;
@@ -145,8 +144,7 @@ TEST_F(BarControlsTest, CinemaModeLocksEffectAndMicButLeavesMusic)
     EXPECT_EQ(Label(IDC_MUSIC_VALUE), "17");
     EXPECT_EQ(Control<CBitmapSlider>(IDC_MIC_SLIDER)->GetPos(), 0);
 
-    for (const int id : {IDC_EFFECT_DOWN, IDC_EFFECT_UP, IDC_MIC_DOWN, IDC_MIC_UP})
-    {
+    for (const int id : {IDC_EFFECT_DOWN, IDC_EFFECT_UP, IDC_MIC_DOWN, IDC_MIC_UP}) {
         EXPECT_FALSE(view.Button(id)->isEnabled()) << id;
         Click(id);
     }
@@ -198,8 +196,7 @@ TEST_F(BarControlsTest, SourceAndHdmiPicksWriteTheSelectorAndInputC)
 TEST_F(BarControlsTest, FbxPressesCycleTheModeAndItsBitmaps)
 {
     CBitButton* fbx = view.Button(IDC_FBX);
-    for (int press = 1; press <= 5; ++press)
-    {
+    for (int press = 1; press <= 5; ++press) {
         Click(IDC_FBX);
         const int mode = press % 5;
         EXPECT_EQ(InputC()->GetFbxMode(), mode);

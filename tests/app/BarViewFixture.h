@@ -48,8 +48,7 @@ protected:
     {
         std::vector<Bytes> frames;
         CCommand* command = view.GetCommand();
-        while (command->GetCount() > 0)
-        {
+        while (command->GetCount() > 0) {
             frames.push_back(command->GetHead()->GetFrame());
             command->RemoveHead();
         }
@@ -59,8 +58,18 @@ protected:
     // A block-6 write of `param` from device 1, built by hand: header, payload, XOR of all before, 0xAA.
     static Bytes SystemFrame(int param, const Bytes& payload)
     {
-        Bytes f = {0x5A, 0x5A, 0x5A, 0x01, 0x00, 0xA1, 0x06, 0x00, 0x00, static_cast<std::uint8_t>(param),
-                   static_cast<std::uint8_t>(payload.size()), 0x00};
+        Bytes f = {0x5A,
+                   0x5A,
+                   0x5A,
+                   0x01,
+                   0x00,
+                   0xA1,
+                   0x06,
+                   0x00,
+                   0x00,
+                   static_cast<std::uint8_t>(param),
+                   static_cast<std::uint8_t>(payload.size()),
+                   0x00};
         for (const std::uint8_t b : payload)
             f.push_back(b);
         std::uint8_t x = 0;
@@ -74,8 +83,11 @@ protected:
     // The volume frame of param 7, 8 or 9: maximum, current, start, five zeros.
     static Bytes VolumeFrame(int param)
     {
-        const std::size_t first = param == 7 ? kSysEffectVolumeByte : param == 8 ? kSysMicVolumeByte : kSysMusicVolumeByte;
-        return SystemFrame(param, {g_sysSettings[first], g_sysSettings[first + 1], g_sysSettings[first + 2], 0, 0, 0, 0, 0});
+        const std::size_t first = param == 7 ? kSysEffectVolumeByte
+            : param == 8                     ? kSysMicVolumeByte
+                                             : kSysMusicVolumeByte;
+        return SystemFrame(param,
+                           {g_sysSettings[first], g_sysSettings[first + 1], g_sysSettings[first + 2], 0, 0, 0, 0, 0});
     }
 
     CAudio_InData* InputC() { return doc.GetData().GetInData(2); }

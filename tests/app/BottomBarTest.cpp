@@ -29,8 +29,7 @@ TEST_F(BarViewTest, VolumeButtonsStayWithinTheirLimitsAndSendTheirParameter)
         {"mic up past a lowered maximum", &CAudioView::OnMicUp, kSysMicVolumeByte, 30, 35, 30, 8},
         {"mic down", &CAudioView::OnMicDown, kSysMicVolumeByte, 50, 1, 0, 8},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         g_sysSettings[c.maxByte] = static_cast<BYTE>(c.maximum);
         g_sysSettings[c.maxByte + 1] = static_cast<BYTE>(c.current);
         g_sysSettings[c.maxByte + 2] = 7; // the start volume travels along
@@ -38,8 +37,8 @@ TEST_F(BarViewTest, VolumeButtonsStayWithinTheirLimitsAndSendTheirParameter)
         EXPECT_EQ(g_sysSettings[c.maxByte + 1], c.expected) << c.what;
         const auto frames = TakeFrames();
         ASSERT_EQ(frames.size(), 1u) << c.what;
-        EXPECT_EQ(frames[0], SystemFrame(c.param, {static_cast<BYTE>(c.maximum), static_cast<BYTE>(c.expected), 7,
-                                                   0, 0, 0, 0, 0}))
+        EXPECT_EQ(frames[0],
+                  SystemFrame(c.param, {static_cast<BYTE>(c.maximum), static_cast<BYTE>(c.expected), 7, 0, 0, 0, 0, 0}))
             << c.what;
     }
     EXPECT_EQ(view.m_nMicVolume, 0);
@@ -100,8 +99,7 @@ TEST_F(BarViewTest, AutomaticModesLeaveOnlyTheOutputPages)
         int expectedPage;
     };
     const Case cases[] = {{3, 7, 0}, {4, 11, 0}, {3, 2, 2}, {1, 5, 5}, {1, 2, 0}, {7, 3, 3}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         g_sysSettings[kSysModeByte] = 0;
         view.SelectPage(c.page);
         g_sysSettings[kSysModeByte] = static_cast<BYTE>(c.mode);
@@ -139,8 +137,7 @@ TEST_F(BarViewTest, FbxStepsThroughItsFiveModesAndRaisesInputCsFlag)
 {
     InputC()->SetItem1Changed(false);
     const int expected[] = {1, 2, 3, 4, 0, 1};
-    for (const int mode : expected)
-    {
+    for (const int mode : expected) {
         view.OnFbxButton();
         EXPECT_EQ(InputC()->GetFbxMode(), mode);
         EXPECT_EQ(view.m_nFbxMode, mode);

@@ -99,8 +99,9 @@ protected:
             return;
         ASSERT_TRUE(PumpUntil([&] { return bus.At(0).Received().size() > seen; }, kReplyBoundMs)) << id;
         if (Answers(id)) {
-            ASSERT_TRUE(PumpUntil([&] { return !dlg.IsScanning() || g_aDeviceIds[static_cast<std::size_t>(id - 1)] == id; },
-                                  kReplyBoundMs))
+            ASSERT_TRUE(
+                PumpUntil([&] { return !dlg.IsScanning() || g_aDeviceIds[static_cast<std::size_t>(id - 1)] == id; },
+                          kReplyBoundMs))
                 << id;
         }
     }

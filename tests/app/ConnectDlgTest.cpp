@@ -27,10 +27,7 @@
 
 namespace {
 
-ComPortInfo Port(const QString& path, bool usb)
-{
-    return {path, path.mid(5), path, usb, QStringLiteral("port")};
-}
+ComPortInfo Port(const QString& path, bool usb) { return {path, path.mid(5), path, usb, QStringLiteral("port")}; }
 
 // Every link setting the dialog may touch, to compare before and after.
 struct Settings
@@ -88,8 +85,8 @@ protected:
     void SetUp() override
     {
         m_savedLanguage = g_nLanguage;
-        m_savedPorts = SetPortListSource(std::make_unique<ListedPorts>(
-            QList<ComPortInfo>{Port("/dev/ttyS0", false), Port("/dev/ttyUSB0", true)}));
+        m_savedPorts = SetPortListSource(
+            std::make_unique<ListedPorts>(QList<ComPortInfo>{Port("/dev/ttyS0", false), Port("/dev/ttyUSB0", true)}));
         // Nothing in these tests may search a real adapter.
         m_savedAdapters = SetAdapterList([] { return QList<NetAdapter>{}; });
         g_nLinkType = kLinkNone;
@@ -160,12 +157,18 @@ TEST_F(ConnectDlgTest, TextsOfBothLanguages)
         const char* chinese;
     };
     const Row rows[] = {
-        {CConnectDlg::IDC_NETWORK, "Network", "网络"},        {CConnectDlg::IDC_SEARCH_IP, "Search_IP", "搜索IP"},
-        {CConnectDlg::IDC_FOUND_IP_LABEL, "IP", "IP"},       {CConnectDlg::IDC_NET_PORT_LABEL, "Port", "端口"},
-        {CConnectDlg::IDC_WIFI, "Wifi", "Wifi"},             {CConnectDlg::IDC_WIFI_IP_LABEL, "IP", "IP"},
-        {CConnectDlg::IDC_WIFI_PORT_LABEL, "Port", "端口"},  {CConnectDlg::IDC_USB, "USB", "USB"},
-        {CConnectDlg::IDC_COM, "COM", "COM"},                {CConnectDlg::IDC_COM_LABEL, "Port", "端口"},
-        {CConnectDlg::IDC_ID_LABEL, "ID", "ID"},             {CConnectDlg::IDC_SEARCH_ID, "Search ID", "搜索 ID"},
+        {CConnectDlg::IDC_NETWORK, "Network", "网络"},
+        {CConnectDlg::IDC_SEARCH_IP, "Search_IP", "搜索IP"},
+        {CConnectDlg::IDC_FOUND_IP_LABEL, "IP", "IP"},
+        {CConnectDlg::IDC_NET_PORT_LABEL, "Port", "端口"},
+        {CConnectDlg::IDC_WIFI, "Wifi", "Wifi"},
+        {CConnectDlg::IDC_WIFI_IP_LABEL, "IP", "IP"},
+        {CConnectDlg::IDC_WIFI_PORT_LABEL, "Port", "端口"},
+        {CConnectDlg::IDC_USB, "USB", "USB"},
+        {CConnectDlg::IDC_COM, "COM", "COM"},
+        {CConnectDlg::IDC_COM_LABEL, "Port", "端口"},
+        {CConnectDlg::IDC_ID_LABEL, "ID", "ID"},
+        {CConnectDlg::IDC_SEARCH_ID, "Search ID", "搜索 ID"},
     };
     for (const int language : {0, 1, 2}) {
         g_nLanguage = language;
@@ -193,8 +196,8 @@ TEST_F(ConnectDlgTest, LayoutFollowsTheTemplateAndNothingOverlapsOrClips)
         EXPECT_EQ(Ctl<QWidget>(*dlg, CConnectDlg::IDC_SCAN_PROGRESS)->geometry(),
                   DluRect(9, 155, 211, 9, DluFont::Other));
 
-        const QList<QWidget*> controls = dlg->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")),
-                                                                      Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> controls =
+            dlg->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")), Qt::FindDirectChildrenOnly);
         ASSERT_EQ(controls.size(), 19);
         for (QWidget* a : controls) {
             EXPECT_TRUE(dlg->rect().contains(a->geometry())) << a->objectName().toStdString();
@@ -234,19 +237,36 @@ TEST_F(ConnectDlgTest, ComListPreselection)
     };
     const Case cases[] = {
         {"no port", {}, "", {"NULL"}, "NULL"},
-        {"first USB port", {Port("/dev/ttyS0", false), Port("/dev/ttyS1", false), Port("/dev/ttyACM0", true),
-                            Port("/dev/ttyUSB0", true)}, "", {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyACM0", "/dev/ttyUSB0"},
+        {"first USB port",
+         {Port("/dev/ttyS0", false), Port("/dev/ttyS1", false), Port("/dev/ttyACM0", true), Port("/dev/ttyUSB0", true)},
+         "",
+         {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyACM0", "/dev/ttyUSB0"},
          "/dev/ttyACM0"},
-        {"no USB port: the first", {Port("/dev/ttyS3", false), Port("/dev/ttyS0", false)}, "",
-         {"/dev/ttyS3", "/dev/ttyS0"}, "/dev/ttyS3"},
-        {"saved port by whole name", {Port("/dev/ttyUSB10", true), Port("/dev/ttyUSB1", true)}, "/dev/ttyUSB1",
-         {"/dev/ttyUSB10", "/dev/ttyUSB1"}, "/dev/ttyUSB1"},
-        {"USB port by whole name", {Port("/dev/ttyUSB10", false), Port("/dev/ttyUSB1", true)}, "",
-         {"/dev/ttyUSB10", "/dev/ttyUSB1"}, "/dev/ttyUSB1"},
-        {"a prefix of a saved name is not it", {Port("/dev/ttyUSB1", false), Port("/dev/ttyS0", true)}, "/dev/ttyUSB",
-         {"/dev/ttyUSB1", "/dev/ttyS0"}, "/dev/ttyS0"},
-        {"case counts", {Port("/dev/ttyS0", false), Port("/dev/ttys0", false)}, "/dev/ttys0",
-         {"/dev/ttyS0", "/dev/ttys0"}, "/dev/ttys0"},
+        {"no USB port: the first",
+         {Port("/dev/ttyS3", false), Port("/dev/ttyS0", false)},
+         "",
+         {"/dev/ttyS3", "/dev/ttyS0"},
+         "/dev/ttyS3"},
+        {"saved port by whole name",
+         {Port("/dev/ttyUSB10", true), Port("/dev/ttyUSB1", true)},
+         "/dev/ttyUSB1",
+         {"/dev/ttyUSB10", "/dev/ttyUSB1"},
+         "/dev/ttyUSB1"},
+        {"USB port by whole name",
+         {Port("/dev/ttyUSB10", false), Port("/dev/ttyUSB1", true)},
+         "",
+         {"/dev/ttyUSB10", "/dev/ttyUSB1"},
+         "/dev/ttyUSB1"},
+        {"a prefix of a saved name is not it",
+         {Port("/dev/ttyUSB1", false), Port("/dev/ttyS0", true)},
+         "/dev/ttyUSB",
+         {"/dev/ttyUSB1", "/dev/ttyS0"},
+         "/dev/ttyS0"},
+        {"case counts",
+         {Port("/dev/ttyS0", false), Port("/dev/ttys0", false)},
+         "/dev/ttys0",
+         {"/dev/ttyS0", "/dev/ttys0"},
+         "/dev/ttys0"},
     };
     for (const Case& c : cases) {
         UsePorts(c.ports);
@@ -342,9 +362,12 @@ TEST_F(ConnectDlgTest, IpAddressFieldTakesOnlyAddressText)
         const char* address;
     };
     const Case cases[] = {
-        {"10.1.2.3", "10.1.2.3", "10.1.2.3"},   {"192.168", "192.168", "192.168.0.0"},
-        {"", "", "0.0.0.0"},                     {"256.1.1.1", "25.1.1.1", "25.1.1.1"},
-        {"1a.2.3.4.5", "1.2.3.45", "1.2.3.45"},    {"255.255.255.255", "255.255.255.255", "255.255.255.255"},
+        {"10.1.2.3", "10.1.2.3", "10.1.2.3"},
+        {"192.168", "192.168", "192.168.0.0"},
+        {"", "", "0.0.0.0"},
+        {"256.1.1.1", "25.1.1.1", "25.1.1.1"},
+        {"1a.2.3.4.5", "1.2.3.45", "1.2.3.45"},
+        {"255.255.255.255", "255.255.255.255", "255.255.255.255"},
     };
     auto dlg = Open();
     auto* field = Ctl<CIpAddressEdit>(*dlg, CConnectDlg::IDC_WIFI_IP);
@@ -363,9 +386,8 @@ TEST_F(ConnectDlgTest, PortsOutsideOneTo65535AreRefusedAndNothingChanges)
         int port; // 0: refused
     };
     const Case cases[] = {
-        {"0", 0},     {"65536", 0}, {"", 0},         {"abc", 0},   {"99999999999", 0},
-        {"-80", 0},   {"+80", 0},   {"0x50", 0},      {"8 0", 0},   {"70000", 0},
-        {"1", 1},     {"65535", 65535}, {" 502 ", 502}, {"00080", 80},
+        {"0", 0},    {"65536", 0}, {"", 0},      {"abc", 0}, {"99999999999", 0}, {"-80", 0},     {"+80", 0},
+        {"0x50", 0}, {"8 0", 0},   {"70000", 0}, {"1", 1},   {"65535", 65535},   {" 502 ", 502}, {"00080", 80},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CConnectDlg::ParsePort(QString::fromLatin1(c.text)), c.port) << c.text;

@@ -27,10 +27,9 @@ TEST_F(HelpTest, OpensThePageOfTheCurrentLanguageBesideTheProgram)
         const char* file;
         const char* marker;
     };
-    const Case cases[] = {{0, "EN_Help.html", "lang=\"en\""}, {1, "CH_Help.html", "lang=\"zh-CN\""},
-                          {5, "EN_Help.html", "lang=\"en\""}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {0, "EN_Help.html", "lang=\"en\""}, {1, "CH_Help.html", "lang=\"zh-CN\""}, {5, "EN_Help.html", "lang=\"en\""}};
+    for (const Case& c : cases) {
         g_nLanguage = c.language;
         seams.opener->opened.clear();
         view.OnHelp();
@@ -50,14 +49,14 @@ TEST_F(HelpTest, TheCurrentDirectoryIsNeverSearched)
 {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
-    for (const char* name : {"EN_Help.html", "ZZ_Help.html"})
-    {
+    for (const char* name : {"EN_Help.html", "ZZ_Help.html"}) {
         QFile decoy(elsewhere.filePath(name));
         ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
     }
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    EXPECT_EQ(FindHelpFile("EN_Help.html"), QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("EN_Help.html"));
+    EXPECT_EQ(FindHelpFile("EN_Help.html"),
+              QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("EN_Help.html"));
     EXPECT_EQ(FindHelpFile("ZZ_Help.html"), QString());
     QDir::setCurrent(saved);
     EXPECT_FALSE(HelpFolders().contains(elsewhere.path()));

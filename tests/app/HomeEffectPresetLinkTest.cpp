@@ -26,9 +26,9 @@ struct ShownParam
     std::size_t byte;
 };
 constexpr ShownParam kShown[] = {
-    {IDC_EFF_REVERB_DIRECT, 0}, {IDC_EFF_REVERB_TIME, 1},   {IDC_EFF_REVERB_PREDELAY, 2}, {IDC_EFF_REVERB_HIDAMP, 3},
-    {IDC_EFF_REVERB_VOLUME, 4}, {IDC_EFF_ECHO_HIDAMP, 7},   {IDC_EFF_ECHO_DELAY_L, 8},   {IDC_EFF_ECHO_PREDELAY_L, 9},
-    {IDC_EFF_ECHO_REPEAT_L, 10}, {IDC_EFF_ECHO_VOLUME, 11}, {IDC_EFF_ECHO_DELAY_R, 12},  {IDC_EFF_ECHO_PREDELAY_R, 13},
+    {IDC_EFF_REVERB_DIRECT, 0},  {IDC_EFF_REVERB_TIME, 1},  {IDC_EFF_REVERB_PREDELAY, 2}, {IDC_EFF_REVERB_HIDAMP, 3},
+    {IDC_EFF_REVERB_VOLUME, 4},  {IDC_EFF_ECHO_HIDAMP, 7},  {IDC_EFF_ECHO_DELAY_L, 8},    {IDC_EFF_ECHO_PREDELAY_L, 9},
+    {IDC_EFF_ECHO_REPEAT_L, 10}, {IDC_EFF_ECHO_VOLUME, 11}, {IDC_EFF_ECHO_DELAY_R, 12},   {IDC_EFF_ECHO_PREDELAY_R, 13},
     {IDC_EFF_ECHO_REPEAT_R, 14}, {IDC_EFF_ECHO_DIRECT, 15},
 };
 
@@ -54,9 +54,10 @@ protected:
     }
     std::size_t EffectRequests(int preset) const
     {
-        return static_cast<std::size_t>(std::count_if(core.Received().begin(), core.Received().end(), [&](const peer::PeerFrame& f) {
-            return f.command == CMD_EFFECT_PRESET && f.preset == preset;
-        }));
+        return static_cast<std::size_t>(
+            std::count_if(core.Received().begin(), core.Received().end(), [&](const peer::PeerFrame& f) {
+                return f.command == CMD_EFFECT_PRESET && f.preset == preset;
+            }));
     }
 
     peer::CPeerCore core{1};

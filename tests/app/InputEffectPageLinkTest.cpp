@@ -100,8 +100,8 @@ TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
     TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + row, QStringLiteral("6"));
 
     // The network pump sends the change on its 200 ms timer, here on the link's virtual clock.
-    EXPECT_TRUE(AdvanceUntil([&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; },
-                          30000))
+    EXPECT_TRUE(AdvanceUntil(
+        [&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; }, 30000))
         << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
     EXPECT_NE(ProcessorBandGain(kInputC, 4), 260);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
@@ -121,7 +121,8 @@ TEST_F(InputEffectPageLink, AMusicBandTypeReachesTheProcessorOnInputsAAndB)
 
     EXPECT_TRUE(AdvanceUntil([&] {
         return ProcessorBandType(kInputA, 4) == FilterHighShelf && ProcessorBandType(kInputB, 4) == FilterHighShelf;
-    })) << ProcessorBandType(kInputA, 4) << " " << ProcessorBandType(kInputB, 4);
+    })) << ProcessorBandType(kInputA, 4)
+        << " " << ProcessorBandType(kInputB, 4);
     const auto image = Processor();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetInData(kInputB)->GetFilter(4)->GetFreq(), image->GetInData(kInputA)->GetFilter(4)->GetFreq());
@@ -148,7 +149,8 @@ TEST_F(InputEffectPageLink, MusicAllBypassReachesTheProcessorOnInputsAAndB)
 
     EXPECT_TRUE(AdvanceUntil([&] {
         return ProcessorBandGain(kInputA, 4) == kEqGainZero && ProcessorBandGain(kInputB, 4) == kEqGainZero;
-    })) << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
+    })) << ProcessorBandGain(kInputA, 4)
+        << " " << ProcessorBandGain(kInputB, 4);
     EXPECT_EQ(ProcessorBandGain(kInputC, 4), gainC);
     EXPECT_EQ(FramesForInputC(), 0u);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();

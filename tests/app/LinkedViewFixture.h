@@ -44,8 +44,7 @@ protected:
         g_nLinkType = linkType;
         SetConnectDialogRunner([choice](CAudioView&) { return choice; });
         view = std::make_unique<CAudioView>(&doc);
-        if (manualClock)
-        {
+        if (manualClock) {
             auto manual = std::make_unique<ManualLinkTimers>();
             clock = manual.get();
             view->SetLinkTimers(std::move(manual));
@@ -89,8 +88,7 @@ protected:
     // `boundMs` of virtual time. The processor's answer to a frame written travels in real time.
     bool AdvanceUntil(const std::function<bool()>& done, int boundMs = 30000)
     {
-        for (int elapsed = 0; !done(); elapsed += CLinkControl::kNetTimerMs)
-        {
+        for (int elapsed = 0; !done(); elapsed += CLinkControl::kNetTimerMs) {
             if (elapsed > boundMs)
                 return false;
             const CSendData* head = view->GetCommand()->GetHead();
@@ -133,9 +131,9 @@ protected:
     {
         QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
         QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
-        return view->m_nConnected == 1
-               && PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0 && programLoaded.count() > 0; }, 20000)
-               && Idle();
+        return view->m_nConnected == 1 &&
+            PumpUntil([&] { return ProgramReads() == 1 && view->m_nBusy == 0 && programLoaded.count() > 0; }, 20000) &&
+            Idle();
     }
     std::size_t Received(BYTE command) const
     {
@@ -147,10 +145,12 @@ protected:
     bool Idle()
     {
         QCoreApplication::sendPostedEvents();
-        return PumpUntil([&] {
-            const CSendData* head = view->GetCommand()->GetHead();
-            return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
-        }, 20000);
+        return PumpUntil(
+            [&] {
+                const CSendData* head = view->GetCommand()->GetHead();
+                return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
+            },
+            20000);
     }
 
     peer::CPeerCore core{1};

@@ -40,10 +40,8 @@ protected:
     {
         QWidget* shown = nullptr;
         for (QWidget* page : {static_cast<QWidget*>(view.HomePage()), static_cast<QWidget*>(view.InputPage()),
-                              static_cast<QWidget*>(view.EffectPage()), static_cast<QWidget*>(view.OutputPage())})
-        {
-            if (page->isVisible())
-            {
+                              static_cast<QWidget*>(view.EffectPage()), static_cast<QWidget*>(view.OutputPage())}) {
+            if (page->isVisible()) {
                 EXPECT_EQ(shown, nullptr) << "two page dialogs visible";
                 shown = page;
             }
@@ -66,18 +64,15 @@ TEST_F(NavigatorTest, EachPageShowsItsDialogWithItsChannel)
     };
     const Case cases[] = {{1, 0}, {2, 0}, {3, 2}, {4, 0}, {7, 3}, {11, 7}, {0, -1}};
     EXPECT_EQ(Visible(), view.HomePage());
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Press(c.page);
         EXPECT_EQ(g_curPage.nPage, c.page);
         EXPECT_EQ(Visible(), view.PageDialog(c.page)) << c.page;
-        if (c.channel >= 0)
-        {
+        if (c.channel >= 0) {
             EXPECT_EQ(g_curPage.nChannel, c.channel) << c.page;
         }
     }
-    for (int page : {0, 1, 2, 4})
-    {
+    for (int page : {0, 1, 2, 4}) {
         const CLivePage* dialog = view.PageDialog(page);
         EXPECT_EQ(dialog->Data(), &doc.GetData()) << page;
         EXPECT_EQ(dialog->Selection(), &g_curPage) << page;
@@ -123,14 +118,11 @@ TEST_F(NavigatorTest, ModeRulesRefusePagesWithTheModeMessage)
         {0, {}, "", ""},
         {9, {}, "", ""},
     };
-    for (const int language : {1, 0})
-    {
+    for (const int language : {1, 0}) {
         g_nLanguage = language;
-        for (const ModeCase& c : cases)
-        {
+        for (const ModeCase& c : cases) {
             g_sysSettings[kSysModeByte] = static_cast<BYTE>(c.mode);
-            for (int page = 0; page < 12; ++page)
-            {
+            for (int page = 0; page < 12; ++page) {
                 Press(0);
                 if (page == 0)
                     Press(1); // so that Home is a change
@@ -138,15 +130,11 @@ TEST_F(NavigatorTest, ModeRulesRefusePagesWithTheModeMessage)
                 const int before = g_curPage.nPage;
                 Press(page);
                 const bool refused = std::find(c.refused.begin(), c.refused.end(), page) != c.refused.end();
-                if (refused)
-                {
+                if (refused) {
                     EXPECT_EQ(g_curPage.nPage, before) << c.mode << "/" << page;
                     ASSERT_EQ(notifier.rec->boxes.size(), 1u) << c.mode << "/" << page;
-                    EXPECT_EQ(notifier.rec->boxes[0].text,
-                              QString::fromUtf8(language == 0 ? c.english : c.chinese));
-                }
-                else
-                {
+                    EXPECT_EQ(notifier.rec->boxes[0].text, QString::fromUtf8(language == 0 ? c.english : c.chinese));
+                } else {
                     EXPECT_EQ(g_curPage.nPage, page) << c.mode << "/" << page;
                     EXPECT_TRUE(notifier.rec->boxes.empty()) << c.mode << "/" << page;
                 }

@@ -16,9 +16,9 @@ protected:
         peer::SystemValues sys = peer::FactorySystemValues();
         sys[0] = 0; // English
         const std::array<std::uint8_t, 9> volumes = {
-            255, 30, 255, // effect: maximum and start out of range
-            40, 255, 90,  // microphone: current and start above the maximum
-            255, 255, 255 // music: everything out of range
+            255, 30,  255, // effect: maximum and start out of range
+            40,  255, 90,  // microphone: current and start above the maximum
+            255, 255, 255  // music: everything out of range
         };
         std::copy(volumes.begin(), volumes.end(), sys.begin() + 7);
         core.SetSystem(sys);

@@ -135,8 +135,7 @@ TEST_F(ProgramFilesTest, TheExtensionIsAddedUnlessTheNameEndsInItInAnyCase)
         {"room.dia.bak", "room.dia.bak.dia"},
         {"show.Dia", "show.Dia"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         seams.dialogs->answers = {Path(c.chosen)};
         view.ExportPreset();
         EXPECT_TRUE(QFile::exists(Path(c.written))) << c.chosen;
@@ -190,8 +189,7 @@ TEST_F(ProgramFilesTest, ABadImportChangesNothingAndSaysSo)
     g_sysSettings[kSysSourceByte] = 0x13;
     view.m_nConnected = 1;
 
-    for (const char* name : {"cut.dia", "empty.dia", "missing.dia"})
-    {
+    for (const char* name : {"cut.dia", "empty.dia", "missing.dia"}) {
         notifier.rec->boxes.clear();
         seams.dialogs->answers = {Path(name)};
         view.ImportPreset();
@@ -307,8 +305,7 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
     EXPECT_EQ(view.m_nBusy, 1);
     EXPECT_EQ(view.BusyNotice()->m_pBusy, &view.m_nBusy);
     EXPECT_TRUE(view.BusyNotice()->isVisible());
-    for (int n = 1; n <= kPresetCount; ++n)
-    {
+    for (int n = 1; n <= kPresetCount; ++n) {
         const Bytes name = command->GetHead()->GetFrame();
         EXPECT_EQ(name[5], 0xA1);
         EXPECT_EQ(name[6], 5);
@@ -319,8 +316,7 @@ TEST_F(ProgramFilesTest, APresetImportWhileConnectedQueuesFortyFramesAndShowsThe
         EXPECT_EQ(image->GetFrame()[7], n);
         EXPECT_TRUE(image->IsLongWait());
         EXPECT_EQ(image->IsLastWrite(), n == kPresetCount);
-        if (n == 7)
-        {
+        if (n == 7) {
             EXPECT_EQ(std::memcmp(name.data() + 12, "Seven", 5), 0);
         }
         command->RemoveHead();

@@ -42,9 +42,9 @@ TEST(RegistrationSwitch, WholeRestOfTheCommandLineMustBeTheSwitchWord)
         {"-unregserver", RegSwitch::Unregister},
         {"-UNREGSERVER", RegSwitch::Unregister},
         {"x/regSERVER", RegSwitch::Register},
-        {"-a /RegServer", RegSwitch::Register},     // the second switch character matches
-        {"/RegServer foo.dia", RegSwitch::None},    // text after the word
-        {"RegServer", RegSwitch::None},             // no switch character
+        {"-a /RegServer", RegSwitch::Register},  // the second switch character matches
+        {"/RegServer foo.dia", RegSwitch::None}, // text after the word
+        {"RegServer", RegSwitch::None},          // no switch character
         {"/Reg", RegSwitch::None},
         {"/", RegSwitch::None},
         {"", RegSwitch::None},
@@ -86,9 +86,8 @@ RunResult RunProgram(const QStringList& args)
 
 TEST(RealProgram, RegistrationSwitchesEndTheProgramWithoutAWindow)
 {
-    for (const QStringList& args : {QStringList{QStringLiteral("/RegServer")},
-                                    QStringList{QStringLiteral("-unregserver")}})
-    {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("/RegServer")}, QStringList{QStringLiteral("-unregserver")}}) {
         const RunResult r = RunProgram(args);
         ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
         EXPECT_EQ(r.exitCode, 0);
@@ -98,8 +97,7 @@ TEST(RealProgram, RegistrationSwitchesEndTheProgramWithoutAWindow)
 
 TEST(RealProgram, PlainStartAndANonMatchingSwitchShowTheWindow)
 {
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-RegServerX")}})
-    {
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-RegServerX")}}) {
         const RunResult r = RunProgram(args);
         ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
         EXPECT_TRUE(r.output.contains(QStringLiteral("first-paint"))) << r.output.toStdString();
@@ -207,8 +205,7 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
         int language;
         const char* caption;
     } cases[] = {{0, "About"}, {1, "关于"}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         g_nLanguage = c.language;
         CAboutDlg dlg;
         EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.caption));
@@ -219,8 +216,7 @@ TEST(AboutBox, CaptionByLanguageAndTheSameTitleLine)
         ASSERT_NE(icon, nullptr);
         EXPECT_FALSE(icon->pixmap().isNull());
         EXPECT_FALSE(icon->geometry().intersects(line->geometry()));
-        for (const QLabel* label : dlg.findChildren<QLabel*>())
-        {
+        for (const QLabel* label : dlg.findChildren<QLabel*>()) {
             EXPECT_TRUE(dlg.rect().contains(label->geometry())) << label->text().toStdString();
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                 << label->text().toStdString();

@@ -29,10 +29,7 @@ void ClickRow(CSystemDlg& d, int row)
 
 QPushButton* Button(CSystemDlg& d, int id) { return d.findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); }
 
-QString GroupLabel(CSystemDlg& d)
-{
-    return d.findChild<CFontStatic*>(QStringLiteral("id2421"))->Text();
-}
+QString GroupLabel(CSystemDlg& d) { return d.findChild<CFontStatic*>(QStringLiteral("id2421"))->Text(); }
 
 class PresetGroupsOffline : public LinkedViewTest
 {
@@ -52,11 +49,13 @@ TEST_F(PresetGroupsOffline, TheOpenersChooseTheModeAndTheListFollowsIt)
         QString firstName;
     };
     const Case cases[] = {
-        {[&] { QTest::mouseClick(view->Button(IDC_PRESET_CALL), Qt::LeftButton); }, CSystemDlg::kCall, 20, "1", "Cinema SROOM"},
-        {[&] { QTest::mouseClick(view->Button(IDC_PRESET_SAVE), Qt::LeftButton); }, CSystemDlg::kSave, 10, "11", "KTV.1"},
-        // The home page's hidden SysData button opens it in call mode.
-        {[&] { view->HomePage()->findChild<CButtonST*>(QStringLiteral("id2091"))->click(); }, CSystemDlg::kCall, 20, "1",
+        {[&] { QTest::mouseClick(view->Button(IDC_PRESET_CALL), Qt::LeftButton); }, CSystemDlg::kCall, 20, "1",
          "Cinema SROOM"},
+        {[&] { QTest::mouseClick(view->Button(IDC_PRESET_SAVE), Qt::LeftButton); }, CSystemDlg::kSave, 10, "11",
+         "KTV.1"},
+        // The home page's hidden SysData button opens it in call mode.
+        {[&] { view->HomePage()->findChild<CButtonST*>(QStringLiteral("id2091"))->click(); }, CSystemDlg::kCall, 20,
+         "1", "Cinema SROOM"},
     };
     for (const Case& c : cases) {
         int opened = 0;

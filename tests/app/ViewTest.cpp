@@ -125,11 +125,9 @@ struct PairCase
 TEST_F(ViewTest, LinkedPairsShowTheLinkedLookAndDisableTheRightButton)
 {
     const PairCase cases[] = {{0, 1, 7262, 7260}, {4, 5, 7266, 7264}, {6, 7, 7272, 7270}};
-    for (const int language : {0, 1})
-    {
+    for (const int language : {0, 1}) {
         g_nLanguage = language;
-        for (const PairCase& c : cases)
-        {
+        for (const PairCase& c : cases) {
             CBitButton* left = PageButton(4 + c.left);
             CBitButton* right = PageButton(4 + c.right);
             g_eqLink[static_cast<std::size_t>(c.right)] = g_eqLink[static_cast<std::size_t>(c.left)];
@@ -186,7 +184,7 @@ TEST_F(ViewTest, EveryPageInBothLanguagesPaintsItsBackgroundsWithoutKeepingThem)
 {
     // Places of the view (and of the page in its frame) that only the backgrounds paint.
     const std::pair<QPoint, QColor> looks[] = {
-        {{990, 2}, BmpColor::Bar},   {{5, 45}, BmpColor::Accent},  {{5, 300}, BmpColor::Page},
+        {{990, 2}, BmpColor::Bar},    {{5, 45}, BmpColor::Accent}, {{5, 300}, BmpColor::Page},
         {{5, 634}, BmpColor::Accent}, {{999, 669}, BmpColor::Bar}, {{989, 632}, BmpColor::Page},
         {{12, 81}, BmpColor::Page},
     };
@@ -227,8 +225,7 @@ TEST_F(ViewTest, TheOpenGraphsWatermarkFollowsALanguageSwitchAtOnce)
         {4, IDC_OUT_GRAPH, [](CAudio_Data& d) { d.GetOutData(0)->SetAllBypass(true); }},
         {11, IDC_OUT_GRAPH, [](CAudio_Data& d) { d.GetOutData(7)->SetAllBypass(true); }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         c.bypassAll(doc.GetData());
         QTest::mouseClick(PageButton(c.page), Qt::LeftButton);
         auto* graph = view->PageDialog(c.page)->findChild<CCFStatic*>(QStringLiteral("id%1").arg(c.graphId));

@@ -130,16 +130,18 @@ TEST_F(BitmapSliderTest, DragReportsMovingByTimerAndChangedOnRelease)
     slider->SetPos(25);
     QTest::mousePress(slider, Qt::LeftButton, {}, At(85)); // 2 pixels right of the centre
     EXPECT_TRUE(slider->IsDragging());
-    QTest::mouseMove(slider, At(123));                     // centre 121
+    QTest::mouseMove(slider, At(123)); // centre 121
     const int dragged = slider->Pixel2Pos(121);
     EXPECT_EQ(slider->GetPos(), dragged);
     EXPECT_TRUE(parent.Take().empty()); // nothing before the timer
     std::vector<Msg> got;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (const Msg& m : parent.Take())
-            got.push_back(m);
-        return !got.empty();
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const Msg& m : parent.Take())
+                got.push_back(m);
+            return !got.empty();
+        },
+        5000));
     EXPECT_EQ(got, std::vector<Msg>{Moving(dragged)});
     // Dragging past the end stops at the maximum.
     QTest::mouseMove(slider, At(400));
@@ -189,10 +191,10 @@ TEST_F(BitmapSliderTest, KeysFollowTheirTable)
     };
     // From position 40 of 0..99, page 20.
     const Case cases[] = {
-        {false, Qt::Key_PageUp, 20}, {false, Qt::Key_PageDown, 60}, {false, Qt::Key_End, 99},
-        {false, Qt::Key_Home, 0},    {false, Qt::Key_Left, 41},     {false, Qt::Key_Up, 41},
-        {false, Qt::Key_Right, 39},  {false, Qt::Key_Down, 39},     {true, Qt::Key_Left, 39},
-        {true, Qt::Key_Up, 39},      {true, Qt::Key_Right, 41},     {true, Qt::Key_Down, 41},
+        {false, Qt::Key_PageUp, 20},  {false, Qt::Key_PageDown, 60}, {false, Qt::Key_End, 99},
+        {false, Qt::Key_Home, 0},     {false, Qt::Key_Left, 41},     {false, Qt::Key_Up, 41},
+        {false, Qt::Key_Right, 39},   {false, Qt::Key_Down, 39},     {true, Qt::Key_Left, 39},
+        {true, Qt::Key_Up, 39},       {true, Qt::Key_Right, 41},     {true, Qt::Key_Down, 41},
         {true, Qt::Key_PageDown, 60},
     };
     Volume();

@@ -195,7 +195,8 @@ TEST_F(ComBoxBtnTest, ClickOnTheButtonClosesAnOpenList)
 {
     Open();
     // The pop-up has the mouse: a press on the button lands on it, closes it and is not replayed.
-    QTest::mouseClick(combo->DropWnd(), Qt::LeftButton, {}, combo->DropWnd()->mapFromGlobal(combo->mapToGlobal(QPoint(10, 10))));
+    QTest::mouseClick(combo->DropWnd(), Qt::LeftButton, {},
+                      combo->DropWnd()->mapFromGlobal(combo->mapToGlobal(QPoint(10, 10))));
     EXPECT_FALSE(combo->DropWnd()->isVisible());
     EXPECT_TRUE(parent.Take().empty());
 }

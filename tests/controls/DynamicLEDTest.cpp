@@ -29,7 +29,8 @@ TEST_F(DynamicLEDTest, TicksAlternateDarkAndBrightStartingDark)
     led->ResetLED(CDynamicLED::Green, CDynamicLED::Circle, 500);
     EXPECT_TRUE(led->IsTicking());
     EXPECT_EQ(led->Showing(), CDynamicLED::Shown::Nothing);
-    const CDynamicLED::Shown expected[] = {CDynamicLED::Shown::Dark, CDynamicLED::Shown::Bright, CDynamicLED::Shown::Dark};
+    const CDynamicLED::Shown expected[] = {CDynamicLED::Shown::Dark, CDynamicLED::Shown::Bright,
+                                           CDynamicLED::Shown::Dark};
     for (const auto shown : expected) {
         led->OnTimer();
         EXPECT_EQ(led->Showing(), shown);

@@ -83,8 +83,8 @@ TEST_F(PlainControlsTest, TabControlFillsItsFaceWithItsOwnColour)
     tabs.show();
     const QImage img = tabs.grab().toImage();
     const QColor face(227, 228, 238);
-    EXPECT_EQ(img.pixelColor(290, 5), face);      // beside the tabs
-    EXPECT_EQ(img.pixelColor(150, 120), face);    // behind the page
+    EXPECT_EQ(img.pixelColor(290, 5), face);   // beside the tabs
+    EXPECT_EQ(img.pixelColor(150, 120), face); // behind the page
 }
 
 TEST_F(PlainControlsTest, TransparentStaticFormatFollowsTheStaticStyleBits)
@@ -185,12 +185,8 @@ TEST_F(PlainControlsTest, XPStyleGradientColoursFollowHoverAndThePressedLook)
         QColor colour;
     };
     const Case cases[] = {
-        {0, false, false, {255, 255, 255}},
-        {63, false, false, {234, 234, 243}},
-        {63, false, true, {234, 234, 240}},
-        {63, true, false, {240, 240, 243}},
-        {63, true, true, {240, 240, 234}},
-        {31, false, true, {245, 245, 248}},
+        {0, false, false, {255, 255, 255}}, {63, false, false, {234, 234, 243}}, {63, false, true, {234, 234, 240}},
+        {63, true, false, {240, 240, 243}}, {63, true, true, {240, 240, 234}},   {31, false, true, {245, 245, 248}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CXPStyleButton::GradientColour(c.i, c.hover, c.pressed), c.colour) << c.i << c.hover << c.pressed;
@@ -217,7 +213,7 @@ TEST_F(PlainControlsTest, SoftLookShowsTheGradientAndTheEdgesOnlyUnderThePointer
     ASSERT_TRUE(button.IsHover());
     img = button.grab().toImage();
     EXPECT_EQ(img.pixelColor(50, 40), CXPStyleButton::GradientColour(40 * 63 / 64, true, false));
-    EXPECT_GT(CountColour(img, QColor(229, 151, 0)), 0); // the bottom edge
+    EXPECT_GT(CountColour(img, QColor(229, 151, 0)), 0);    // the bottom edge
     EXPECT_EQ(img.pixelColor(0, 30), QColor(250, 196, 88)); // the left edge
 }
 

@@ -57,12 +57,10 @@ TEST_F(ScaleTest, SetValuePlacesTheThumbTruncatingTowardZeroAndNotifiesNothing)
         int internal, thumbY;
     };
     const Case cases[] = {
-        {100, 20, 18, 100, 0, 18},   // internal 0 at the offset
-        {100, 20, 18, 0, 100, 218},  // the range at the bottom
-        {100, 20, 18, 50, 50, 118},
-        {100, 20, 18, 120, -20, -22},
-        {3, 0, 0, 2, 1, 72},         // 218 / 3 = 72.67
-        {3, 0, 0, 4, -1, -72},       // -72.67 truncates toward zero
+        {100, 20, 18, 100, 0, 18},                                                     // internal 0 at the offset
+        {100, 20, 18, 0, 100, 218},                                                    // the range at the bottom
+        {100, 20, 18, 50, 50, 118}, {100, 20, 18, 120, -20, -22}, {3, 0, 0, 2, 1, 72}, // 218 / 3 = 72.67
+        {3, 0, 0, 4, -1, -72},                                                         // -72.67 truncates toward zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.range << "/" << c.value);
@@ -200,13 +198,14 @@ TEST_F(ScaleTest, PaintsTheEraseColourThroughTheKeyAndTheThumbWhereItStands)
     const QImage bg = Bitmap(IDB_SCALE_BACKGROUND).toImage();
     ASSERT_EQ(bg.pixelColor(0, 0), QColor(153, 204, 204)); // the key
     QImage shown = scale->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(0, 0), QColor(255, 0, 0));    // the default erase colour
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(255, 0, 0)); // the default erase colour
     scale->SetBkColor(RGB(0, 0, 255));
     shown = scale->grab().toImage();
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 255));
     const QImage thumb = Bitmap(IDB_SCALE_THUMB).toImage();
     for (const QPoint at : {QPoint(0, 0), QPoint(12, 6), QPoint(25, 13)})
-        EXPECT_EQ(shown.pixelColor(scale->ThumbX() + at.x(), 118 + at.y()), thumb.pixelColor(at)) << at.x() << "," << at.y();
+        EXPECT_EQ(shown.pixelColor(scale->ThumbX() + at.x(), 118 + at.y()), thumb.pixelColor(at))
+            << at.x() << "," << at.y();
     // Held, the pressed thumb shows.
     QTest::mousePress(scale, Qt::LeftButton, {}, At(119));
     shown = scale->grab().toImage();

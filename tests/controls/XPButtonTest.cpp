@@ -86,7 +86,8 @@ TEST_F(XPButtonTest, StateTablePicksTheBitmapAndThePressedLookNeedsThePointerOve
         bool checked;
         UINT normal, hover, pressed;
     };
-    for (const Case& c : {Case{false, kNormal, kHover, kPressed}, Case{true, kChecked, kCheckedHover, kCheckedPressed}}) {
+    for (const Case& c :
+         {Case{false, kNormal, kHover, kPressed}, Case{true, kChecked, kCheckedHover, kCheckedPressed}}) {
         SCOPED_TRACE(c.checked);
         button->SetChecked(c.checked);
         EXPECT_EQ(button->CurrentBitmap(), c.normal);
@@ -178,7 +179,8 @@ TEST_F(XPButtonTest, HoverSoundBeepsOnEntryOnlyWhenOnWithASourceAndNoName)
         const char* name;
         int beeps;
     };
-    for (const Case& c : {Case{false, 1, "", 0}, Case{true, 0, "", 0}, Case{true, 1, "", 1}, Case{true, 1, "click", 0}}) {
+    for (const Case& c :
+         {Case{false, 1, "", 0}, Case{true, 0, "", 0}, Case{true, 1, "", 1}, Case{true, 1, "click", 0}}) {
         SCOPED_TRACE(testing::Message() << c.on << " " << c.source << " " << c.name);
         button->beeps = 0;
         button->SetHoverSound(c.on);

@@ -208,8 +208,7 @@ TEST_F(CommandCom, ProgramArrivingInFiftyBytePiecesIsReadInFull)
     cmd.SendHead();
     ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0; }, 8000));
     QCoreApplication::sendPostedEvents(&window);
-    EXPECT_NE(std::find(window.results.begin(), window.results.end(), WM_DEVICE_PRESET_RECEIVED),
-              window.results.end());
+    EXPECT_NE(std::find(window.results.begin(), window.results.end(), WM_DEVICE_PRESET_RECEIVED), window.results.end());
     EXPECT_GT(window.events, 1);
 }
 

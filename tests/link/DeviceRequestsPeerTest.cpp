@@ -32,7 +32,8 @@ using peer::Image;
 // undefined are forced, so the peer's programs carry the forced values already.
 Image Forced(Image image)
 {
-    for (const std::size_t block : {peer::InBlockOffset(0), peer::InBlockOffset(1), peer::InBlockOffset(2), peer::kEffectOffset})
+    for (const std::size_t block :
+         {peer::InBlockOffset(0), peer::InBlockOffset(1), peer::InBlockOffset(2), peer::kEffectOffset})
         for (const std::size_t xover : {std::size_t{16}, std::size_t{20}}) {
             image[block + xover + 2] = XoverButterworth;
             image[block + xover + 3] = 3;
@@ -53,8 +54,8 @@ testing::AssertionResult SameData(const BYTE* program, const Image& peerImage, s
 {
     for (std::size_t i = 0; i < n; ++i)
         if (program[i] != peerImage[i])
-            return testing::AssertionFailure() << "byte " << i << ": " << int{program[i]} << ", the processor's "
-                                               << int{peerImage[i]};
+            return testing::AssertionFailure()
+                << "byte " << i << ": " << int{program[i]} << ", the processor's " << int{peerImage[i]};
     return testing::AssertionSuccess();
 }
 
@@ -404,26 +405,57 @@ TEST_P(RequestsToPeer, EachRefusedRequestIsToldOnce)
         std::vector<std::string> told;
     };
     const Case cases[] = {
-        {"read all", [&] { requests->ReadAllPresets(); }, CMD_READ_PRESET, 20,
+        {"read all",
+         [&] { requests->ReadAllPresets(); },
+         CMD_READ_PRESET,
+         20,
          {"The device refused to send its preset groups!"}},
         {"call", [&] { link->RecallPreset(4); }, CMD_RECALL_PRESET, 1, {"The device refused to call preset group 4!"}},
-        {"read current", [&] { link->RecallPreset(0); }, CMD_READ_PRESET, 1, {"The device refused to send its settings!"}},
-        {"effect preset", [&] { requests->SendCommandA4(22); }, CMD_EFFECT_PRESET, 1, {"The device refused the effect preset!"}},
-        {"write all", [&] { requests->DownloadAllPresets(); }, CMD_WRITE_PRESET, 20, {"The device refused the preset groups!"}},
-        {"save as group 7", [&] { requests->StorePreset(7); }, CMD_SAVE_PRESET, 1, {"The device refused to save preset group 7!"}},
-        {"three volumes", [&] {
+        {"read current",
+         [&] { link->RecallPreset(0); },
+         CMD_READ_PRESET,
+         1,
+         {"The device refused to send its settings!"}},
+        {"effect preset",
+         [&] { requests->SendCommandA4(22); },
+         CMD_EFFECT_PRESET,
+         1,
+         {"The device refused the effect preset!"}},
+        {"write all",
+         [&] { requests->DownloadAllPresets(); },
+         CMD_WRITE_PRESET,
+         20,
+         {"The device refused the preset groups!"}},
+        {"save as group 7",
+         [&] { requests->StorePreset(7); },
+         CMD_SAVE_PRESET,
+         1,
+         {"The device refused to save preset group 7!"}},
+        {"three volumes",
+         [&] {
              for (const int p : {SYS_EFFECT_VOLUME, SYS_MIC_VOLUME, SYS_MUSIC_VOLUME})
                  requests->QueueParam(BLOCK_SYSTEM, p, 0);
-         }, CMD_WRITE_ITEM, 3, {"The device refused a system setting!"}},
-        {"linked output", [&] {
+         },
+         CMD_WRITE_ITEM,
+         3,
+         {"The device refused a system setting!"}},
+        {"linked output",
+         [&] {
              CDeviceRequests::SetLinkGroup(4, 4);
              CDeviceRequests::SetLinkGroup(5, 4);
              requests->LinkOutputs(4, 5, 0);
-         }, CMD_WRITE_BLOCK, 1, {"The device refused the linked output!"}},
-        {"three edits", [&] {
+         },
+         CMD_WRITE_BLOCK,
+         1,
+         {"The device refused the linked output!"}},
+        {"three edits",
+         [&] {
              for (const int out : {2, 3, 4})
                  data.GetOutData(out)->SetGain(20 + out);
-         }, CMD_WRITE_ITEM, 3, {"The device refused a change: the screen and the device may now differ!"}},
+         },
+         CMD_WRITE_ITEM,
+         3,
+         {"The device refused a change: the screen and the device may now differ!"}},
         {"save the program", [&] { requests->StorePreset(0); }, CMD_WRITE_PRESET, 1, {}},
     };
     for (const Case& c : cases) {
@@ -448,10 +480,8 @@ TEST_P(RequestsToPeer, EachRefusedRequestEndsItsBusyPeriod)
     ASSERT_TRUE(OpenAndRead());
     core.Faults().refuse = -1;
     const std::vector<std::pair<const char*, std::function<void()>>> requestsToRun = {
-        {"read all", [&] { requests->ReadAllPresets(); }},
-        {"call", [&] { link->RecallPreset(4); }},
-        {"read current", [&] { link->RecallPreset(0); }},
-        {"effect", [&] { requests->SendCommandA4(2); }},
+        {"read all", [&] { requests->ReadAllPresets(); }},      {"call", [&] { link->RecallPreset(4); }},
+        {"read current", [&] { link->RecallPreset(0); }},       {"effect", [&] { requests->SendCommandA4(2); }},
         {"write all", [&] { requests->DownloadAllPresets(); }},
     };
     for (const auto& [name, run] : requestsToRun) {

@@ -86,18 +86,19 @@ protected:
     std::vector<bool> m_saves;
     int m_exports = 0;
     std::vector<std::pair<bool, int>> m_idChanges;
-    CDeviceRequests m_requests{m_command, m_data,
-                               CDeviceRequests::Hooks{
-                                   .connected = [this] { return m_connected; },
-                                   .startBusy =
-                                       [this] {
-                                           m_link.SetBusy();
-                                           ++m_busyStarts;
-                                       },
-                                   .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
-                                   .allPresetsRead = [this] { ++m_exports; },
-                                   .deviceIdFinished = [this](bool changed, int id) { m_idChanges.emplace_back(changed, id); },
-                               }};
+    CDeviceRequests m_requests{
+        m_command, m_data,
+        CDeviceRequests::Hooks{
+            .connected = [this] { return m_connected; },
+            .startBusy =
+                [this] {
+                    m_link.SetBusy();
+                    ++m_busyStarts;
+                },
+            .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
+            .allPresetsRead = [this] { ++m_exports; },
+            .deviceIdFinished = [this](bool changed, int id) { m_idChanges.emplace_back(changed, id); },
+        }};
     const bool m_attached = [this] {
         m_requests.AttachHeadHook();
         return true;
@@ -237,8 +238,7 @@ struct SaveCase
 };
 
 class SaveOutcome : public DeviceRequestsTest, public ::testing::WithParamInterface<SaveCase>
-{
-};
+{};
 
 TEST_P(SaveOutcome, ToldOnlyWhatThePeerDid)
 {
@@ -258,14 +258,13 @@ TEST_P(SaveOutcome, ToldOnlyWhatThePeerDid)
     EXPECT_EQ(m_command.GetCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Save, SaveOutcome,
-    ::testing::Values(SaveCase{"BothAcknowledged", {0xAA, 0xAA}, {true}},
-                      SaveCase{"SelectorRefused", {0xAB, 0xAA}, {false}},
-                      SaveCase{"ImageRefused", {0xAA, 0xAB}, {false}},
-                      SaveCase{"SelectorDropped", {0, 0xAA}, {false}},
-                      SaveCase{"ImageDropped", {0xAA, 0}, {false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Save, SaveOutcome,
+                         ::testing::Values(SaveCase{"BothAcknowledged", {0xAA, 0xAA}, {true}},
+                                           SaveCase{"SelectorRefused", {0xAB, 0xAA}, {false}},
+                                           SaveCase{"ImageRefused", {0xAA, 0xAB}, {false}},
+                                           SaveCase{"SelectorDropped", {0, 0xAA}, {false}},
+                                           SaveCase{"ImageDropped", {0xAA, 0}, {false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
 {
@@ -346,9 +345,9 @@ TEST_F(DeviceRequestsTest, DeviceAddressOnlyOnComAndOnlyInRange)
         int id;
         bool sent;
     };
-    for (const Case c : {Case{kLinkCom, 5, true}, Case{kLinkCom, 1, true}, Case{kLinkCom, 250, true},
-                         Case{kLinkCom, 0, false}, Case{kLinkCom, 251, false}, Case{kLinkCom, -3, false},
-                         Case{kLinkUsb, 5, false}, Case{kLinkNet, 5, false}}) {
+    for (const Case c :
+         {Case{kLinkCom, 5, true}, Case{kLinkCom, 1, true}, Case{kLinkCom, 250, true}, Case{kLinkCom, 0, false},
+          Case{kLinkCom, 251, false}, Case{kLinkCom, -3, false}, Case{kLinkUsb, 5, false}, Case{kLinkNet, 5, false}}) {
         SCOPED_TRACE(testing::Message() << c.link << " " << c.id);
         g_nLinkType = c.link;
         g_nDeviceId = 37;
@@ -531,8 +530,8 @@ TEST(DeviceLanguage, FollowsTheProcessor)
         bool changed;
         int language;
     };
-    for (const Case c : {Case{0, 0, false, 0}, Case{1, 1, false, 1}, Case{0, 5, true, 1}, Case{1, 0, true, 0},
-                         Case{0, 1, true, 1}}) {
+    for (const Case c :
+         {Case{0, 0, false, 0}, Case{1, 1, false, 1}, Case{0, 5, true, 1}, Case{1, 0, true, 0}, Case{0, 1, true, 1}}) {
         SCOPED_TRACE(testing::Message() << c.current << " <- " << c.reported);
         g_nLanguage = c.current;
         g_sysSettings[kSysLanguageByte] = 9;

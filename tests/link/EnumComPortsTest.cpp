@@ -55,7 +55,7 @@ TEST_F(EnumComPortsTest, EmptyNamesAreFilledAndTrailingParenthesesTrimmed)
         {"ttyS2", "/dev/ttyS2", "", "/dev/ttyS2", "/dev/ttyS2"},
         {"ttyS3", "/dev/ttyS3", "Serial Port (ttyS3)", "/dev/ttyS3", "Serial Port"},
         {"ttyS4", "/dev/ttyS4", "Serial Port (ttyS4) extra", "/dev/ttyS4", "Serial Port (ttyS4) extra"},
-        {"ttyS5", "/dev/ttyS5", " (ttyS5)", "/dev/ttyS5", " (ttyS5)"},             // " (" at the very start stays
+        {"ttyS5", "/dev/ttyS5", " (ttyS5)", "/dev/ttyS5", " (ttyS5)"},               // " (" at the very start stays
         {"ttyS6", "/dev/ttyS6", "Adapter (a) (b)", "/dev/ttyS6", "Adapter (a) (b)"}, // first ")" is not the last
         {"ttyS7", "/dev/ttyS7", "Adapter (open", "/dev/ttyS7", "Adapter (open"},
     };
@@ -101,7 +101,8 @@ TEST_F(EnumComPortsTest, TheSystemListOffersTheDevicesOfTheExtraPortsVariableFir
     QList<ComPortInfo> without;
     qunsetenv(kExtraPortsVariable);
     EnumComPorts(without, false);
-    EXPECT_FALSE(std::any_of(without.cbegin(), without.cend(), [&](const ComPortInfo& p) { return p.devicePath == pty; }));
+    EXPECT_FALSE(
+        std::any_of(without.cbegin(), without.cend(), [&](const ComPortInfo& p) { return p.devicePath == pty; }));
 
     // Missing devices, folders and repeats are left out; the rest come first, in the order given.
     qputenv(kExtraPortsVariable, ("/dev/sonavelt-gone::/dev:" + pty + ":" + pty).toLocal8Bit());

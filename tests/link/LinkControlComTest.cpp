@@ -138,17 +138,21 @@ TEST_F(ComLink, AnEditReachesTheProcessorAsAnItemWrite)
     const auto isGainWrite = [](const peer::PeerFrame& f) {
         return f.command == 0xA1 && f.block == 4 && f.channel == 2;
     };
-    ASSERT_TRUE(RunUntil([&] { return std::any_of(core.Received().begin(), core.Received().end(), isGainWrite); }, 2000));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::any_of(core.Received().begin(), core.Received().end(), isGainWrite); }, 2000));
     const auto it = std::find_if(core.Received().begin(), core.Received().end(), isGainWrite);
     ASSERT_FALSE(it->payload.empty());
     // Acknowledged and gone from the queue: only the idle level requests follow.
-    ASSERT_TRUE(RunUntil([&] {
-        const CSendData* head = cmd.GetHead();
-        return head && head->GetCommand() == 0xA9;
-    }, 1000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CSendData* head = cmd.GetHead();
+            return head && head->GetCommand() == 0xA9;
+        },
+        1000));
     // The processor took it: its current program now holds the output's item 1 (limiter, delay, gain).
     const OutBlock block = data.GetOutData(2)->EncodeBlock();
-    EXPECT_TRUE(std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(2) + 8));
+    EXPECT_TRUE(
+        std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(2) + 8));
     EXPECT_TRUE(link->IsConnected());
 }
 

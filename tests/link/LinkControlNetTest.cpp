@@ -127,7 +127,8 @@ TEST_F(NetLink, OpenReadsTheProcessorAndEditsFollow)
     // Acknowledged: the processor's program holds the output's item 1 (limiter, delay, gain).
     ASSERT_TRUE(RunUntil([&] { return cmd.GetHead() && cmd.GetHead()->GetCommand() == 0xA9; }, 2000));
     const OutBlock block = data.GetOutData(5)->EncodeBlock();
-    EXPECT_TRUE(std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(5) + 8));
+    EXPECT_TRUE(
+        std::equal(block.begin() + 8, block.begin() + 16, core.Current().begin() + peer::OutBlockOffset(5) + 8));
     EXPECT_EQ(server->ConnectionCount(), 1);
     EXPECT_TRUE(boxes.rec->boxes.empty());
 }
@@ -219,8 +220,9 @@ TEST_F(NetLink, AConnectionClosedByTheProcessorEndsTheLinkAtOnceWithOneMessage)
         ManualLinkTimers::Settle();
         EXPECT_EQ(timers->Now(), t0);
         EXPECT_EQ(link->NetRetries(), 0);
-        EXPECT_EQ(boxes.rec->Texts(), QStringList{lang == 0 ? QStringLiteral("Unable to Open Network Link!")
-                                                             : QString::fromUtf8("不能打开 网络 连接!")});
+        EXPECT_EQ(boxes.rec->Texts(),
+                  QStringList{lang == 0 ? QStringLiteral("Unable to Open Network Link!")
+                                        : QString::fromUtf8("不能打开 网络 连接!")});
         EXPECT_EQ(cmd.GetCount(), 0);
         EXPECT_EQ(link->Busy(), 0);
         EXPECT_FALSE(timers->IsActive(CLinkControl::kNetTimerId));
@@ -239,8 +241,8 @@ TEST_F(NetLink, AFloodOfRepliesQueuesNoPileOfResultMessages)
     constexpr int kReplies = 50000;
     QByteArray stream;
     for (int i = 0; i < kReplies; ++i) {
-        const std::vector<BYTE> f = BuildFrame({0, CMD_READ_LEVELS, 0, 0, 0, 0},
-                                               std::vector<BYTE>(11, static_cast<BYTE>(i + 1 < kReplies ? i % 11 : 11)));
+        const std::vector<BYTE> f = BuildFrame(
+            {0, CMD_READ_LEVELS, 0, 0, 0, 0}, std::vector<BYTE>(11, static_cast<BYTE>(i + 1 < kReplies ? i % 11 : 11)));
         stream.append(reinterpret_cast<const char*>(f.data()), static_cast<qsizetype>(f.size()));
     }
     QObject::connect(&flood, &QTcpServer::newConnection, &flood, [&] {

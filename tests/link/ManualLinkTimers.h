@@ -27,7 +27,10 @@ public:
         return it != m_periodic.end() && it->second.active;
     }
     int Interval(int id) const { return m_periodic.count(id) ? m_periodic.at(id).interval : 0; }
-    void After(int ms, std::function<void()> fn) override { m_once.emplace(std::make_pair(m_now + ms, m_seq++), std::move(fn)); }
+    void After(int ms, std::function<void()> fn) override
+    {
+        m_once.emplace(std::make_pair(m_now + ms, m_seq++), std::move(fn));
+    }
     bool HasWaits() const { return !m_once.empty(); }
 
     long long Now() const { return m_now; }
@@ -44,8 +47,8 @@ public:
                     due = t.due;
                     dueId = id;
                 }
-            const bool onceFirst = !m_once.empty() && m_once.begin()->first.first <= target
-                                   && (!due || m_once.begin()->first.first <= *due);
+            const bool onceFirst = !m_once.empty() && m_once.begin()->first.first <= target &&
+                (!due || m_once.begin()->first.first <= *due);
             if (onceFirst) {
                 auto node = m_once.extract(m_once.begin());
                 m_now = node.key().first;

@@ -19,8 +19,7 @@ namespace {
 class Responder
 {
 public:
-    Responder(const QString& address, quint16 port, std::vector<QByteArray> answers)
-        : m_answers(std::move(answers))
+    Responder(const QString& address, quint16 port, std::vector<QByteArray> answers) : m_answers(std::move(answers))
     {
         m_socket.setProxy(QNetworkProxy::NoProxy);
         bound = m_socket.bind(QHostAddress(address), port);
@@ -49,10 +48,7 @@ private:
     std::vector<QByteArray> m_answers;
 };
 
-NetAdapter Adapter(const char* address, const char* mask)
-{
-    return {QHostAddress(address), QHostAddress(mask)};
-}
+NetAdapter Adapter(const char* address, const char* mask) { return {QHostAddress(address), QHostAddress(mask)}; }
 
 class NetSearchTest : public testing::Test
 {
@@ -106,8 +102,8 @@ TEST_F(NetSearchTest, RepliesOfOneTo99BytesListTheirSenderOncePerReply)
     ASSERT_TRUE(a.bound);
     Responder b("127.0.0.3", a.Port(), {QByteArray(), QByteArray(100, 'z'), QByteArray(300, 'w')});
     ASSERT_TRUE(b.bound);
-    Adapters({Adapter("127.0.0.2", "255.255.255.255"), Adapter("127.0.0.1", "255.0.0.0"),
-              Adapter("0.0.0.0", "0.0.0.0"), Adapter("127.0.0.3", "255.255.255.255")});
+    Adapters({Adapter("127.0.0.2", "255.255.255.255"), Adapter("127.0.0.1", "255.0.0.0"), Adapter("0.0.0.0", "0.0.0.0"),
+              Adapter("127.0.0.3", "255.255.255.255")});
     g_aFoundIp = {"stale"};
 
     CNetSearch search(Quick(a.Port()));
@@ -220,7 +216,7 @@ TEST(NetSearch, TheEnvironmentNamesALoopbackTargetOnly)
 {
     struct Case
     {
-        const char* text; // null: the variable is not set
+        const char* text;   // null: the variable is not set
         const char* target; // empty: none
         quint16 port;
     };
@@ -228,9 +224,9 @@ TEST(NetSearch, TheEnvironmentNamesALoopbackTargetOnly)
         {nullptr, "", 988},
         {"127.0.0.1:40123", "127.0.0.1", 40123},
         {" 127.0.0.2:988 ", "127.0.0.2", 988},
-        {"192.168.1.20:988", "", 988},   // a real adapter's address: ignored
+        {"192.168.1.20:988", "", 988},    // a real adapter's address: ignored
         {"255.255.255.255:988", "", 988}, // a broadcast: ignored
-        {"::1:988", "", 988},            // IPv4 only
+        {"::1:988", "", 988},             // IPv4 only
         {"127.0.0.1", "", 988},
         {"127.0.0.1:0", "", 988},
         {"127.0.0.1:65536", "", 988},

@@ -68,7 +68,8 @@ TEST_F(PeerRoundTrip, ConnectReadsMirrorThePeer)
     Exchange(Command(CMD_READ_PRESET, 0, 0, ITEM_NONE));
     EXPECT_EQ(cmd.GetCount(), 0);
     EXPECT_EQ(finished.size(), 39u + 21u + 21u);
-    EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](const HeadFinished& f) { return f.end == HeadEnd::Answered; }));
+    EXPECT_TRUE(std::all_of(finished.begin(), finished.end(),
+                            [](const HeadFinished& f) { return f.end == HeadEnd::Answered; }));
 
     const peer::SystemValues& sys = core.System();
     EXPECT_EQ(g_sysSettings[0], 0); // the language is reported, not stored
@@ -80,7 +81,8 @@ TEST_F(PeerRoundTrip, ConnectReadsMirrorThePeer)
         EXPECT_TRUE(std::equal(stored.begin(), stored.end(), g_aPresets[static_cast<std::size_t>(n - 1)].begin())) << n;
     }
     const peer::Image& current = core.Current();
-    EXPECT_TRUE(std::equal(current.begin(), current.begin() + kDevicePresetPayloadSize, cmd.GetReceivedRecord().begin()));
+    EXPECT_TRUE(
+        std::equal(current.begin(), current.begin() + kDevicePresetPayloadSize, cmd.GetReceivedRecord().begin()));
 
     const auto& messages = owner.Received();
     EXPECT_EQ(messages.front(), (Message{WM_DEVICE_LANGUAGE_RECEIVED, 0, sys[0]}));
@@ -108,7 +110,8 @@ TEST_F(PeerRoundTrip, RecallEffectPresetLevelsAndWrites)
     std::generate(g_aPresets[3].begin(), g_aPresets[3].end(), [v = 0]() mutable { return static_cast<BYTE>(v++ * 7); });
     Exchange(Command(CMD_WRITE_PRESET, 0, 4, 0));
     Exchange(BuildItemFrame(program, BLOCK_OUTPUT, 2, 1));
-    EXPECT_TRUE(std::equal(g_aPresets[3].begin(), g_aPresets[3].begin() + kDevicePresetPayloadSize, core.Preset(4).begin()));
+    EXPECT_TRUE(
+        std::equal(g_aPresets[3].begin(), g_aPresets[3].begin() + kDevicePresetPayloadSize, core.Preset(4).begin()));
 
     ASSERT_EQ(finished.size(), 5u);
     EXPECT_EQ(finished[3].end, HeadEnd::Acknowledged);
@@ -161,7 +164,8 @@ TEST_F(PeerRoundTrip, DeviceIdProbeAndFaults)
     // Replies cut into pieces, each its own read.
     core.Faults().pieceSize = 5;
     Exchange(Command(CMD_READ_PRESET, 0, 9, ITEM_NONE));
-    EXPECT_TRUE(std::equal(core.Preset(9).begin(), core.Preset(9).begin() + kDevicePresetPayloadSize, g_aPresets[8].begin()));
+    EXPECT_TRUE(
+        std::equal(core.Preset(9).begin(), core.Preset(9).begin() + kDevicePresetPayloadSize, g_aPresets[8].begin()));
     core.Faults().pieceSize = 0;
 
     // A refused frame leaves the queue.
@@ -186,7 +190,8 @@ TEST_F(PeerRoundTrip, UsbReportsOfThePeersReplies)
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(g_usbReceive.error);
     EXPECT_EQ(cmd.GetCount(), 0);
-    EXPECT_TRUE(std::equal(core.Preset(12).begin(), core.Preset(12).begin() + kDevicePresetPayloadSize, g_aPresets[11].begin()));
+    EXPECT_TRUE(std::equal(core.Preset(12).begin(), core.Preset(12).begin() + kDevicePresetPayloadSize,
+                           g_aPresets[11].begin()));
 }
 
 } // namespace

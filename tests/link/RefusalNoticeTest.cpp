@@ -65,25 +65,42 @@ TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
     const HeadFinished groupWrite = Frame(CMD_WRITE_PRESET, 0, 4, 0, kRefused);
     const Case cases[] = {
         {"the reads of a link open",
-         {Frame(CMD_READ_ITEM, BLOCK_NAME, 0, ITEM_NAME, kRefused), Frame(CMD_READ_ITEM, BLOCK_NAME, 1, ITEM_NAME, kAnswered),
-          Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 7, kRefused), Frame(CMD_READ_PRESET, 0, 0, ITEM_NONE, kRefused)},
+         {Frame(CMD_READ_ITEM, BLOCK_NAME, 0, ITEM_NAME, kRefused),
+          Frame(CMD_READ_ITEM, BLOCK_NAME, 1, ITEM_NAME, kAnswered), Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 7, kRefused),
+          Frame(CMD_READ_PRESET, 0, 0, ITEM_NONE, kRefused)},
          {"The device refused to send its settings!"}},
-        {"reading all groups", {Frame(CMD_READ_PRESET, 0, 1, ITEM_NONE, kAnswered), Frame(CMD_READ_PRESET, 0, 2, ITEM_NONE, kRefused),
-                                Frame(CMD_READ_PRESET, 0, 3, ITEM_NONE, kRefused)},
+        {"reading all groups",
+         {Frame(CMD_READ_PRESET, 0, 1, ITEM_NONE, kAnswered), Frame(CMD_READ_PRESET, 0, 2, ITEM_NONE, kRefused),
+          Frame(CMD_READ_PRESET, 0, 3, ITEM_NONE, kRefused)},
          {"The device refused to send its preset groups!"}},
-        {"writing all groups", {nameWrite, groupWrite, nameWrite, groupWrite}, {"The device refused the preset groups!"}},
-        {"three volume values", {Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused), Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 8, kRefused),
-                                 Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 9, kRefused)},
+        {"writing all groups",
+         {nameWrite, groupWrite, nameWrite, groupWrite},
+         {"The device refused the preset groups!"}},
+        {"three volume values",
+         {Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused), Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 8, kRefused),
+          Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 9, kRefused)},
          {"The device refused a system setting!"}},
-        {"two calls, each its own request", {Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused), Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused)},
+        {"two calls, each its own request",
+         {Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused), Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused)},
          {"The device refused to call preset group 11!", "The device refused to call preset group 11!"}},
-        {"a save of the processor's program", {Frame(CMD_SAVE_PRESET, 0, 7, 0, kRefused)}, {"The device refused to save preset group 7!"}},
-        {"effect presets", {Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 22, ITEM_NONE, kRefused), Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, ITEM_NONE, kRefused)},
+        {"a save of the processor's program",
+         {Frame(CMD_SAVE_PRESET, 0, 7, 0, kRefused)},
+         {"The device refused to save preset group 7!"}},
+        {"effect presets",
+         {Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 22, ITEM_NONE, kRefused),
+          Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, ITEM_NONE, kRefused)},
          {"The device refused the effect preset!", "The device refused the effect preset!"}},
-        {"a linked output", {Frame(CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, ITEM_NONE, kRefused)}, {"The device refused the linked output!"}},
-        {"a new device ID, told by its own message", {Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, ITEM_DEVICE_ID, kRefused)}, {}},
+        {"a linked output",
+         {Frame(CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, ITEM_NONE, kRefused)},
+         {"The device refused the linked output!"}},
+        {"a new device ID, told by its own message",
+         {Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, ITEM_DEVICE_ID, kRefused)},
+         {}},
         {"level requests, the pump's own", {Levels(kRefused), Levels(kRefused)}, {}},
-        {"answered and dropped frames", {Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kAnswered), Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, HeadEnd::Dropped), Edit(HeadEnd::Cleared)}, {}},
+        {"answered and dropped frames",
+         {Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kAnswered),
+          Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, HeadEnd::Dropped), Edit(HeadEnd::Cleared)},
+         {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Told(c.frames), c.told) << c.what;
@@ -91,7 +108,9 @@ TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
 
 TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndEndARun)
 {
-    EXPECT_TRUE(Told({Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 6, kRefused), Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused)}, true).empty());
+    EXPECT_TRUE(
+        Told({Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 6, kRefused), Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused)}, true)
+            .empty());
     CRefusalNotice notice;
     EXPECT_TRUE(notice.OnHeadFinished(Edit(kRefused)));
     EXPECT_FALSE(notice.OnHeadFinished(Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused), true));

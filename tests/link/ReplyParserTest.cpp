@@ -190,8 +190,7 @@ TEST_F(ReplyParser, ProgramVolumesAreLoweredToTheMaximaButStoredPresetsAreNot)
     EXPECT_EQ(rec[462], 20);
     EXPECT_EQ(rec[9], 39);
     EXPECT_EQ(rec[1000], program[1000]);
-    EXPECT_EQ(owner.Received(),
-              (std::vector<Message>{{WM_DEVICE_PRESET_RECEIVED, 7, 0}, {WM_TRANSFER_DONE, 7, 0}}));
+    EXPECT_EQ(owner.Received(), (std::vector<Message>{{WM_DEVICE_PRESET_RECEIVED, 7, 0}, {WM_TRANSFER_DONE, 7, 0}}));
     EXPECT_EQ(cmd.GetCount(), 0);
 
     Feed(Frame(CMD_READ_PRESET, 0, 5, ITEM_NONE, program));
@@ -318,9 +317,9 @@ TEST_F(ReplyParser, VolumesFromTheProcessorAreHeldToTheirRange)
         {{50, 50, 50}, {50, 50, 50}},
     };
     for (const std::size_t first : {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte}) {
-        const auto param = static_cast<BYTE>(first == kSysEffectVolumeByte ? SYS_EFFECT_VOLUME
-                                             : first == kSysMicVolumeByte  ? SYS_MIC_VOLUME
-                                                                           : SYS_MUSIC_VOLUME);
+        const auto param = static_cast<BYTE>(first == kSysEffectVolumeByte    ? SYS_EFFECT_VOLUME
+                                                 : first == kSysMicVolumeByte ? SYS_MIC_VOLUME
+                                                                              : SYS_MUSIC_VOLUME);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "parameter " << int{param} << ", " << int{c.payload[0]});
             ResetSysSettings();
@@ -408,8 +407,7 @@ TEST_F(ReplyParser, EffectBlockOnlyForBlock3WithItsVolumeLowered)
     EXPECT_EQ(rec[kEffectBlockOffset + 47], block[47]);
     EXPECT_EQ(rec[kEffectBlockOffset + 48], 0); // the first output block is untouched
     EXPECT_EQ(cmd.GetCount(), 0);
-    EXPECT_EQ(owner.Received(),
-              (std::vector<Message>{{WM_EFFECT_BLOCK_RECEIVED, 0, 0}, {WM_TRANSFER_DONE, 0, 0}}));
+    EXPECT_EQ(owner.Received(), (std::vector<Message>{{WM_EFFECT_BLOCK_RECEIVED, 0, 0}, {WM_TRANSFER_DONE, 0, 0}}));
 }
 
 TEST_F(ReplyParser, RecordDefaultsForceCrossoverKindAndSlope)
@@ -440,7 +438,8 @@ TEST_F(ReplyParser, OversizeLengthResynchronisesOnTheNextFrame)
         EXPECT_EQ(cmd.GetCount(), 0);
         Queue(kLevelsRequest);
         CCommand other; // the largest real reply still fits
-        other.AssembleFrame(std::span<const BYTE>(Frame(CMD_RECALL_PRESET, 0, 0, ITEM_NONE, Program(3, kDevicePresetSize))));
+        other.AssembleFrame(
+            std::span<const BYTE>(Frame(CMD_RECALL_PRESET, 0, 0, ITEM_NONE, Program(3, kDevicePresetSize))));
         EXPECT_EQ(other.GetReceivedRecord()[kPresetNameOffset], static_cast<BYTE>(3 + kPresetNameOffset));
     }
 }

@@ -66,13 +66,11 @@ Outcome Parse(const Bytes& stream, std::size_t split)
     CCommand cmd;
     cmd.SetOwner(&owner);
     cmd.SetHeadFinishedHook([&out](const HeadFinished& f) { out.ends.push_back(f.end); });
-    for (const Bytes& request : {Frame(CMD_READ_ITEM, BLOCK_NAME, 1, ITEM_NAME, Bytes(8)),
-                                 Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 7, Bytes(8)),
-                                 Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 11, Bytes(8)),
-                                 Frame(CMD_READ_PRESET, 0, 2, ITEM_NONE, Bytes(8)),
-                                 Frame(CMD_READ_LEVELS, 0, 0, 0, Bytes(8)),
-                                 Frame(CMD_WRITE_ITEM, BLOCK_OUTPUT, 0, 2, Bytes(8)),
-                                 Frame(CMD_RECALL_PRESET, 0, 6, ITEM_NONE, Bytes(8))}) {
+    for (const Bytes& request :
+         {Frame(CMD_READ_ITEM, BLOCK_NAME, 1, ITEM_NAME, Bytes(8)), Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 7, Bytes(8)),
+          Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, 11, Bytes(8)), Frame(CMD_READ_PRESET, 0, 2, ITEM_NONE, Bytes(8)),
+          Frame(CMD_READ_LEVELS, 0, 0, 0, Bytes(8)), Frame(CMD_WRITE_ITEM, BLOCK_OUTPUT, 0, 2, Bytes(8)),
+          Frame(CMD_RECALL_PRESET, 0, 6, ITEM_NONE, Bytes(8))}) {
         auto record = std::make_unique<CSendData>();
         record->SetData(request);
         record->SetPending(false);
@@ -100,9 +98,9 @@ TEST(ReplyStream, EveryTwoChunkSplitGivesTheWholeStreamsResult)
 
     // The whole stream did what it should, so equality below means something.
     EXPECT_EQ(whole.queued, 0);
-    EXPECT_EQ(whole.ends, (std::vector<HeadEnd>{HeadEnd::Answered, HeadEnd::Answered, HeadEnd::Answered,
-                                                HeadEnd::Answered, HeadEnd::Answered, HeadEnd::Acknowledged,
-                                                HeadEnd::Answered}));
+    EXPECT_EQ(whole.ends,
+              (std::vector<HeadEnd>{HeadEnd::Answered, HeadEnd::Answered, HeadEnd::Answered, HeadEnd::Answered,
+                                    HeadEnd::Answered, HeadEnd::Acknowledged, HeadEnd::Answered}));
     EXPECT_EQ(whole.presets[0][kPresetNameOffset], 'R');
     EXPECT_EQ(whole.presets[6][kPresetNameOffset], 0);
     EXPECT_EQ(whole.presets[1][0], 9);
@@ -113,12 +111,13 @@ TEST(ReplyStream, EveryTwoChunkSplitGivesTheWholeStreamsResult)
     EXPECT_EQ(whole.ids[8], 9);
     EXPECT_EQ(whole.received[0], 1); // the recalled program, effect block included, came last
     EXPECT_EQ(whole.received[kEffectBlockOffset], static_cast<BYTE>(1 + kEffectBlockOffset));
-    EXPECT_EQ(whole.messages, (std::vector<Message>{{WM_SYSTEM_VALUES_RECEIVED, 0, 0},
-                                                    {WM_METERS_RECEIVED, 0, 0},
-                                                    {WM_EFFECT_BLOCK_RECEIVED, 0, 0},
-                                                    {WM_TRANSFER_DONE, 0, 0},
-                                                    {WM_DEVICE_PRESET_RECEIVED, 6, 0},
-                                                    {WM_TRANSFER_DONE, 6, 0}}));
+    EXPECT_EQ(whole.messages,
+              (std::vector<Message>{{WM_SYSTEM_VALUES_RECEIVED, 0, 0},
+                                    {WM_METERS_RECEIVED, 0, 0},
+                                    {WM_EFFECT_BLOCK_RECEIVED, 0, 0},
+                                    {WM_TRANSFER_DONE, 0, 0},
+                                    {WM_DEVICE_PRESET_RECEIVED, 6, 0},
+                                    {WM_TRANSFER_DONE, 6, 0}}));
 
     for (std::size_t split = 0; split < stream.size(); ++split) {
         const Outcome parts = Parse(stream, split);

@@ -27,10 +27,7 @@ std::unique_ptr<CSendData> Counted(int* destroyed, BYTE tag)
     return std::make_unique<CountedSendData>(destroyed, tag);
 }
 
-BYTE PresetOf(const CSendData* d)
-{
-    return d->GetData()[kFrameOffPreset];
-}
+BYTE PresetOf(const CSendData* d) { return d->GetData()[kFrameOffPreset]; }
 
 TEST(SendQueue, EmptyQueue)
 {

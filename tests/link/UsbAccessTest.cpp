@@ -49,7 +49,8 @@ TEST_F(UsbAccess, ADeniedDeviceNamesTheUdevRuleAndAMissingOneDoesNot)
         EXPECT_FALSE(control.IsConnected());
         ASSERT_EQ(boxes.rec->Texts().size(), 1);
         const QString text = boxes.rec->Texts()[0];
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(language == 0 ? "Unable to Open USB Link!" : "不能打开 USB 连接!")))
+        EXPECT_TRUE(
+            text.startsWith(QString::fromUtf8(language == 0 ? "Unable to Open USB Link!" : "不能打开 USB 连接!")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("udev/70-sonavelt.rules"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("README"))) << text.toStdString();
@@ -75,8 +76,8 @@ TEST(UsbAccessRule, TheShippedRuleGivesTheSeatUserTheProcessorsHidrawNode)
             rules << line;
     }
     ASSERT_EQ(rules.size(), 1);
-    for (const char* part : {"SUBSYSTEM==\"hidraw\"", "ATTRS{idVendor}==\"0483\"", "ATTRS{idProduct}==\"5750\"",
-                             "TAG+=\"uaccess\""})
+    for (const char* part :
+         {"SUBSYSTEM==\"hidraw\"", "ATTRS{idVendor}==\"0483\"", "ATTRS{idProduct}==\"5750\"", "TAG+=\"uaccess\""})
         EXPECT_TRUE(rules[0].split(QStringLiteral(", ")).contains(QString::fromLatin1(part))) << part;
 }
 

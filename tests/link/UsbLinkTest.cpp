@@ -178,7 +178,8 @@ TEST_F(UsbLinkE2E, PresetAndEffectPresetRequests)
     // Write group 7 from the table: 20 reports out, an acknowledgement back.
     g_aPresets[6][100] = 0x3C;
     Queue(BuildCommandFrame(data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 7, 0, ITEM_NONE), false, true);
-    ASSERT_TRUE(PumpUntil([&] { return device.WithPeer([](peer::CPeerCore& p) { return p.Preset(7)[100]; }) == 0x3C; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return device.WithPeer([](peer::CPeerCore& p) { return p.Preset(7)[100]; }) == 0x3C; }));
     ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0 || cmd.GetHead()->GetCommand() == CMD_READ_LEVELS; }));
     EXPECT_EQ(device.OpenCount(), 1);
     EXPECT_TRUE(boxes.rec->boxes.empty());
@@ -204,7 +205,8 @@ TEST_F(UsbLinkE2E, AReplyCutShortByATimeOutDoesNotSpoilTheAnswerToTheRewrite)
     Queue(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, 2, 0, ITEM_NONE));
     ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 1; }));
     CFakeHidBackend::Report partial(64, 0);
-    const std::vector<BYTE> start = BuildFrame({0, CMD_ACK, 0, 2, 0, 0xFF}, std::vector<BYTE>(200, 1)); // more than one report
+    const std::vector<BYTE> start =
+        BuildFrame({0, CMD_ACK, 0, 2, 0, 0xFF}, std::vector<BYTE>(200, 1)); // more than one report
     std::copy_n(start.begin(), 20, partial.begin());
     device.Backend().PushInput(CFakeUsbProcessor::kPath, partial);
     ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 2; }));
@@ -329,10 +331,12 @@ TEST_F(UsbLinkE2E, EditsWhileTheWorkerExchangesFrames)
     data.GetOutData(4)->SetGain(177);
     const OutBlock block = data.GetOutData(4)->EncodeBlock();
     const std::size_t at = peer::OutBlockOffset(4) + 8;
-    ASSERT_TRUE(PumpUntil([&] {
-        const auto cur = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
-        return std::equal(block.begin() + 8, block.begin() + 16, cur.begin() + static_cast<std::ptrdiff_t>(at));
-    }, 30000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto cur = device.WithPeer([](peer::CPeerCore& p) { return p.Current(); });
+            return std::equal(block.begin() + 8, block.begin() + 16, cur.begin() + static_cast<std::ptrdiff_t>(at));
+        },
+        30000));
     EXPECT_TRUE(control.IsConnected());
     EXPECT_TRUE(boxes.rec->boxes.empty());
 }

@@ -100,17 +100,14 @@ UsbFrame Levels() { return Frame(BuildIdleFrame()); }
 
 std::size_t CountOf(const std::vector<peer::PeerFrame>& frames, BYTE command)
 {
-    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(),
-                                                  [&](const peer::PeerFrame& f) { return f.command == command; }));
+    return static_cast<std::size_t>(
+        std::count_if(frames.begin(), frames.end(), [&](const peer::PeerFrame& f) { return f.command == command; }));
 }
 
 // One link under test; the port is declared last so it stops before the rest goes away.
 struct UsbLink
 {
-    explicit UsbLink(std::chrono::milliseconds reply = 0ms) : log(reply)
-    {
-        port.SetDurationSeam(log.Seam());
-    }
+    explicit UsbLink(std::chrono::milliseconds reply = 0ms) : log(reply) { port.SetDurationSeam(log.Seam()); }
     // Opens, lets the worker fetch, and waits until the client has answered n replies.
     bool Run(std::size_t replies)
     {
@@ -128,7 +125,7 @@ struct UsbLink
 // A backend in front of the fake device whose reads can fail or bring noise, as a flaky device would.
 struct ReadFaults
 {
-    std::atomic<int> failures{0}; // the next reads that wait fail (the device stays present)
+    std::atomic<int> failures{0};   // the next reads that wait fail (the device stays present)
     std::atomic<bool> noise{false}; // reads bring reports that never start a frame
 };
 
@@ -323,9 +320,9 @@ TEST(UsbPort, EachWaitRewritesTwiceAfterReopeningAndTheThirdTimeOutLosesTheLinkO
         bool longWait, lastRead, lastWrite;
         std::chrono::milliseconds wait;
     };
-    for (const Case c : {Case{false, false, false, 1000ms}, Case{true, false, false, 5000ms},
-                         Case{false, true, false, 5000ms}, Case{false, false, true, 10000ms},
-                         Case{true, false, true, 5000ms}}) {
+    for (const Case c :
+         {Case{false, false, false, 1000ms}, Case{true, false, false, 5000ms}, Case{false, true, false, 5000ms},
+          Case{false, false, true, 10000ms}, Case{true, false, true, 5000ms}}) {
         SCOPED_TRACE(c.wait.count());
         UsbLink link(30ms);
         link.device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = -1; });

@@ -30,9 +30,8 @@ TEST(ArchiveEncoding, PrimitivesAreLittleEndianWithoutPadding)
     out.WriteDouble(1.0);
     out.WriteDouble(-20.0);
     const std::vector<BYTE> expected = {0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0xCA, 0xFD, 0xFF, 0xFF,
-                                        0x01, 0, 0, 0,
-                                        0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
-                                        0, 0, 0, 0, 0, 0, 0x34, 0xC0};
+                                        0x01, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0xF0,
+                                        0x3F, 0,    0,    0,    0,    0,    0,    0x34, 0xC0};
     EXPECT_EQ(out.Bytes(), expected);
 
     ArchiveReader in(out.Bytes());
@@ -60,7 +59,11 @@ TEST(ArchiveEncoding, StringPrefixForms)
     EXPECT_EQ(StringBytes("AB"), (std::vector<BYTE>{0x02, 0x41, 0x42}));
     EXPECT_EQ(StringBytes(""), (std::vector<BYTE>{0x00}));
 
-    const struct { std::size_t length; std::vector<BYTE> prefix; } rows[] = {
+    const struct
+    {
+        std::size_t length;
+        std::vector<BYTE> prefix;
+    } rows[] = {
         {8, {0x08}},
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
@@ -98,7 +101,11 @@ TEST(ArchiveEncoding, StringBytesAreKeptRaw)
 
 TEST(ArchiveEncoding, ReadsSixteenBitCharacterStrings)
 {
-    const struct { std::vector<BYTE> bytes; std::string text; } rows[] = {
+    const struct
+    {
+        std::vector<BYTE> bytes;
+        std::string text;
+    } rows[] = {
         {{0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x42, 0x00}, "AB"},
         {{0xFF, 0xFE, 0xFF, 0x00}, ""},
         // Characters outside ASCII have no single-byte form here.

@@ -15,8 +15,7 @@ TEST(Archive, LittleEndianFieldsRoundTrip)
     out.WriteBool(true);
     out.WriteDouble(-20.0);
     out.WriteByte(0xAB);
-    EXPECT_EQ(out.Bytes(), (std::vector<BYTE>{0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0x34, 0xC0, 0xAB}));
+    EXPECT_EQ(out.Bytes(), (std::vector<BYTE>{0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0xC0, 0xAB}));
     ArchiveReader in(out.Bytes());
     int i = 0;
     bool b = false;

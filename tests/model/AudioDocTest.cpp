@@ -46,8 +46,14 @@ constexpr std::size_t kOutputSize = 597 + 1;
 constexpr std::size_t InputAt(int i) { return 11 + kInputSize * static_cast<std::size_t>(i); }
 constexpr std::size_t OutputAt(int j) { return InputAt(3) + kOutputSize * static_cast<std::size_t>(j); }
 constexpr std::size_t kEffectAt = OutputAt(8);
-constexpr std::size_t InputFilterAt(int i, int k) { return InputAt(i) + 2 + 30 + kRecord * static_cast<std::size_t>(k); }
-constexpr std::size_t OutputFilterAt(int j, int k) { return OutputAt(j) + 2 + 56 + kRecord * static_cast<std::size_t>(k); }
+constexpr std::size_t InputFilterAt(int i, int k)
+{
+    return InputAt(i) + 2 + 30 + kRecord * static_cast<std::size_t>(k);
+}
+constexpr std::size_t OutputFilterAt(int j, int k)
+{
+    return OutputAt(j) + 2 + 56 + kRecord * static_cast<std::size_t>(k);
+}
 constexpr std::size_t EffectFilterAt(int k) { return kEffectAt + 21 + kRecord * static_cast<std::size_t>(k); }
 static_assert(kEffectAt + 321 == 8452);
 
@@ -186,7 +192,8 @@ TEST(ProgramFile, EditedProgramRoundTripsThroughAFile)
     EXPECT_EQ(shelf.GetSlope(), 1);
     EXPECT_EQ(b.GetOutData(4)->GetFilter(3)->GetGeqFreq(), 777);
     EXPECT_EQ(b.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetXoverKind(), 1);
-    EXPECT_EQ(b.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq(), a.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq());
+    EXPECT_EQ(b.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq(),
+              a.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq());
 }
 
 TEST(ProgramFile, NamePrefixes)
@@ -200,7 +207,8 @@ TEST(ProgramFile, NamePrefixes)
     const std::size_t b = 11 + 3 + 30 + 18 * kRecord;
     EXPECT_EQ(bytes[b], 8);
     EXPECT_EQ(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(b) + 1,
-                          bytes.begin() + static_cast<std::ptrdiff_t>(b) + 9), "ABCDEFGH");
+                          bytes.begin() + static_cast<std::ptrdiff_t>(b) + 9),
+              "ABCDEFGH");
 
     p.SetProgramName(std::string(255, 'P'));
     bytes = Stored(doc);
@@ -370,7 +378,8 @@ TEST(ProgramFile, SaveReplacesTheTargetAndKeepsItsMode)
     CAudioDoc doc;
     ASSERT_EQ(doc.SaveProgram(path), FileError::None);
     EXPECT_EQ(ReadAll(path), Stored(doc));
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.EntryCount(), 1u);
@@ -432,7 +441,8 @@ TEST(SaveTarget, FilesTheUserMayNotWriteAreRefusedAndLeftAsTheyWere)
     CAudioDoc doc;
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
-        struct stat st{};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(dir.File(t.name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, t.mode);
         EXPECT_EQ(st.st_uid, t.ownedByUser ? user->uid : 0u);
@@ -460,7 +470,8 @@ TEST(SaveTarget, ALinkIsWrittenThroughToItsTargetWhichKeepsItsMode)
     EXPECT_TRUE(fs::is_symlink(dir.File("dangling.dia")));
     EXPECT_EQ(ReadAll(real), Stored(doc));
     EXPECT_EQ(ReadAll(dir.File("real/new.dia")), Stored(doc));
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(fs::directory_entry(dir.File("real")).is_directory(), true);
@@ -596,13 +607,13 @@ TEST_F(PresetFile, LoadForcesKindAndSlopeAndHoldsFieldsToRanges)
     m_doc.SerializePresetTable(ar);
     std::vector<BYTE> file = ar.Bytes();
     BYTE* r = file.data() + 19 * kDevicePresetSize;
-    r[kEffectBlockOffset + 18] = 0;                     // effect high-pass kind
-    r[InBlockOffset(1) + 23] = 1;                       // input B low-pass slope
-    r[OutBlockOffset(2) + 14] = 200;                    // output 3 gain index, 0-50
-    PutU16(r + OutBlockOffset(2) + 8, 500);             // output 3 limiter threshold, 0-80
-    PutU16(r + OutBlockOffset(4) + 32 + 4, 30000);      // output 5 band 0 frequency
-    r[kEffectBlockOffset + 1] = 200;                    // reverb time, 0-60
-    r[InBlockOffset(0) + 10] = 0x4F;                    // input A selector
+    r[kEffectBlockOffset + 18] = 0;                // effect high-pass kind
+    r[InBlockOffset(1) + 23] = 1;                  // input B low-pass slope
+    r[OutBlockOffset(2) + 14] = 200;               // output 3 gain index, 0-50
+    PutU16(r + OutBlockOffset(2) + 8, 500);        // output 3 limiter threshold, 0-80
+    PutU16(r + OutBlockOffset(4) + 32 + 4, 30000); // output 5 band 0 frequency
+    r[kEffectBlockOffset + 1] = 200;               // reverb time, 0-60
+    r[InBlockOffset(0) + 10] = 0x4F;               // input A selector
 
     ASSERT_EQ(m_doc.LoadPresetTableBytes(file), FileError::None);
     const DevicePreset& got = g_aPresets[19];

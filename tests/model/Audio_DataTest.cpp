@@ -47,9 +47,13 @@ TEST(AudioData, FreshProgram)
 TEST(AudioData, ElementAccessIsBoundsChecked)
 {
     CAudio_Data program;
-    const struct { int index; bool in, out, effect; } rows[] = {
-        {-1, false, false, false}, {0, true, true, true}, {1, true, true, false}, {2, true, true, false},
-        {3, false, true, false},   {7, false, true, false}, {8, false, false, false}, {1000, false, false, false}};
+    const struct
+    {
+        int index;
+        bool in, out, effect;
+    } rows[] = {{-1, false, false, false}, {0, true, true, true},      {1, true, true, false},
+                {2, true, true, false},    {3, false, true, false},    {7, false, true, false},
+                {8, false, false, false},  {1000, false, false, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
         EXPECT_EQ(program.GetInData(r.index) != nullptr, r.in);

@@ -32,7 +32,12 @@ TEST(EffectData, SettersRaiseTheFlagOfTheirItem)
 {
     using Setter = void (CAudio_EffectData::*)(BYTE);
     using Getter = BYTE (CAudio_EffectData::*)() const;
-    const struct { int byte; Setter set; Getter get; } rows[] = {
+    const struct
+    {
+        int byte;
+        Setter set;
+        Getter get;
+    } rows[] = {
         {0, &CAudio_EffectData::SetReverbDirect, &CAudio_EffectData::GetReverbDirect},
         {1, &CAudio_EffectData::SetReverbTime, &CAudio_EffectData::GetReverbTime},
         {2, &CAudio_EffectData::SetReverbPreDelay, &CAudio_EffectData::GetReverbPreDelay},

@@ -13,7 +13,8 @@ namespace {
 TEST(InRoute, Defaults)
 {
     CAudio_InRoute route;
-    const struct {
+    const struct
+    {
         const char* name;
         int channel;
         int type;
@@ -160,7 +161,10 @@ TEST(InData, DecodeThenEncodeGivesTheBlockBack)
 
 TEST(InData, DecodeNormalisesTheSelector)
 {
-    const struct { BYTE in, out; } rows[] = {{0x25, 0x20}, {0xFF, 0x00}, {0x32, 0x32}, {0x4F, 0x00}};
+    const struct
+    {
+        BYTE in, out;
+    } rows[] = {{0x25, 0x20}, {0xFF, 0x00}, {0x32, 0x32}, {0x4F, 0x00}};
     for (const auto& r : rows) {
         CAudio_InData in;
         InBlock b = LegalInBlock(0);
@@ -187,7 +191,13 @@ TEST(InData, DecodeKeepsMuteAndGain)
 
 TEST(InData, LevelBytesAreHeldToTheirBounds)
 {
-    const struct { std::size_t at; BYTE raw; BYTE (CAudio_InData::*get)() const; BYTE expect; } rows[] = {
+    const struct
+    {
+        std::size_t at;
+        BYTE raw;
+        BYTE (CAudio_InData::*get)() const;
+        BYTE expect;
+    } rows[] = {
         {8, 50, &CAudio_InData::GetVolume, 50},   {8, 51, &CAudio_InData::GetVolume, 50},
         {15, 4, &CAudio_InData::GetFbxMode, 4},   {15, 5, &CAudio_InData::GetFbxMode, 4},
         {9, 200, &CAudio_InData::GetLevel9, 200}, // no screen changes it; its range is the processor's
@@ -200,7 +210,10 @@ TEST(InData, LevelBytesAreHeldToTheirBounds)
         in.DecodeBlock(b.data());
         EXPECT_EQ((in.*r.get)(), r.expect);
     }
-    const struct { BYTE raw, expect; } decay[] = {{20, 20}, {21, 20}, {255, 20}, {0, 0}};
+    const struct
+    {
+        BYTE raw, expect;
+    } decay[] = {{20, 20}, {21, 20}, {255, 20}, {0, 0}};
     for (const auto& r : decay) {
         CAudio_InData in;
         InBlock b = LegalInBlock(0);

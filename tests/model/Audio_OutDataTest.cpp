@@ -35,7 +35,8 @@ protected:
 TEST(OutRoute, Defaults)
 {
     CAudio_OutRoute route;
-    const struct {
+    const struct
+    {
         COLORREF curve;
         ARGB argb;
         BYTE mix[4]; // Mic L, Mic R, Music L, Music R
@@ -131,7 +132,8 @@ TEST(OutData, ByteFifteenIsAlwaysZero)
 
 TEST(OutData, HostileBlockDecodesToClampedValues)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         std::size_t at;
         int value16; // written little-endian at `at`
@@ -212,11 +214,11 @@ TEST(OutData, LoadFieldsClampsAndKeepsTheRouteIndex)
 TEST(OutData, SideGettersAndSetters)
 {
     CAudio_OutRoute route;
-    const struct {
+    const struct
+    {
         int index;
         MixSource micSide, musicSide;
-    } rows[] = {
-        {0, MixMicL, MixMusicL}, {1, MixMicR, MixMusicR}, {3, MixMicL, MixMusicL}, {7, MixMicR, MixMusicR}};
+    } rows[] = {{0, MixMicL, MixMusicL}, {1, MixMicR, MixMusicR}, {3, MixMicL, MixMusicL}, {7, MixMicR, MixMusicR}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
         CAudio_OutData& out = *route.GetAt(r.index);
@@ -294,7 +296,10 @@ TEST_F(OutputLinks, LevelsCopyToTheGroup)
 TEST_F(OutputLinks, MixIsMirroredBySide)
 {
     // (source, target): the target takes the source's other side, or all four for centre outputs.
-    const struct { int source, target; } pairs[] = {{1, 0}, {0, 1}, {5, 4}, {4, 5}, {7, 6}, {6, 7}, {2, 3}, {3, 2}};
+    const struct
+    {
+        int source, target;
+    } pairs[] = {{1, 0}, {0, 1}, {5, 4}, {4, 5}, {7, 6}, {6, 7}, {2, 3}, {3, 2}};
     for (const auto& p : pairs) {
         SCOPED_TRACE(::testing::Message() << p.source << " -> " << p.target);
         program.ResetOutputLinks();
@@ -383,12 +388,9 @@ TEST_F(OutputLinks, TheGroupIsEveryOtherOutputWithTheSameLinkEntry)
         std::vector<int> members;
     };
     const std::vector<Case> cases = {
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, {}},
-        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, {1}},
-        {{0, 0, 2, 3, 4, 5, 6, 7}, 1, {0}},
-        {{0, 0, 2, 3, 4, 4, 6, 6}, 5, {4}},
-        {{0, 0, 2, 3, 4, 4, 6, 6}, 2, {}},
-        {{0, 0, 0, 3, 0, 5, 6, 7}, 2, {0, 1, 4}},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, {}},  {{0, 0, 2, 3, 4, 5, 6, 7}, 0, {1}},
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 1, {0}}, {{0, 0, 2, 3, 4, 4, 6, 6}, 5, {4}},
+        {{0, 0, 2, 3, 4, 4, 6, 6}, 2, {}},  {{0, 0, 0, 3, 0, 5, 6, 7}, 2, {0, 1, 4}},
         {{7, 1, 2, 3, 4, 5, 6, 7}, 7, {0}},
     };
     for (const Case& c : cases) {

@@ -19,10 +19,7 @@ Item ItemOf(const CSendData& rec)
     return {f[kFrameOffBlock], f[kFrameOffChannel], f[kFrameOffItem]};
 }
 
-bool IsLevelRequest(const CSendData& rec)
-{
-    return rec.GetCommand() == CMD_READ_LEVELS;
-}
+bool IsLevelRequest(const CSendData& rec) { return rec.GetCommand() == CMD_READ_LEVELS; }
 
 class ChangeScan : public testing::Test
 {
@@ -89,7 +86,12 @@ TEST_F(ChangeScan, FixedOrderAcrossTheProgram)
 
 TEST_F(ChangeScan, OrderWithinAChannel)
 {
-    const struct { const char* what; std::function<void(CAudio_Data&)> raise; std::vector<Item> order; } rows[] = {
+    const struct
+    {
+        const char* what;
+        std::function<void(CAudio_Data&)> raise;
+        std::vector<Item> order;
+    } rows[] = {
         {"input B name before output 1 levels",
          [](CAudio_Data& d) {
              d.GetOutData(0)->SetGain(30);

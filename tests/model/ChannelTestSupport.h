@@ -47,7 +47,7 @@ inline void PutVariedBand(BYTE* rec, int k, int seed)
 {
     switch ((k + seed) % 3) {
     case 0: PutBand(rec, 0, 0, (7 * k + 3 * seed) % 300, 100 + 37 * k + seed, 150 + k + seed); break;
-    case 1: PutBand(rec, 1, k % 2, 0, 200 + 11 * k + seed, 180 + k); break;       // low shelf at most 2000 Hz
+    case 1: PutBand(rec, 1, k % 2, 0, 200 + 11 * k + seed, 180 + k); break;          // low shelf at most 2000 Hz
     default: PutBand(rec, 2, (k + 1) % 2, 0, 3000 + 101 * k + seed, 220 + k); break; // high shelf at least 2000 Hz
     }
 }
@@ -77,10 +77,10 @@ inline OutBlock LegalOutBlock(int seed)
     OutBlock b{};
     std::memcpy(b.data(), "Out", 3);
     b[3] = static_cast<BYTE>('1' + seed);
-    Put16(&b[8], 60 + seed);          // threshold
+    Put16(&b[8], 60 + seed);              // threshold
     b[10] = static_cast<BYTE>(7 + seed);  // attack
     b[11] = static_cast<BYTE>(seed % 6);  // release
-    Put16(&b[12], 500 + seed);        // delay: needs both bytes
+    Put16(&b[12], 500 + seed);            // delay: needs both bytes
     b[14] = static_cast<BYTE>(30 + seed); // gain
     PutXover(b.data(), 120 + seed, seed % 3, seed % 4, 9000 + seed, (seed + 1) % 3, (seed + 2) % 4);
     for (std::size_t i = 0; i < 4; ++i) {

@@ -18,17 +18,23 @@ TEST(DataDefine, GridStoresItsValuesNotTheRule)
 
 TEST(DataDefine, QTableTellingRows)
 {
-    const struct { int i; double q; } rows[] = {
-        {0, 144.3}, {1, 72.134}, {2, 48.089}, {9, 14.424}, {29, 4.8}, {49, 2.871},
-        {99, 1.414}, {149, 0.92}, {199, 0.667}, {249, 0.511}, {299, 0.404}};
+    const struct
+    {
+        int i;
+        double q;
+    } rows[] = {{0, 144.3},  {1, 72.134}, {2, 48.089},  {9, 14.424},  {29, 4.8},   {49, 2.871},
+                {99, 1.414}, {149, 0.92}, {199, 0.667}, {249, 0.511}, {299, 0.404}};
     for (const auto& r : rows)
         EXPECT_DOUBLE_EQ(WidthToQTable[r.i], r.q) << r.i;
 }
 
 TEST(DataDefine, FreqToIndex)
 {
-    const struct { double hz; int index; } rows[] = {
-        {19.7, 0}, {5.0, 0}, {-3.0, 0}, {20000, 240}, {30000, 240}, {1000, 136}, {1015, 137}, {1014, 136}};
+    const struct
+    {
+        double hz;
+        int index;
+    } rows[] = {{19.7, 0}, {5.0, 0}, {-3.0, 0}, {20000, 240}, {30000, 240}, {1000, 136}, {1015, 137}, {1014, 136}};
     for (const auto& r : rows)
         EXPECT_EQ(FreqToIndex(r.hz), r.index) << r.hz;
     for (int i = 0; i < kFreqGridSize; ++i)
@@ -37,7 +43,11 @@ TEST(DataDefine, FreqToIndex)
 
 TEST(DataDefine, QToIndexAndBack)
 {
-    const struct { double q; int index; } rows[] = {{1.414, 99}, {1.41, 100}, {200, 0}, {0.1, 299}};
+    const struct
+    {
+        double q;
+        int index;
+    } rows[] = {{1.414, 99}, {1.41, 100}, {200, 0}, {0.1, 299}};
     for (const auto& r : rows)
         EXPECT_EQ(QToIndex(r.q), r.index) << r.q;
     for (int i = 0; i < kWidthCount; ++i)
@@ -48,19 +58,31 @@ TEST(DataDefine, QToIndexAndBack)
 
 TEST(DataDefine, GainMaps)
 {
-    const struct { double db; int y; } toY[] = {{10, 0}, {0, 100}, {-20, 300}, {-3.04, 130}};
+    const struct
+    {
+        double db;
+        int y;
+    } toY[] = {{10, 0}, {0, 100}, {-20, 300}, {-3.04, 130}};
     for (const auto& r : toY)
         EXPECT_EQ(DbToY(r.db, 300), r.y) << r.db;
     EXPECT_DOUBLE_EQ(DbToYF(-3.04, 300), 130.4);
 
-    const struct { int y; double db; } toDb[] = {{100, 0}, {88, 1}, {85, 2}, {115, -2}, {0, 10}, {300, -20}};
+    const struct
+    {
+        int y;
+        double db;
+    } toDb[] = {{100, 0}, {88, 1}, {85, 2}, {115, -2}, {0, 10}, {300, -20}};
     for (const auto& r : toDb)
         EXPECT_EQ(YToDb(r.y, 300), r.db) << r.y;
 }
 
 TEST(DataDefine, FrequencyMaps)
 {
-    const struct { int x; int hz; } toFreq[] = {{0, 20}, {100, 63}, {700, 20000}, {-10, 20}};
+    const struct
+    {
+        int x;
+        int hz;
+    } toFreq[] = {{0, 20}, {100, 63}, {700, 20000}, {-10, 20}};
     for (const auto& r : toFreq)
         EXPECT_EQ(XToFreq(r.x, 600), r.hz) << r.x;
     for (int w : {0, 1, 2, 3, 600, 1001})
@@ -83,7 +105,10 @@ TEST(DataDefine, DegenerateSizesAreGuarded)
 TEST(DataDefine, SelectorByte)
 {
     // Each nibble above 3 reads as 0.
-    const struct { BYTE in, out; } norm[] = {{0x33, 0x33}, {0x35, 0x30}, {0x45, 0x00}, {0x43, 0x03}, {0x3F, 0x30}, {0xFF, 0x00}};
+    const struct
+    {
+        BYTE in, out;
+    } norm[] = {{0x33, 0x33}, {0x35, 0x30}, {0x45, 0x00}, {0x43, 0x03}, {0x3F, 0x30}, {0xFF, 0x00}};
     for (const auto& r : norm) {
         BYTE b = r.in;
         NormalizeSelector(&b);

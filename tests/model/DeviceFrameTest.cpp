@@ -12,14 +12,23 @@ TEST(DeviceFrame, EnvelopeByteForByte)
 {
     const BYTE zeros[8] = {};
     const BYTE one[1] = {0x05};
-    const struct { FrameHeader h; std::vector<BYTE> payload; const char* hex; } rows[] = {
-        {{0x00, CMD_READ_LEVELS, 0, 0, 0, 0}, {zeros, zeros + 8},
+    const struct
+    {
+        FrameHeader h;
+        std::vector<BYTE> payload;
+        const char* hex;
+    } rows[] = {
+        {{0x00, CMD_READ_LEVELS, 0, 0, 0, 0},
+         {zeros, zeros + 8},
          "5A5A5A 00 00 A9 00 00 00 00 0800 0000000000000000 FB AA"},
-        {{0x25, CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 0, ITEM_DEVICE_ID}, {one, one + 1},
+        {{0x25, CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 0, ITEM_DEVICE_ID},
+         {one, one + 1},
          "5A5A5A 25 00 A1 06 00 00 15 0100 05 C9 AA"},
-        {{0x07, CMD_READ_PRESET, BLOCK_PROGRAM, 20, 0, ITEM_NONE}, {zeros, zeros + 8},
+        {{0x07, CMD_READ_PRESET, BLOCK_PROGRAM, 20, 0, ITEM_NONE},
+         {zeros, zeros + 8},
          "5A5A5A 07 00 A8 00 14 00 FF 0800 0000000000000000 16 AA"},
-        {{0x01, CMD_WRITE_ITEM, BLOCK_OUTPUT, 0, 7, 3}, {0x63, 0x00, 0x63, 0x00, 0x01, 0x01, 0x01, 0x01},
+        {{0x01, CMD_WRITE_ITEM, BLOCK_OUTPUT, 0, 7, 3},
+         {0x63, 0x00, 0x63, 0x00, 0x01, 0x01, 0x01, 0x01},
          "5A5A5A 01 00 A1 04 00 07 03 0800 63006300 01010101 F2 AA"},
     };
     for (const auto& r : rows) {

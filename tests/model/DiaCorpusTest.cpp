@@ -12,10 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDir()
-{
-    return fs::path(SONAVELT_SOURCE_DIR) / "fuzz" / "corpus" / "dia";
-}
+fs::path CorpusDir() { return fs::path(SONAVELT_SOURCE_DIR) / "fuzz" / "corpus" / "dia"; }
 
 std::vector<BYTE> ReadAll(const fs::path& path)
 {

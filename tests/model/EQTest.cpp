@@ -21,7 +21,8 @@ Bytes XoverBytes(const Bytes& block) { return Bytes(block.begin() + 16, block.be
 
 TEST(EQ, Layouts)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         void (CEQ::*init)();
         std::vector<int> bandFreqs;

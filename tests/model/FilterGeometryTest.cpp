@@ -38,14 +38,15 @@ bool AllZero(const ResponseCurve& r)
 
 TEST(FilterGeometry, BandBoxesAtThePlotEdges)
 {
-    const struct {
+    const struct
+    {
         int freq, gainIndex;
         Rect main;
     } rows[] = {
-        {20, 230, {27, 72, 43, 88}},       // 20 Hz: 8 pixels out on the left; +3 dB row 70
-        {20000, 230, {619, 72, 635, 88}},  // pushed inside on the right
-        {1000, 300, {366, 10, 382, 26}},                          // +10 dB: top held at the plot's top
-        {1000, 0, {366, 294, 382, 310}},                          // -20 dB: pushed up to end at h + 10
+        {20, 230, {27, 72, 43, 88}},      // 20 Hz: 8 pixels out on the left; +3 dB row 70
+        {20000, 230, {619, 72, 635, 88}}, // pushed inside on the right
+        {1000, 300, {366, 10, 382, 26}},  // +10 dB: top held at the plot's top
+        {1000, 0, {366, 294, 382, 310}},  // -20 dB: pushed up to end at h + 10
     };
     for (const auto& r : rows) {
         CFilter f;
@@ -147,7 +148,8 @@ TEST(FilterGeometry, MainDragOutOfAllBypassAndOntoZero)
 
 TEST(FilterGeometry, ShelvesStopAt2000Hz)
 {
-    const struct {
+    const struct
+    {
         int type, startFreq;
         double target;
     } rows[] = {{FilterLowShelf, 500, 5000.0}, {FilterHighShelf, 5000, 500.0}};
@@ -247,7 +249,8 @@ TEST(FilterGeometry, HighPassToTheLeftEdge)
 
 TEST(FilterGeometry, LabelTexts)
 {
-    const struct {
+    const struct
+    {
         int type, freq, gainIndex, widthIndex;
         bool bypass;
         const char* text;

@@ -31,7 +31,8 @@ void MakeCrossover(CFilter& f, int type, int kind, int slope, int freq)
 // the value at the 1000 Hz grid point of a crossover filter set to 1000 Hz, per kind and slope code.
 TEST(FilterResponse, CrossoverCornerGoldenValues)
 {
-    const struct {
+    const struct
+    {
         int kind;
         double hp[4], lp[4];
     } rows[] = {
@@ -72,7 +73,8 @@ TEST(FilterResponse, PeakGoldenValuesAndShape)
 
 TEST(FilterResponse, ShelfGoldenValues)
 {
-    const struct {
+    const struct
+    {
         int type, slope, freq, gainIndex;
         double atCorner, atLow, atHigh; // grid points fc, 19.7 Hz, 20000 Hz
     } rows[] = {
@@ -140,11 +142,18 @@ TEST(FilterResponse, FlatCases)
 
 TEST(FilterResponse, UnknownCodesGiveFlatResponse)
 {
-    const struct {
+    const struct
+    {
         int type, kind, slope;
     } rows[] = {
-        {7, 0, 0}, {-1, 0, 0}, {FilterHighPass, 3, 0}, {FilterLowPass, -1, 0},
-        {FilterHighPass, 0, 4}, {FilterLowPass, 1, 9}, {FilterLowShelf, 0, 2}, {FilterHighShelf, 0, -1},
+        {7, 0, 0},
+        {-1, 0, 0},
+        {FilterHighPass, 3, 0},
+        {FilterLowPass, -1, 0},
+        {FilterHighPass, 0, 4},
+        {FilterLowPass, 1, 9},
+        {FilterLowShelf, 0, 2},
+        {FilterHighShelf, 0, -1},
     };
     for (const auto& r : rows) {
         CFilter f;

@@ -167,7 +167,8 @@ TEST(Filter, FromDeviceBandRoundTripsAndLeavesChangedFlag)
 
 TEST(Filter, FromDeviceBandClampsEveryField)
 {
-    const struct {
+    const struct
+    {
         EqBandRecord in;
         int type, slope, freq, gainIndex, widthIndex;
         bool bypassed;
@@ -240,7 +241,8 @@ std::vector<int> Frames(CFilter& f)
 
 TEST(Filter, StepXoverFreqSequences)
 {
-    const struct {
+    const struct
+    {
         int type, from, to;
         std::vector<int> frames;
     } rows[] = {
@@ -251,7 +253,7 @@ TEST(Filter, StepXoverFreqSequences)
     };
     for (const auto& r : rows) {
         CFilter f;
-    MakeCrossover(f, r.type, r.from);
+        MakeCrossover(f, r.type, r.from);
         f.SetSentFreq(r.from);
         f.StepXoverFreq(false);
         ASSERT_FALSE(f.IsChanged());
@@ -264,7 +266,7 @@ TEST(Filter, StepXoverFreqFromNonPositiveSentFrequency)
 {
     for (int sent : {0, -1, -20000}) {
         CFilter f;
-    MakeCrossover(f, FilterHighPass, 500);
+        MakeCrossover(f, FilterHighPass, 500);
         f.SetSentFreq(sent);
         EXPECT_EQ(Frames(f), (std::vector<int>{500, 500})) << sent;
     }
@@ -290,7 +292,8 @@ TEST(Filter, SetTypeLowPassSetsSentFrequency)
 
 TEST(Filter, ChangedFlagByOperation)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         void (*op)(CFilter&);
         bool marks;
@@ -306,8 +309,16 @@ TEST(Filter, ChangedFlagByOperation)
         {"SetIsBand", [](CFilter& f) { f.SetIsBand(false); }, false},
         {"SetId", [](CFilter& f) { f.SetId(7); }, false},
         {"SetShown", [](CFilter& f) { f.SetShown(false); }, false},
-        {"SetGraphRect", [](CFilter& f) { f.SetGraphRect({0, 0, 600, 300}); }, false},
-        {"FromDeviceBand", [](CFilter& f) { f.FromDeviceBand({0, 0, 10, 0, 100, 0, 250, 0}); }, false},
+        {"SetGraphRect",
+         [](CFilter& f) {
+             f.SetGraphRect({0, 0, 600, 300});
+         },
+         false},
+        {"FromDeviceBand",
+         [](CFilter& f) {
+             f.FromDeviceBand({0, 0, 10, 0, 100, 0, 250, 0});
+         },
+         false},
     };
     for (const auto& r : rows) {
         CFilter f;

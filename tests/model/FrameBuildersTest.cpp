@@ -82,7 +82,11 @@ TEST_F(FrameBuilders, ItemWritesCarryTheFreshlyEncodedItem)
     out3.SetDelay(300);
     out3.SetGain(45);
 
-    const struct { int block, channel, item; const char* hex; } rows[] = {
+    const struct
+    {
+        int block, channel, item;
+        const char* hex;
+    } rows[] = {
         {1, 0, 0, "5A5A5A 03 00 A1 01 00 00 00 0800 4100000000000000 B0 AA"},   // input A name
         {1, 1, 2, "5A5A5A 03 00 A1 01 00 01 02 0800 14000203 204E0203 88 AA"},  // input B crossovers
         {2, 2, 1, "5A5A5A 03 00 A1 02 00 00 01 0800 1E321200 00000703 C9 AA"},  // input C levels
@@ -119,7 +123,11 @@ TEST_F(FrameBuilders, NameAndSystemWrites)
     g_sysSettings[13] = 30;
     g_sysSettings[14] = 15;
     g_sysSettings[15] = 5;
-    const struct { int block, item, preset; const char* hex; } rows[] = {
+    const struct
+    {
+        int block, item, preset;
+        const char* hex;
+    } rows[] = {
         {5, 4, 0, "5A5A5A 03 00 A1 05 00 00 04 1000 4C697665 00000000 00000000 00000000 DF AA"},
         {5, 4, 3, "5A5A5A 03 00 A1 05 03 00 04 1000 50617274 79000000 00000000 00000000 A4 AA"},
         {6, 4, 0, "5A5A5A 03 00 A1 06 00 00 04 0100 02 F9 AA"},
@@ -142,7 +150,11 @@ TEST_F(FrameBuilders, DeviceIdFramesCarryTheirOwnId)
 
 TEST_F(FrameBuilders, ReadsAndShortCommands)
 {
-    const struct { std::function<std::unique_ptr<CSendData>()> build; const char* hex; } rows[] = {
+    const struct
+    {
+        std::function<std::unique_ptr<CSendData>()> build;
+        const char* hex;
+    } rows[] = {
         {[] { return BuildReadFrame(5, 4, 20); }, "5A5A5A 03 00 A2 05 14 00 04 0800 0000000000000000 E6 AA"},
         {[] { return BuildReadFrame(6, 11, 0); }, "5A5A5A 03 00 A2 06 00 00 0B 0800 0000000000000000 FE AA"},
         {[this] { return BuildCommandFrame(data, CMD_EFFECT_PRESET, 3, 5, 0, ITEM_NONE); },
@@ -210,8 +222,8 @@ TEST_F(FrameBuilders, PresetWriteOfAStoredPreset)
 TEST_F(FrameBuilders, ArgumentsOutOfRangeAreRefused)
 {
     const std::function<std::unique_ptr<CSendData>()> refused[] = {
-        [this] { return BuildItemFrame(data, 1, 2, 0); },  // inputs A/B are channels 0 and 1
-        [this] { return BuildItemFrame(data, 2, 0, 0); },  // input C is addressed as input 2
+        [this] { return BuildItemFrame(data, 1, 2, 0); }, // inputs A/B are channels 0 and 1
+        [this] { return BuildItemFrame(data, 2, 0, 0); }, // input C is addressed as input 2
         [this] { return BuildItemFrame(data, 1, 0, 19); },
         [this] { return BuildItemFrame(data, 3, 0, 18); },
         [this] { return BuildItemFrame(data, 3, 0, 25); },

@@ -82,8 +82,7 @@ TEST_F(GraphPaint, OnANarrowerPlotTheFrequencyLabelsStayUnderTheirGridLines)
     const QImage img = Shot();
     const auto axisText = [](const QColor& c) { return c.red() > 40 && c.red() == c.green() && c.green() == c.blue(); };
     // The same lead as on the 930-pixel plot: "100" starts 11 pixels, "1K" 9 pixels left of its line.
-    for (const auto& [line, lead] : {std::pair{graph->GetGridX(8), 11}, std::pair{graph->GetGridX(17), 9}})
-    {
+    for (const auto& [line, lead] : {std::pair{graph->GetGridX(8), 11}, std::pair{graph->GetGridX(17), 9}}) {
         SCOPED_TRACE(line);
         EXPECT_GT(Count(img, QRect(line - lead, 301, 4, 16), axisText), 0);
         EXPECT_EQ(Count(img, QRect(line - lead - 14, 301, 13, 16), axisText), 0);
@@ -148,7 +147,8 @@ TEST_F(GraphPaint, WatermarkExactlyWhenTheChannelsRuleHoldsInBothLanguages)
         bool watermark;
     };
     const Case cases[] = {
-        {"input all bypassed", CCFStatic::ModeInput, 0, [](CAudio_Data& d) { d.GetInData(0)->SetAllBypass(true); }, true},
+        {"input all bypassed", CCFStatic::ModeInput, 0, [](CAudio_Data& d) { d.GetInData(0)->SetAllBypass(true); },
+         true},
         {"input one band active", CCFStatic::ModeInput, 0,
          [](CAudio_Data& d) { d.GetInData(0)->GetFilter(4)->SetGainIndex(260); }, false},
         {"output bands at 0 dB, high-pass moved", CCFStatic::ModeOutput, 0,
@@ -272,7 +272,9 @@ TEST_F(GraphPaint, WatermarkFollowsALanguageSwitchAtThePlainRepaint)
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x) {
                 const QColor ca(a.pixel(x, y)), cb(b.pixel(x, y));
-                n += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 150;
+                n += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) +
+                        std::abs(ca.blue() - cb.blue()) >
+                    150;
             }
         return n;
     };

@@ -92,7 +92,8 @@ TEST_F(GraphPoint, MarkerDragFollowsThePointerOutsideItsBox)
     const QPoint far = start + QPoint(120, -30);
     Move(far);
     EXPECT_EQ(band.GetFreq(), XToFreq(far.x() - 35, 930));
-    EXPECT_EQ(band.GetGainIndex(), static_cast<int>((std::clamp(YToDb(far.y() - 10, 290), -20.0, 10.0) + 20.0) * 10.0 + 0.5));
+    EXPECT_EQ(band.GetGainIndex(),
+              static_cast<int>((std::clamp(YToDb(far.y() - 10, 290), -20.0, 10.0) + 20.0) * 10.0 + 0.5));
     EXPECT_FALSE(graph->IsOverHandle()) << "the arrow shows until the box catches up";
     EXPECT_EQ(graph->cursor().shape(), Qt::ArrowCursor);
     Move(far + QPoint(40, 0));

@@ -105,7 +105,8 @@ TEST_F(EffectPageTest, ARefreshRaisesNoChangeFlag)
 {
     EffectFields fields;
     for (int b = 0; b < kEffectParamCount; ++b)
-        fields.params[static_cast<std::size_t>(b)] = static_cast<BYTE>(kEffectParamMax[static_cast<std::size_t>(b)] / 2);
+        fields.params[static_cast<std::size_t>(b)] =
+            static_cast<BYTE>(kEffectParamMax[static_cast<std::size_t>(b)] / 2);
     Effect()->LoadFields(fields);
     Band(1)->SetGainIndex(250);
     Effect()->GetHighPass()->SetFreq(300);

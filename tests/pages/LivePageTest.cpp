@@ -64,8 +64,7 @@ TEST(LivePage, EnterAndEscapeCommitTheFocusedEditAndCloseNothing)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-    {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QSignalSpy committed(page->edit, &QLineEdit::editingFinished);
         page->edit->setFocus();
         ASSERT_TRUE(page->edit->hasFocus());

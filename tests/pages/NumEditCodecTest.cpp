@@ -20,16 +20,26 @@ NumFormat Fmt(int kind, int min, int max, double step = 0.0, double offset = 0.0
 const std::vector<NumFormat>& PageFormats()
 {
     static const std::vector<NumFormat> formats = {
-        Fmt(NumDelayMs, 0, kDelayMax),       Fmt(NumDelayMetres, 0, kDelayMax),
-        Fmt(NumDelayFeet, 0, kDelayMax),     Fmt(NumCentred, 0, 300, 0.1),
-        Fmt(NumCentred, 0, 301, 0.1),        Fmt(NumInteger, kFreqMin, kFreqMax),
-        Fmt(NumAttack, 0, kLimitAttackMax),  Fmt(NumTwentieths, 0, 59),
-        Fmt(NumHighPass, kFreqMin, kFreqMax), Fmt(NumLowPass, kFreqMin, kFreqMax),
-        Fmt(NumScaled, 0, kEqGainMax, 0.1, 20), Fmt(NumQ, 0, kEqWidthMax),
-        Fmt(NumPercent, 0, 99),              Fmt(NumGate, 0, 100),
-        Fmt(NumTenths, 0, 250),              Fmt(NumSeconds, 0, 250),
-        Fmt(NumMs, 0, 1000),                 Fmt(NumScaled18, 0, 300, 0.1, 20),
-        Fmt(NumScaledDbu, 0, 300, 0.1, 20),  Fmt(NumScaledWhole, 0, kChannelGainMax, 1, 40),
+        Fmt(NumDelayMs, 0, kDelayMax),
+        Fmt(NumDelayMetres, 0, kDelayMax),
+        Fmt(NumDelayFeet, 0, kDelayMax),
+        Fmt(NumCentred, 0, 300, 0.1),
+        Fmt(NumCentred, 0, 301, 0.1),
+        Fmt(NumInteger, kFreqMin, kFreqMax),
+        Fmt(NumAttack, 0, kLimitAttackMax),
+        Fmt(NumTwentieths, 0, 59),
+        Fmt(NumHighPass, kFreqMin, kFreqMax),
+        Fmt(NumLowPass, kFreqMin, kFreqMax),
+        Fmt(NumScaled, 0, kEqGainMax, 0.1, 20),
+        Fmt(NumQ, 0, kEqWidthMax),
+        Fmt(NumPercent, 0, 99),
+        Fmt(NumGate, 0, 100),
+        Fmt(NumTenths, 0, 250),
+        Fmt(NumSeconds, 0, 250),
+        Fmt(NumMs, 0, 1000),
+        Fmt(NumScaled18, 0, 300, 0.1, 20),
+        Fmt(NumScaledDbu, 0, 300, 0.1, 20),
+        Fmt(NumScaledWhole, 0, kChannelGainMax, 1, 40),
         Fmt(NumScaledDb, 0, kLimitThresholdMax, 0.5, 30),
     };
     return formats;
@@ -44,10 +54,21 @@ TEST(NumEditCodec, LeadingNumberIsReadWithoutLocaleAndNonFiniteReadsAsZero)
         int integer;
     };
     const Case cases[] = {
-        {"12ms", 12, 12},          {"  -1.5e1dB", -15, -1},  {"+7", 7, 7},          {"+-3", 0, 0},
-        {".5", 0.5, 0},            {"12.7", 12.7, 12},      {"", 0, 0},            {"OFF", 0, 0},
-        {"nan", 0, 0},             {"inf", 0, 0},           {"-Infinity", 0, 0},   {"1e999", 0, 1},
-        {"1,5", 1, 1},             {"99999999999", 99999999999.0, INT_MAX},        {"-99999999999", -99999999999.0, INT_MIN},
+        {"12ms", 12, 12},
+        {"  -1.5e1dB", -15, -1},
+        {"+7", 7, 7},
+        {"+-3", 0, 0},
+        {".5", 0.5, 0},
+        {"12.7", 12.7, 12},
+        {"", 0, 0},
+        {"OFF", 0, 0},
+        {"nan", 0, 0},
+        {"inf", 0, 0},
+        {"-Infinity", 0, 0},
+        {"1e999", 0, 1},
+        {"1,5", 1, 1},
+        {"99999999999", 99999999999.0, INT_MAX},
+        {"-99999999999", -99999999999.0, INT_MIN},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingReal(c.text), c.real) << c.text;

@@ -60,7 +60,9 @@ TEST_F(OutEQPageTest, EachEditLandsInItsFieldAndFlag)
         {"band Q arrow", [](OutEQPageTest& t) { t.SpinUp(IDC_OUT_BAND_Q_SPIN + 3); },
          [&](CAudio_OutData& o) { return band(o, 3).GetWidthIndex() == 28 && band(o, 3).IsChanged(); }},
         {"band gain", [](OutEQPageTest& t) { t.Type(IDC_OUT_BAND_GAIN + 4, "3.5"); },
-         [&](CAudio_OutData& o) { return band(o, 4).GetGainIndex() == 235 && !band(o, 4).IsBypassed() && band(o, 4).IsChanged(); }},
+         [&](CAudio_OutData& o) {
+             return band(o, 4).GetGainIndex() == 235 && !band(o, 4).IsBypassed() && band(o, 4).IsChanged();
+         }},
         {"band type", [](OutEQPageTest& t) { t.Pick(IDC_OUT_BAND_TYPE + 1, FilterHighShelf); },
          [&](CAudio_OutData& o) { return band(o, 1).GetType() == FilterHighShelf && band(o, 1).IsChanged(); }},
         {"high-pass frequency", [](OutEQPageTest& t) { t.Type(IDC_OUT_HPF_FREQ, "80"); },
@@ -68,7 +70,9 @@ TEST_F(OutEQPageTest, EachEditLandsInItsFieldAndFlag)
         {"high-pass slope", [](OutEQPageTest& t) { t.Pick(IDC_OUT_HPF_SLOPE, 3); },
          [](CAudio_OutData& o) { return o.GetHighPass()->GetSlope() == 3 && o.GetHighPass()->IsChanged(); }},
         {"low-pass kind", [](OutEQPageTest& t) { t.Pick(IDC_OUT_LPF_KIND, XoverBessel); },
-         [](CAudio_OutData& o) { return o.GetLowPass()->GetXoverKind() == XoverBessel && o.GetLowPass()->IsChanged(); }},
+         [](CAudio_OutData& o) {
+             return o.GetLowPass()->GetXoverKind() == XoverBessel && o.GetLowPass()->IsChanged();
+         }},
         {"low-pass frequency", [](OutEQPageTest& t) { t.Type(IDC_OUT_LPF_FREQ, "12000"); },
          [](CAudio_OutData& o) { return o.GetLowPass()->GetFreq() == 12000 && o.GetLowPass()->IsChanged(); }},
         {"music level", [](OutEQPageTest& t) { t.Type(IDC_OUT_MUSIC, "70"); },
@@ -117,8 +121,9 @@ TEST_F(OutEQPageTest, ATypeChangeMovesAShelfOntoItsSideAndSetsTheFrequencyRange)
     {
         int freq, type, expectFreq, lo, hi;
     };
-    for (const Case& c : {Case{5000, FilterLowShelf, 2000, 20, 2000}, Case{1500, FilterLowShelf, 1500, 20, 2000},
-                          Case{500, FilterHighShelf, 2000, 2000, 20000}, Case{9000, FilterHighShelf, 9000, 2000, 20000}}) {
+    for (const Case& c :
+         {Case{5000, FilterLowShelf, 2000, 20, 2000}, Case{1500, FilterLowShelf, 1500, 20, 2000},
+          Case{500, FilterHighShelf, 2000, 2000, 20000}, Case{9000, FilterHighShelf, 9000, 2000, 20000}}) {
         SCOPED_TRACE(c.freq);
         Band(0, 2)->SetType(FilterPeq);
         Band(0, 2)->SetFreq(c.freq);
@@ -145,7 +150,7 @@ TEST_F(OutEQPageTest, RowsFiveAndSixOnlyForTheMainOutputs)
 {
     Band(0, 5)->SetType(FilterLowShelf);
     Band(2, 5)->SetType(FilterLowShelf);
-    const std::vector<int> rowControls = {IDC_OUT_BAND_BUTTON, IDC_OUT_BAND_FREQ, IDC_OUT_BAND_FREQ_SPIN,
+    const std::vector<int> rowControls = {IDC_OUT_BAND_BUTTON, IDC_OUT_BAND_FREQ,      IDC_OUT_BAND_FREQ_SPIN,
                                           IDC_OUT_BAND_GAIN,   IDC_OUT_BAND_GAIN_SPIN, IDC_OUT_BAND_TYPE,
                                           IDC_OUT_BAND_BYPASS};
     Show(2);
@@ -182,13 +187,19 @@ TEST_F(OutEQPageTest, EveryEqualiserEditOnOutputFourReachesOutputFiveAndNoOther)
         {"gain", none, [](OutEQPageTest& t) { t.Type(IDC_OUT_BAND_GAIN + 2, "-3"); },
          [](CAudio_OutData& o) { return o.GetFilter(2)->GetGainIndex() == 170; }},
         {"bypass",
-         [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 2)->SetGainIndex(230); },
+         [](OutEQPageTest& t) {
+             for (int k : {4, 5})
+                 t.Band(k, 2)->SetGainIndex(230);
+         },
          [](OutEQPageTest& t) { t.Click(IDC_OUT_BAND_BYPASS + 2); },
          [](CAudio_OutData& o) { return o.GetFilter(2)->IsBypassed() && StoredGainIndex(*o.GetFilter(2)) == 230; }},
         {"type", none, [](OutEQPageTest& t) { t.Pick(IDC_OUT_BAND_TYPE + 2, FilterLowShelf); },
          [](CAudio_OutData& o) { return o.GetFilter(2)->GetType() == FilterLowShelf; }},
         {"shelf slope",
-         [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 2)->SetType(FilterLowShelf); },
+         [](OutEQPageTest& t) {
+             for (int k : {4, 5})
+                 t.Band(k, 2)->SetType(FilterLowShelf);
+         },
          [](OutEQPageTest& t) { t.Pick(IDC_OUT_BAND_SLOPE + 2, 1); },
          [](CAudio_OutData& o) { return o.GetFilter(2)->GetSlope() == 1; }},
         {"high-pass frequency", none, [](OutEQPageTest& t) { t.Type(IDC_OUT_HPF_FREQ, "150"); },
@@ -216,18 +227,25 @@ TEST_F(OutEQPageTest, EveryEqualiserEditOnOutputFourReachesOutputFiveAndNoOther)
          },
          [](CAudio_OutData& o) { return o.GetLowPass()->GetFreq() == 7000; }},
         {"graph drag of a gain",
-         [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 1)->SetGainIndex(230); },
+         [](OutEQPageTest& t) {
+             for (int k : {4, 5})
+                 t.Band(k, 1)->SetGainIndex(230);
+         },
          [](OutEQPageTest& t) {
              t.Band(4, 1)->SetGainIndex(160);
              SendWinMessage(t.page, WM_GRAPH_POINT_MOVED, 1, 0);
          },
          [](CAudio_OutData& o) { return o.GetFilter(1)->GetGainIndex() == 160 && !o.GetFilter(1)->IsBypassed(); }},
         {"All Bypass",
-         [](OutEQPageTest& t) { for (int k : {4, 5}) t.Band(k, 0)->SetGainIndex(230); },
+         [](OutEQPageTest& t) {
+             for (int k : {4, 5})
+                 t.Band(k, 0)->SetGainIndex(230);
+         },
          [](OutEQPageTest& t) { t.Click(IDC_OUT_ALL_BYPASS); },
-         [](CAudio_OutData& o) { return o.GetFilter(0)->GetAllBypassOverride() && StoredGainIndex(*o.GetFilter(0)) == 230; }},
-        {"graph drag",
-         [](OutEQPageTest&) {},
+         [](CAudio_OutData& o) {
+             return o.GetFilter(0)->GetAllBypassOverride() && StoredGainIndex(*o.GetFilter(0)) == 230;
+         }},
+        {"graph drag", [](OutEQPageTest&) {},
          [](OutEQPageTest& t) {
              t.Band(4, 3)->SetFreq(777); // as the graph leaves it before it reports
              SendWinMessage(t.page, WM_GRAPH_POINT_MOVED, 3, 0);
@@ -395,13 +413,13 @@ TEST_F(OutEQPageTest, ControlsLieWhereTheTemplatePutsThem)
         int id, x, y;
     };
     std::vector<Place> places = {
-        {IDC_OUT_MUSIC_SLIDER, 54, 3},  {IDC_OUT_MIC_SLIDER, 54, 16}, {IDC_OUT_GAIN_SLIDER, 54, 29},
-        {IDC_OUT_DELAY_SLIDER, 54, 42}, {IDC_OUT_MUSIC, 170, 3},      {IDC_OUT_MIC, 170, 16},
-        {IDC_OUT_GAIN, 170, 29},        {IDC_OUT_DELAY, 170, 42},     {IDC_OUT_MUSIC_ON, 210, 3},
+        {IDC_OUT_MUSIC_SLIDER, 54, 3},  {IDC_OUT_MIC_SLIDER, 54, 16},  {IDC_OUT_GAIN_SLIDER, 54, 29},
+        {IDC_OUT_DELAY_SLIDER, 54, 42}, {IDC_OUT_MUSIC, 170, 3},       {IDC_OUT_MIC, 170, 16},
+        {IDC_OUT_GAIN, 170, 29},        {IDC_OUT_DELAY, 170, 42},      {IDC_OUT_MUSIC_ON, 210, 3},
         {IDC_OUT_MIC_ON, 210, 16},      {IDC_OUT_DELAY_UNIT, 210, 43}, {IDC_OUT_HPF_FREQ, 44, 74},
-        {IDC_OUT_HPF_SLOPE, 106, 74},   {IDC_OUT_HPF_KIND, 162, 74},  {IDC_OUT_LPF_FREQ, 44, 90},
-        {IDC_OUT_LPF_SLOPE, 106, 90},   {IDC_OUT_LPF_KIND, 162, 90},  {IDC_OUT_THRESHOLD, 44, 130},
-        {IDC_OUT_ATTACK, 106, 130},     {IDC_OUT_RELEASE, 159, 130},  {IDC_OUT_ALL_BYPASS, 509, 127},
+        {IDC_OUT_HPF_SLOPE, 106, 74},   {IDC_OUT_HPF_KIND, 162, 74},   {IDC_OUT_LPF_FREQ, 44, 90},
+        {IDC_OUT_LPF_SLOPE, 106, 90},   {IDC_OUT_LPF_KIND, 162, 90},   {IDC_OUT_THRESHOLD, 44, 130},
+        {IDC_OUT_ATTACK, 106, 130},     {IDC_OUT_RELEASE, 159, 130},   {IDC_OUT_ALL_BYPASS, 509, 127},
         {IDC_OUT_GRAPH, 0, 155},
     };
     for (int r = 0; r < CVeltroOutEQDlg::kRows; ++r) {
@@ -456,9 +474,9 @@ TEST_F(OutEQPageTest, TheProcessorsModeLocksTheEqualiser)
 {
     const BYTE saved = g_sysSettings[kSysModeByte];
     Show(0);
-    const std::vector<int> locked = {IDC_OUT_BAND_FREQ + 1, IDC_OUT_BAND_Q_SPIN + 2, IDC_OUT_BAND_GAIN + 3,
-                                     IDC_OUT_BAND_BYPASS + 4, IDC_OUT_HPF_FREQ, IDC_OUT_LPF_KIND,
-                                     IDC_OUT_HPF_SLOPE, IDC_OUT_GRAPH};
+    const std::vector<int> locked = {
+        IDC_OUT_BAND_FREQ + 1, IDC_OUT_BAND_Q_SPIN + 2, IDC_OUT_BAND_GAIN + 3, IDC_OUT_BAND_BYPASS + 4,
+        IDC_OUT_HPF_FREQ,      IDC_OUT_LPF_KIND,        IDC_OUT_HPF_SLOPE,     IDC_OUT_GRAPH};
     g_sysSettings[kSysModeByte] = 1;
     page->EnableByMode();
     for (int id : locked)

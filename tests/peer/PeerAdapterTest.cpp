@@ -35,7 +35,8 @@ const Bytes kReadCurrent = Hex("5A 5A 5A 00 00 A8 00 00 00 FF 08 00 00 00 00 00 
 class SerialEnd
 {
 public:
-    explicit SerialEnd(const QString& path) : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    explicit SerialEnd(const QString& path)
+            : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
     {
         if (m_fd >= 0) {
             termios t{};
@@ -70,7 +71,10 @@ private:
 };
 
 Bytes ToBytes(const QByteArray& a) { return Bytes(a.begin(), a.end()); }
-QByteArray ToQt(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
+QByteArray ToQt(const Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
 
 } // namespace
 
@@ -150,7 +154,11 @@ TEST(PeerTcp, AnswersOverLoopback)
         got += client.readAll();
         return got.size() >= static_cast<qsizetype>(2 * kLevelReply.size());
     }));
-    EXPECT_EQ(ToBytes(got), [] { Bytes b = kLevelReply; b.insert(b.end(), kLevelReply.begin(), kLevelReply.end()); return b; }());
+    EXPECT_EQ(ToBytes(got), [] {
+        Bytes b = kLevelReply;
+        b.insert(b.end(), kLevelReply.begin(), kLevelReply.end());
+        return b;
+    }());
 
     // The module dropping its connections is seen by the client.
     server.DropConnections();
@@ -179,7 +187,8 @@ TEST(PeerTcp, ClientsWhoseFramesInterleaveAreEachAnswered)
     // Each piece is in the server before the next one is written, so the pieces arrive alternately.
     const auto send = [&](QTcpSocket& client, const Bytes& frame, std::size_t from, std::size_t to) {
         const int before = arrived;
-        client.write(ToQt(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(from), frame.begin() + static_cast<std::ptrdiff_t>(to))));
+        client.write(ToQt(
+            Bytes(frame.begin() + static_cast<std::ptrdiff_t>(from), frame.begin() + static_cast<std::ptrdiff_t>(to))));
         ASSERT_TRUE(WaitFor([&] { return arrived == before + static_cast<int>(to - from); }));
     };
     send(first, kLevelRequest, 0, 7);
@@ -195,7 +204,8 @@ TEST(PeerTcp, ClientsWhoseFramesInterleaveAreEachAnswered)
         toFirst += first.readAll();
         toSecond += second.readAll();
         return toFirst.size() >= static_cast<qsizetype>(kLevelReply.size()) && toSecond.size() >= 1222;
-    })) << toFirst.size() << " " << toSecond.size();
+    })) << toFirst.size()
+        << " " << toSecond.size();
     EXPECT_EQ(ToBytes(toFirst), kLevelReply);
     const Bytes program = ToBytes(toSecond);
     ASSERT_EQ(program.size(), 1222u);
@@ -254,8 +264,9 @@ TEST(PeerProgram, RunsFromTheCommandLine)
     const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/../peer/sonavelt-peer");
     ASSERT_TRUE(QFileInfo::exists(exe)) << exe.toStdString();
     QProcess proc;
-    proc.start(exe, {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--pty"), QStringLiteral("--id"),
-                     QStringLiteral("9"), QStringLiteral("--id"), QStringLiteral("7")});
+    proc.start(exe,
+               {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--pty"), QStringLiteral("--id"),
+                QStringLiteral("9"), QStringLiteral("--id"), QStringLiteral("7")});
     ASSERT_TRUE(proc.waitForStarted());
     QString out;
     ASSERT_TRUE(WaitFor([&] {

@@ -54,10 +54,12 @@ const Exchange kExchanges[] = {
      "5A 5A 5A 01 00 A2 06 00 00 07 08 00 32 1E 1E 00 00 00 00 00 C2 AA"},
     {"device value 11", 1, "5A 5A 5A 01 00 A2 06 00 00 0B 08 00 00 00 00 00 00 00 00 00 FC AA",
      "5A 5A 5A 01 00 A2 06 00 00 0B 08 00 56 36 2E 34 2E 30 00 00 98 AA"},
-    {"ID probe for this peer", 37, "5A 5A 5A 25 00 A2 06 00 00 15 01 00 00 CF AA", "5A 5A 5A 25 00 A2 06 00 00 15 01 00 25 EA AA"},
+    {"ID probe for this peer", 37, "5A 5A 5A 25 00 A2 06 00 00 15 01 00 00 CF AA",
+     "5A 5A 5A 25 00 A2 06 00 00 15 01 00 25 EA AA"},
     {"ID probe for another ID", 1, "5A 5A 5A 25 00 A2 06 00 00 15 01 00 00 CF AA", ""},
     {"request for another ID", 1, "5A 5A 5A 03 00 A9 00 00 00 00 08 00 00 00 00 00 00 00 00 00 F8 AA", ""},
-    {"panel lock write", 1, "5A 5A 5A 01 00 A1 06 00 00 04 01 00 02 FB AA", "5A 5A 5A 01 00 AA 06 00 00 04 00 00 F3 AA"},
+    {"panel lock write", 1, "5A 5A 5A 01 00 A1 06 00 00 04 01 00 02 FB AA",
+     "5A 5A 5A 01 00 AA 06 00 00 04 00 00 F3 AA"},
     {"read-only device value write", 1, "5A 5A 5A 01 00 A1 06 00 00 0A 08 00 00 00 00 00 00 00 00 00 FE AA",
      "5A 5A 5A 01 00 AB 06 00 00 0A 00 00 FC AA"},
     {"save into group 4", 1, "5A 5A 5A 00 00 A5 00 04 00 00 08 00 00 00 00 00 00 00 00 00 F3 AA",
@@ -105,7 +107,8 @@ TEST(PeerCore, WritesChangeTheState)
 TEST(PeerCore, NewDeviceIdIsAcknowledgedUnderTheOldOne)
 {
     CPeerCore core(37);
-    EXPECT_EQ(Ask(core, Hex("5A 5A 5A 25 00 A1 06 00 00 15 01 00 05 C9 AA")), Hex("5A 5A 5A 25 00 AA 06 00 00 15 00 00 C6 AA"));
+    EXPECT_EQ(Ask(core, Hex("5A 5A 5A 25 00 A1 06 00 00 15 01 00 05 C9 AA")),
+              Hex("5A 5A 5A 25 00 AA 06 00 00 15 00 00 C6 AA"));
     EXPECT_EQ(core.DeviceId(), 5);
     EXPECT_TRUE(Ask(core, Hex("5A 5A 5A 25 00 A2 06 00 00 15 01 00 00 CF AA")).empty()); // 37 no longer answers
 
@@ -199,19 +202,17 @@ TEST(PeerCore, SaveAndWriteKeepTheGroupName)
 TEST(PeerCore, RefusesOutOfRangeRequests)
 {
     const PeerFrame cases[] = {
-        {0, CmdWriteItem, 1, 0, 2, 1, Bytes(8)},    // input channel 2 in block 1
-        {0, CmdWriteItem, 2, 0, 1, 1, Bytes(8)},    // input C has channel 0 only
-        {0, CmdWriteItem, 1, 0, 0, 19, Bytes(8)},   // input item beyond 18
-        {0, CmdWriteItem, 3, 0, 0, 18, Bytes(8)},   // effect items start at 19
-        {0, CmdWriteItem, 4, 0, 8, 1, Bytes(8)},    // output 8
-        {0, CmdWriteItem, 4, 0, 0, 1, Bytes(7)},    // short item
-        {0, CmdWriteItem, 6, 0, 0, 40, Bytes(8)},   // parameter 40
-        {0, CmdReadItem, 5, 21, 0, 4, Bytes(8)},    // name 21
-        {0, CmdReadItem, 1, 0, 0, 1, Bytes(8)},     // channel blocks cannot be read item by item
-        {0, CmdEffectPreset, 3, 31, 0, 0xFF, Bytes(8)},
-        {0, CmdSavePreset, 0, 0, 0, 0, Bytes(8)},
-        {0, CmdReadPreset, 0, 21, 0, 0xFF, Bytes(8)},
-        {0, CmdWriteBlock, 3, 0, 0, 0xFF, Bytes(48)},
+        {0, CmdWriteItem, 1, 0, 2, 1, Bytes(8)},  // input channel 2 in block 1
+        {0, CmdWriteItem, 2, 0, 1, 1, Bytes(8)},  // input C has channel 0 only
+        {0, CmdWriteItem, 1, 0, 0, 19, Bytes(8)}, // input item beyond 18
+        {0, CmdWriteItem, 3, 0, 0, 18, Bytes(8)}, // effect items start at 19
+        {0, CmdWriteItem, 4, 0, 8, 1, Bytes(8)},  // output 8
+        {0, CmdWriteItem, 4, 0, 0, 1, Bytes(7)},  // short item
+        {0, CmdWriteItem, 6, 0, 0, 40, Bytes(8)}, // parameter 40
+        {0, CmdReadItem, 5, 21, 0, 4, Bytes(8)},  // name 21
+        {0, CmdReadItem, 1, 0, 0, 1, Bytes(8)},   // channel blocks cannot be read item by item
+        {0, CmdEffectPreset, 3, 31, 0, 0xFF, Bytes(8)}, {0, CmdSavePreset, 0, 0, 0, 0, Bytes(8)},
+        {0, CmdReadPreset, 0, 21, 0, 0xFF, Bytes(8)},   {0, CmdWriteBlock, 3, 0, 0, 0xFF, Bytes(48)},
     };
     for (const PeerFrame& rq : cases) {
         SCOPED_TRACE(testing::Message() << "command " << int(rq.command) << " block " << int(rq.block));

@@ -16,13 +16,13 @@ TEST(FileName, EveryNameFromTheCommandLineGoesBackByteForByte)
     const char* const names[] = {
         "/tmp/room.dia",
         "/tmp/\xE4\xBC\x9A\xE8\xAE\xAE.dia", // UTF-8 Chinese
-        "/tmp/\xF0\x9F\x8E\xB5 music.dia",    // a four-byte sequence
-        "/tmp/\xFF\xFE.dia",                  // bytes that never start UTF-8
-        "/tmp/caf\xE9.dia",                   // Latin-1
-        "/tmp/\xC0\xAF.dia",                  // an overlong '/'
-        "/tmp/\xED\xA0\x80.dia",              // an encoded surrogate
-        "/tmp/\xE4\xBC.dia",                  // a sequence cut short
-        "/tmp/\x80",                          // a lone continuation byte at the end
+        "/tmp/\xF0\x9F\x8E\xB5 music.dia",   // a four-byte sequence
+        "/tmp/\xFF\xFE.dia",                 // bytes that never start UTF-8
+        "/tmp/caf\xE9.dia",                  // Latin-1
+        "/tmp/\xC0\xAF.dia",                 // an overlong '/'
+        "/tmp/\xED\xA0\x80.dia",             // an encoded surrogate
+        "/tmp/\xE4\xBC.dia",                 // a sequence cut short
+        "/tmp/\x80",                         // a lone continuation byte at the end
     };
     for (const char* bytes : names) {
         SCOPED_TRACE(bytes);

@@ -11,10 +11,7 @@ namespace {
 
 constexpr std::uint16_t kVendor = 0x0483, kProduct = 0x5750, kVersion = 0x0200;
 
-CFakeHidBackend::Report Input(std::uint8_t fill)
-{
-    return CFakeHidBackend::Report(CHidDevice::kInputReportSize, fill);
-}
+CFakeHidBackend::Report Input(std::uint8_t fill) { return CFakeHidBackend::Report(CHidDevice::kInputReportSize, fill); }
 
 std::array<std::uint8_t, CHidDevice::kOutputReportSize> Output(std::uint8_t first)
 {
@@ -95,9 +92,8 @@ TEST(FakeHid, RemovalFailsReadsIncludingOneWaitingOnAnotherThread)
 TEST(FakeHid, ReopenGivesAFreshHandleAndIsCounted)
 {
     CFakeHidBackend hid;
-    hid.Attach({"/dev/hidraw2", kVendor, kProduct, kVersion}, [](std::span<const std::uint8_t>) {
-        return std::vector<CFakeHidBackend::Report>{Input(9)};
-    });
+    hid.Attach({"/dev/hidraw2", kVendor, kProduct, kVersion},
+               [](std::span<const std::uint8_t>) { return std::vector<CFakeHidBackend::Report>{Input(9)}; });
     auto dev = hid.Open("/dev/hidraw2");
     const auto r = Output(1);
     dev->Write(r.data(), r.size());

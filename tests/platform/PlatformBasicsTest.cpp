@@ -28,7 +28,12 @@ public:
         m->result = static_cast<LRESULT>(m->msg) + 1;
         return true;
     }
-    struct Msg { UINT msg; WPARAM w; LPARAM l; };
+    struct Msg
+    {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+    };
     std::vector<Msg> got;
 };
 

@@ -17,10 +17,7 @@
 
 namespace {
 
-QString SourceDir()
-{
-    return QStringLiteral(SONAVELT_SOURCE_DIR);
-}
+QString SourceDir() { return QStringLiteral(SONAVELT_SOURCE_DIR); }
 
 QString ReadAll(const QString& path)
 {
@@ -77,17 +74,16 @@ TEST(BitmapTable, BackgroundsAreDrawnPlainWithTheirBitmapsPixelsAndOnlyPicturesA
         DrawBitmap(p, at, e.id);
         p.end();
         EXPECT_EQ(drawn.copy(QRect(at, painted.size())), painted);
-        for (const QPoint beside : {at - QPoint(1, 1), at + QPoint(e.width, e.height), at + QPoint(e.width, 0),
-                                    at + QPoint(0, e.height)})
+        for (const QPoint beside :
+             {at - QPoint(1, 1), at + QPoint(e.width, e.height), at + QPoint(e.width, 0), at + QPoint(0, e.height)})
             EXPECT_EQ(drawn.pixelColor(beside), outside);
     }
     // The view's background: a page-coloured field between a top and a bottom bar, each edged by an accent line.
     const QImage view = Bitmap(IDB_VIEW_BACKGROUND_EN).toImage();
-    const std::pair<QPoint, QColor> looks[] = {{{500, 0}, BmpColor::Bar},     {{500, 43}, BmpColor::Bar},
-                                               {{500, 44}, BmpColor::Accent}, {{500, 45}, BmpColor::Accent},
-                                               {{0, 46}, BmpColor::Page},     {{999, 633}, BmpColor::Page},
-                                               {{500, 634}, BmpColor::Accent}, {{500, 636}, BmpColor::Bar},
-                                               {{999, 669}, BmpColor::Bar}};
+    const std::pair<QPoint, QColor> looks[] = {
+        {{500, 0}, BmpColor::Bar},      {{500, 43}, BmpColor::Bar},  {{500, 44}, BmpColor::Accent},
+        {{500, 45}, BmpColor::Accent},  {{0, 46}, BmpColor::Page},   {{999, 633}, BmpColor::Page},
+        {{500, 634}, BmpColor::Accent}, {{500, 636}, BmpColor::Bar}, {{999, 669}, BmpColor::Bar}};
     for (const auto& [where, colour] : looks)
         EXPECT_EQ(view.pixelColor(where), colour) << where.x() << ", " << where.y();
     // Both languages' backgrounds are the same fills.
@@ -97,33 +93,32 @@ TEST(BitmapTable, BackgroundsAreDrawnPlainWithTheirBitmapsPixelsAndOnlyPicturesA
 
 TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
 {
-    ASSERT_FALSE(SourceDir().isEmpty()) ;
+    ASSERT_FALSE(SourceDir().isEmpty());
     const auto declared = DeclaredBitmapIds();
     ASSERT_GT(declared.size(), 40u);
     for (const auto& [name, id] : declared)
         EXPECT_NE(FindBitmapEntry(id), nullptr) << name.toStdString() << " = " << id;
     // Ranges used as first id + index.
-    const std::pair<unsigned, unsigned> ranges[] = {{IDB_PAGE_CN, kPageCount}, {IDB_PAGE_CN_SELECTED, kPageCount},
-                                                    {IDB_PAGE_EN, kPageCount}, {IDB_PAGE_EN_SELECTED, kPageCount},
-                                                    {IDB_FBX, kFbxModeCount},  {IDB_FBX_HOVER, kFbxModeCount},
-                                                    {IDB_QUICK_CALL_EN_OVER, 4}, {IDB_QUICK_CALL_EN_AWAY, 4},
-                                                    {IDB_QUICK_CALL_CN_OVER, 4}, {IDB_QUICK_CALL_CN_AWAY, 4},
-                                                    {IDB_EFFECT_PRESET_EN_OVER, 4}, {IDB_EFFECT_PRESET_EN_AWAY, 4},
-                                                    {IDB_EFFECT_PRESET_CN_OVER, 4}, {IDB_EFFECT_PRESET_CN_AWAY, 4}};
+    const std::pair<unsigned, unsigned> ranges[] = {
+        {IDB_PAGE_CN, kPageCount},          {IDB_PAGE_CN_SELECTED, kPageCount}, {IDB_PAGE_EN, kPageCount},
+        {IDB_PAGE_EN_SELECTED, kPageCount}, {IDB_FBX, kFbxModeCount},           {IDB_FBX_HOVER, kFbxModeCount},
+        {IDB_QUICK_CALL_EN_OVER, 4},        {IDB_QUICK_CALL_EN_AWAY, 4},        {IDB_QUICK_CALL_CN_OVER, 4},
+        {IDB_QUICK_CALL_CN_AWAY, 4},        {IDB_EFFECT_PRESET_EN_OVER, 4},     {IDB_EFFECT_PRESET_EN_AWAY, 4},
+        {IDB_EFFECT_PRESET_CN_OVER, 4},     {IDB_EFFECT_PRESET_CN_AWAY, 4}};
     for (const auto& [first, count] : ranges)
         for (unsigned i = 0; i < count; ++i)
             EXPECT_NE(FindBitmapEntry(first + i), nullptr) << first + i;
 
     // The program's code names bitmaps by these constants, or by numbers that must be in the table.
     static const QRegularExpression name(QStringLiteral(R"(\bIDB_\w+)"));
-    static const QRegularExpression literal(
-        QStringLiteral(R"(\b(?:SetBitmaps|SetDisabledBitmaps?|SetChannelBitmaps|SetThumbBitmaps|SetMarkedLook|Bitmap)\s*\(([^;]*?)\))"));
+    static const QRegularExpression literal(QStringLiteral(
+        R"(\b(?:SetBitmaps|SetDisabledBitmaps?|SetChannelBitmaps|SetThumbBitmaps|SetMarkedLook|Bitmap)\s*\(([^;]*?)\))"));
     // A number after '+' is an offset from a named first id, not an id.
     static const QRegularExpression number(QStringLiteral(R"((?<![\w.+])(?<!\+ )(\d+)(?![\w.]))"));
     int files = 0;
     for (const char* dir : {"app", "pages", "controls", "tabpages", "link", "platform", "res", "tools"}) {
-        QDirIterator it(SourceDir() + QLatin1Char('/') + QLatin1String(dir), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(SourceDir() + QLatin1Char('/') + QLatin1String(dir),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString text = ReadAll(path);
@@ -148,7 +143,8 @@ TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
 
 TEST(BitmapTable, LabelledBitmapsCarryBothLanguagesAndTheFontsHaveTheirGlyphs)
 {
-    const QRawFont chinese = QRawFont::fromFont(QFont(QStringLiteral("WenQuanYi Micro Hei")), QFontDatabase::SimplifiedChinese);
+    const QRawFont chinese =
+        QRawFont::fromFont(QFont(QStringLiteral("WenQuanYi Micro Hei")), QFontDatabase::SimplifiedChinese);
     ASSERT_TRUE(chinese.isValid());
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
     for (const BitmapEntry& e : BitmapTable()) {
@@ -183,7 +179,8 @@ TEST(BitmapTable, StatesOfOneControlShareTheirSize)
          IDB_LINKED_MAIN_CN_SELECTED, IDB_LINKED_SURRB_EN},
         {IDB_BLOCK_EQ_EN, IDB_BLOCK_EQ_EN_HOVER, IDB_BLOCK_EQ_CN, IDB_BLOCK_EQ_CN_HOVER, IDB_BLOCK_EFFECT_EN,
          IDB_BLOCK_EFFECT_CN_HOVER, IDB_BLOCK_LIMITER_EN, IDB_BLOCK_LIMITER_CN_HOVER},
-        {IDB_BLOCK_GAIN_DELAY_EN, IDB_BLOCK_GAIN_DELAY_EN_HOVER, IDB_BLOCK_GAIN_DELAY_CN, IDB_BLOCK_GAIN_DELAY_CN_HOVER},
+        {IDB_BLOCK_GAIN_DELAY_EN, IDB_BLOCK_GAIN_DELAY_EN_HOVER, IDB_BLOCK_GAIN_DELAY_CN,
+         IDB_BLOCK_GAIN_DELAY_CN_HOVER},
         {IDB_QUICK_CALL_EN_OVER, IDB_QUICK_CALL_EN_AWAY, IDB_QUICK_CALL_CN_OVER, IDB_QUICK_CALL_CN_AWAY,
          IDB_EFFECT_PRESET_EN_OVER, IDB_EFFECT_PRESET_EN_AWAY, IDB_EFFECT_PRESET_CN_OVER, IDB_EFFECT_PRESET_CN_AWAY},
         {IDB_SYS_DATA_EN_OVER, IDB_SYS_DATA_EN_AWAY, IDB_SYS_DATA_CN_OVER, IDB_SYS_DATA_CN_AWAY},

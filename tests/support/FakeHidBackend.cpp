@@ -35,8 +35,8 @@ struct CFakeHidBackend::State
 
     Device* Find(const std::string& path)
     {
-        const auto it = std::find_if(devices.begin(), devices.end(),
-                                     [&](const Device& d) { return d.info.path == path; });
+        const auto it =
+            std::find_if(devices.begin(), devices.end(), [&](const Device& d) { return d.info.path == path; });
         return it == devices.end() ? nullptr : &*it;
     }
 };
@@ -47,9 +47,8 @@ class CFakeHidDevice final : public CHidDevice
 {
 public:
     CFakeHidDevice(std::shared_ptr<CFakeHidBackend::State> state, std::string path, std::shared_ptr<Handle> handle)
-        : m_state(std::move(state)), m_path(std::move(path)), m_handle(std::move(handle))
-    {
-    }
+            : m_state(std::move(state)), m_path(std::move(path)), m_handle(std::move(handle))
+    {}
     ~CFakeHidDevice() override { Close(); }
 
     int Write(const std::uint8_t* report, std::size_t len) override

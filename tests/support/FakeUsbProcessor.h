@@ -20,7 +20,7 @@ public:
 
     explicit CFakeUsbProcessor(std::uint16_t vendor = 0x0483, std::uint16_t product = 0x5750,
                                std::uint16_t version = 0x0200)
-        : m_core(1), m_adapter(m_core)
+            : m_core(1), m_adapter(m_core)
     {
         m_info = {kPath, vendor, product, version};
         Plug();

@@ -25,9 +25,9 @@ struct Typed
     int index;
 };
 constexpr Typed kTyped[] = {
-    {NumPercent, "42", 42}, {NumGate, "-60", 40}, {NumTenths, "2.5", 25}, {NumSeconds, "2.5", 25},
-    {NumMs, "120", 120}, {NumScaledWhole, "-5", 35}, {NumDelayMs, "2.1", 100}, {NumScaled, "-20", 20},
-    {NumAttack, "4", 10},
+    {NumPercent, "42", 42},   {NumGate, "-60", 40},   {NumTenths, "2.5", 25},
+    {NumSeconds, "2.5", 25},  {NumMs, "120", 120},    {NumScaledWhole, "-5", 35},
+    {NumDelayMs, "2.1", 100}, {NumScaled, "-20", 20}, {NumAttack, "4", 10},
 };
 
 const Typed& TypedFor(int kind)
@@ -174,8 +174,10 @@ TEST_F(BlockPagesTest, GainAndDelayPageEditsSixOutputs)
         EXPECT_EQ(page.Row(c, 1).Slider(), nullptr);
         const auto flag = [out] { return out->IsItem1Changed(); };
         const auto clear = [out] { out->SetItem1Changed(false); };
-        ExpectRowReachesModel(page.Row(c, 0), [out] { return out->GetGain(); }, flag, clear);
-        ExpectRowReachesModel(page.Row(c, 1), [out] { return out->GetDelay(); }, flag, clear);
+        ExpectRowReachesModel(
+            page.Row(c, 0), [out] { return out->GetGain(); }, flag, clear);
+        ExpectRowReachesModel(
+            page.Row(c, 1), [out] { return out->GetDelay(); }, flag, clear);
     }
     EXPECT_EQ(page.Title(3)->Text(), "SUB");
     EXPECT_EQ(m_data.GetOutData(6)->GetDelay(), 301) << "outputs 6 and 7 have no column";
@@ -202,8 +204,10 @@ TEST_F(BlockPagesTest, LimiterPageEditsSixOutputsAndShowsTheReleaseTime)
         CAudio_OutData* out = m_data.GetOutData(c);
         const auto flag = [out] { return out->IsItem1Changed(); };
         const auto clear = [out] { out->SetItem1Changed(false); };
-        ExpectRowReachesModel(page.Row(c, 0), [out] { return out->GetLimitThreshold(); }, flag, clear);
-        ExpectRowReachesModel(page.Row(c, 1), [out] { return out->GetLimitAttack(); }, flag, clear);
+        ExpectRowReachesModel(
+            page.Row(c, 0), [out] { return out->GetLimitThreshold(); }, flag, clear);
+        ExpectRowReachesModel(
+            page.Row(c, 1), [out] { return out->GetLimitAttack(); }, flag, clear);
     }
 
     // The release follows its spin; the text follows both the release and a changed attack.

@@ -62,12 +62,10 @@ TEST_F(ContainerTest, EachTabShowsItsPageWithItsChannelAndTheLinkBoxByOperatingM
         int output;  // the link box's output, -1 none
     };
     const Case cases[] = {
-        {0, Is<CVeltroInEQDlg>, 0, -1},        {1, Is<CVeltroEffectDlg>, 0, -1},
-        {2, Is<CEFFEQDlg>, 0, -1},             {3, Is<CVeltroInEQDlg>, 2, -1},
-        {4, Is<CVeltroMIXDlg>, 5, -1},         {5, Is<CVeltroGainAndDelayDlg>, -1, -1},
-        {6, Is<CVeltroLimitDlg>, -1, -1},      {7, Is<CVeltroOutEQDlg>, 0, 0},
-        {8, Is<CVeltroOutEQDlg>, 1, 1},        {9, Is<CVeltroOutEQDlg>, 2, -1},
-        {10, Is<CVeltroOutEQDlg>, 3, -1},      {11, Is<CVeltroOutEQDlg>, 4, 4},
+        {0, Is<CVeltroInEQDlg>, 0, -1},   {1, Is<CVeltroEffectDlg>, 0, -1}, {2, Is<CEFFEQDlg>, 0, -1},
+        {3, Is<CVeltroInEQDlg>, 2, -1},   {4, Is<CVeltroMIXDlg>, 5, -1},    {5, Is<CVeltroGainAndDelayDlg>, -1, -1},
+        {6, Is<CVeltroLimitDlg>, -1, -1}, {7, Is<CVeltroOutEQDlg>, 0, 0},   {8, Is<CVeltroOutEQDlg>, 1, 1},
+        {9, Is<CVeltroOutEQDlg>, 2, -1},  {10, Is<CVeltroOutEQDlg>, 3, -1}, {11, Is<CVeltroOutEQDlg>, 4, 4},
         {12, Is<CVeltroOutEQDlg>, 5, 5},
     };
     const CPageSelection live = g_curPage;
@@ -152,7 +150,8 @@ TEST_F(ContainerTest, TheLinkBoxLinksTheShownOutputIntoItsPartnerAndUnlinksThePa
         int left, right;
         std::pair<int, int> link; // (source, destination)
     };
-    for (const Case& c : {Case{7, 0, 1, {0, 1}}, Case{8, 0, 1, {1, 0}}, Case{11, 4, 5, {4, 5}}, Case{12, 4, 5, {5, 4}}}) {
+    for (const Case& c :
+         {Case{7, 0, 1, {0, 1}}, Case{8, 0, 1, {1, 0}}, Case{11, 4, 5, {4, 5}}, Case{12, 4, 5, {5, 4}}}) {
         SCOPED_TRACE(testing::Message() << "tab " << c.tab);
         m_data.ResetOutputLinks();
         m_host.links.clear();
@@ -236,7 +235,9 @@ TEST_F(ContainerTest, VolumeStripShowsMutedAsZeroAndMusicFollowsInputOne)
     Open();
 
     const auto value = [&](int id) { return m_dlg.findChild<CFontStatic*>(QStringLiteral("id%1").arg(id))->Text(); };
-    const auto slider = [&](int id) { return m_dlg.findChild<CBitmapSlider*>(QStringLiteral("id%1").arg(id))->GetPos(); };
+    const auto slider = [&](int id) {
+        return m_dlg.findChild<CBitmapSlider*>(QStringLiteral("id%1").arg(id))->GetPos();
+    };
     // Rows: effect, MIC, Music.
     EXPECT_EQ(m_dlg.ShownVolume(0), 0);
     EXPECT_TRUE(m_dlg.IsMuteChecked(0));
@@ -284,8 +285,8 @@ TEST_F(ContainerTest, TextsFollowTheLanguageAtSetUpAndAnyOtherValueLeavesThemEmp
         const char* tab12;
         const char* title;
     };
-    for (const Case& c : {Case{0, " Gain&Delay ", "S.R", "Sonavelt V6.4.0"}, Case{1, " 增益&延时 ", "环右", "Sonavelt V6.4.0"},
-                          Case{2, "", "", ""}}) {
+    for (const Case& c : {Case{0, " Gain&Delay ", "S.R", "Sonavelt V6.4.0"},
+                          Case{1, " 增益&延时 ", "环右", "Sonavelt V6.4.0"}, Case{2, "", "", ""}}) {
         SCOPED_TRACE(c.language);
         g_nLanguage = c.language;
         CVeltroDataDlg dlg;
