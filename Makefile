@@ -1,9 +1,9 @@
-# Entry points: make run, make test, make tsan, make bench, make screenshots.
+# Entry points: make run, make test, make tsan, make bench, make screenshots, make format.
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELT_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test tsan bench run screenshots clean
+.PHONY: deps configure build test tsan bench run screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -14,9 +14,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test alone through CTest, then each test executable whole in one process (state one test leaves
-# for the next shows only there).
-test: build
+# The format check first, then every test alone through CTest, then each test executable whole in one
+# process (state one test leaves for the next shows only there).
+test: format-check build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@scripts/test-whole $(BUILD)
 
@@ -43,6 +43,13 @@ screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/pages/graph_shots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/sonavelt-screenshots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/tabpages/tab_shots $(BUILD)/screenshots
+
+# Applies .clang-format to every C++ file; format-check only reports the files that do not fit it.
+format: deps
+	@scripts/format
+
+format-check: deps
+	@scripts/format --check
 
 clean:
 	rm -rf $(BUILD)
