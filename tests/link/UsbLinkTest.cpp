@@ -200,16 +200,24 @@ TEST_F(UsbLinkE2E, AReplyCutShortByATimeOutDoesNotSpoilTheAnswerToTheRewrite)
 {
     ShortReplyWaits(500ms);
     ASSERT_TRUE(Opened());
-    // A reply that starts but never ends, then silence: the rewrite's whole answer must still parse.
+    // A reply that starts but never ends, then silence: the rewrite's whole answer must still parse. The
+    // device answers the first write with the start, so it arrives before the wait ends however late this
+    // thread runs.
     device.WithPeer([](peer::CPeerCore& p) { p.Faults().silent = 1; });
+    std::atomic<bool> cutShort{false};
+    device.InterjectOnce([&](std::span<const std::uint8_t> report) -> std::vector<CFakeHidBackend::Report> {
+        if (report.size() < 7 || report[6] != CMD_SAVE_PRESET) // report ID, then the frame
+            return {};
+        cutShort = true;
+        CFakeHidBackend::Report partial(64, 0);
+        const std::vector<BYTE> start =
+            BuildFrame({0, CMD_ACK, 0, 2, 0, 0xFF}, std::vector<BYTE>(200, 1)); // more than one report
+        std::copy_n(start.begin(), 20, partial.begin());
+        return {partial};
+    });
     Queue(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, 2, 0, ITEM_NONE));
-    ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 1; }));
-    CFakeHidBackend::Report partial(64, 0);
-    const std::vector<BYTE> start =
-        BuildFrame({0, CMD_ACK, 0, 2, 0, 0xFF}, std::vector<BYTE>(200, 1)); // more than one report
-    std::copy_n(start.begin(), 20, partial.begin());
-    device.Backend().PushInput(CFakeUsbProcessor::kPath, partial);
     ASSERT_TRUE(PumpUntil([&] { return PeerGot(CMD_SAVE_PRESET, 2) == 2; }));
+    EXPECT_TRUE(cutShort);
     ASSERT_TRUE(PumpUntil([&] { return cmd.GetCount() == 0 || cmd.GetHead()->GetCommand() != CMD_SAVE_PRESET; }));
     EXPECT_EQ(PeerGot(CMD_SAVE_PRESET, 2), 2u);
     EXPECT_TRUE(control.IsConnected());

@@ -8,6 +8,7 @@
 #include "support/FakeHidBackend.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,8 +81,17 @@ public:
             }
             if (report.size() > 1)
                 m_adapter.WriteReport(report.subspan(1));
-            return std::vector<CFakeHidBackend::Report>{};
+            return TakeInterjection(report);
         });
+    }
+
+    // The first output report for which `answer` returns reports is answered with them at once, on the handle
+    // that wrote it, ahead of anything the processor sends: a device's own stray input, in a set order.
+    using Interjection = std::function<std::vector<CFakeHidBackend::Report>(std::span<const std::uint8_t> report)>;
+    void InterjectOnce(Interjection answer)
+    {
+        const std::lock_guard guard(m_lock);
+        m_interjection = std::move(answer);
     }
 
     int OpenCount() const { return m_backend.OpenCount(kPath); }
@@ -103,6 +113,17 @@ public:
     }
 
 private:
+    std::vector<CFakeHidBackend::Report> TakeInterjection(std::span<const std::uint8_t> report)
+    {
+        const std::lock_guard guard(m_lock);
+        if (!m_interjection)
+            return {};
+        auto answer = m_interjection(report);
+        if (!answer.empty())
+            m_interjection = nullptr;
+        return answer;
+    }
+
     void Move()
     {
         while (!m_stop) {
@@ -117,6 +138,7 @@ private:
     CFakeHidBackend m_backend;
     mutable std::mutex m_lock;
     std::vector<std::vector<std::uint8_t>> m_reports;
+    Interjection m_interjection;
     std::atomic<bool> m_stop{false};
     std::thread m_mover;
 };
