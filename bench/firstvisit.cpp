@@ -9,28 +9,17 @@
 // These run every program in this process, where memory and code that an earlier program used are warm. The
 // user's first visit comes in a process just started: BM_FirstVisitNewProcess and BM_SeenVisitNewProcess run
 // each iteration's program in a new process of this benchmark.
-#include "BenchApp.h"
-#include "app/Audio.h"
-#include "app/AudioView.h"
-#include "model/DataDefine.h"
-#include "model/SystemTables.h"
+#include "BenchProgram.h"
 #include "pages/LivePage.h"
-#include "platform/Language.h"
-#include "res/resource.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QPaintEvent>
-#include <QWidget>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -49,70 +38,20 @@ protected:
     }
 };
 
-// The program as main() starts it, inside the benchmarks' application.
-class Program
+// Presses the page button and paints; returns the seconds taken, or a negative value when the page dialog
+// was not painted.
+double TimedVisit(BenchProgram& program, int page)
 {
-public:
-    explicit Program(int language)
-    {
-        BenchApplication();
-        g_nLanguage = language;
-        g_curPage = CPageSelection{};
-        m_app = std::make_unique<CAudioApp>(m_argc, m_argv);
-        m_app->InitInstance();
-        QWidget* main = View()->window();
-        for (int i = 0; i < 40 && !(main->windowHandle() && main->windowHandle()->isExposed()); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        Settle();
-    }
-    ~Program()
-    {
-        m_app.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-
-    CAudioView* View() const { return m_app->View(); }
-
-    // Whatever the last step left to paint is painted.
-    static void Settle() { QApplication::processEvents(); }
-
-    void Visit(int page)
-    {
-        View()->OnPageButton(IDC_PAGE_FIRST + page);
-        Settle();
-    }
-
-    // The settings dialog's language button: the other language, stored in the system record, applied.
-    void SwitchLanguage()
-    {
-        g_nLanguage = g_nLanguage == 0 ? 1 : 0;
-        g_sysSettings[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
-        View()->ApplyLanguage();
-        Settle();
-    }
-
-    // Presses the page button and paints; returns the seconds taken, or a negative value when the page
-    // dialog was not painted.
-    double TimedVisit(int page)
-    {
-        PaintCount count;
-        QWidget* dialog = View()->PageDialog(page);
-        dialog->installEventFilter(&count);
-        QElapsedTimer clock;
-        clock.start();
-        Visit(page);
-        const qint64 ns = clock.nsecsElapsed();
-        dialog->removeEventFilter(&count);
-        return count.paints > 0 ? static_cast<double>(ns) * 1e-9 : -1.0;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[9] = "sonavelt";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<CAudioApp> m_app;
-};
+    PaintCount count;
+    QWidget* dialog = program.View()->PageDialog(page);
+    dialog->installEventFilter(&count);
+    QElapsedTimer clock;
+    clock.start();
+    program.Visit(page);
+    const qint64 ns = clock.nsecsElapsed();
+    dialog->removeEventFilter(&count);
+    return count.paints > 0 ? static_cast<double>(ns) * 1e-9 : -1.0;
+}
 
 enum class Visit { First, AfterSwitch, Seen };
 
@@ -121,7 +60,7 @@ double TimeVisit(int page, int language, Visit kind)
 {
     // Home is seen at start-up: its visit in a new language follows a switch made on the Music page.
     const bool otherFirst = kind == Visit::AfterSwitch || (kind == Visit::First && page == 0);
-    Program program(otherFirst ? 1 - language : language);
+    BenchProgram program(otherFirst ? 1 - language : language);
     if (page == 0 && kind != Visit::Seen) {
         program.Visit(1);
         program.SwitchLanguage();
@@ -133,7 +72,7 @@ double TimeVisit(int page, int language, Visit kind)
         program.Visit(page);
         program.Visit(page == 0 ? 1 : 0);
     }
-    return program.TimedVisit(page);
+    return TimedVisit(program, page);
 }
 
 constexpr const char* kOneVisit = "--one-visit";

@@ -3,14 +3,7 @@
 // before: the painted view at start-up, every page shown in Chinese (the start-up language), then every page
 // shown in English as well. Each reports the resident set (VmRSS) after it as rss_MiB, and the peak so far
 // (VmHWM) as peak_MiB. The time is that of the stage itself, with every page painted.
-#include "BenchApp.h"
-
-#include "app/Audio.h"
-#include "app/AudioView.h"
-#include "app/MainFrm.h"
-#include "platform/Language.h"
-
-#include <QApplication>
+#include "BenchProgram.h"
 
 #include <fstream>
 #include <memory>
@@ -37,10 +30,7 @@ void ReportMemory(benchmark::State& state)
 
 struct ProgramRun
 {
-    int argc = 1;
-    char name[9] = "sonavelt";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<CAudioApp> app;
+    std::unique_ptr<BenchProgram> program;
     int stage = 0; // the last stage reached
 };
 
@@ -50,21 +40,11 @@ ProgramRun& Run()
     return run;
 }
 
-// Lets every posted event, update request and paint run, as the program's event loop would.
-void Settle()
+void ShowEveryPage(BenchProgram& program)
 {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-void ShowEveryPage(CAudioView& view)
-{
-    for (int page = 0; page < CAudioView::kPageCount; ++page) {
-        view.SelectPage(page);
-        Settle();
-    }
-    view.SelectPage(0);
-    Settle();
+    for (int page = 0; page < CAudioView::kPageCount; ++page)
+        program.Visit(page);
+    program.Visit(0);
 }
 
 // Stage 1: the program started and its view painted; 2: every page shown in Chinese; 3: then in English too.
@@ -75,21 +55,14 @@ bool ReachStage(int stage)
     while (run.stage < stage) {
         switch (run.stage + 1) {
         case 1:
-            BenchApplication();
-            run.app = std::make_unique<CAudioApp>(run.argc, run.argv);
-            if (!run.app->InitInstance() || run.app->View() == nullptr)
+            run.program = std::make_unique<BenchProgram>(1);
+            if (run.program->View() == nullptr)
                 return false;
-            Settle();
             break;
-        case 2:
-            g_nLanguage = 1;
-            run.app->View()->ApplyLanguage();
-            ShowEveryPage(*run.app->View());
-            break;
+        case 2: ShowEveryPage(*run.program); break;
         case 3:
-            g_nLanguage = 0;
-            run.app->View()->ApplyLanguage();
-            ShowEveryPage(*run.app->View());
+            run.program->SwitchLanguage();
+            ShowEveryPage(*run.program);
             break;
         }
         ++run.stage;
@@ -125,5 +98,5 @@ BENCHMARK(BM_EveryPageBothLanguages)->Iterations(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv, [] { Run().app.reset(); });
+    return RunBenchmarks(argc, argv, [] { Run().program.reset(); });
 }

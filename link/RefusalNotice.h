@@ -23,7 +23,7 @@ public:
         std::string chinese;
     };
     enum class Request {
-        None,
+        Untold, // no message of this kind: also where no frame has left the queue yet
         Edit,
         Setting,
         ReadSettings,
@@ -32,8 +32,7 @@ public:
         Call,
         Save,
         EffectPreset,
-        OutputLink,
-        Untold
+        OutputLink
     };
 
     // Called for every frame that leaves the queue, in order; returns the message to show, if any.
@@ -43,7 +42,7 @@ public:
 private:
     struct Key
     {
-        Request request = Request::None;
+        Request request = Request::Untold;
         int preset = 0;
         bool operator==(const Key&) const = default;
     };

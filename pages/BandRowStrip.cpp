@@ -31,7 +31,7 @@ void SetBandType(CFilter& band, int type)
         band.SetFreq(kShelfSplitFreq);
 }
 
-void RepeatBandEdit(CFilter& band, BandEdit what, int value)
+void ApplyBandEdit(CFilter& band, BandEdit what, int value)
 {
     switch (what) {
     case BandEdit::Freq: band.SetFreq(value); break;
@@ -325,7 +325,7 @@ void CBandRowStrip::OnFreq(int r)
 {
     if (CFilter* band = BandOf(r)) {
         const int freq = m_rows[Idx(r)].freqSpin->GetPos();
-        band->SetFreq(freq);
+        ApplyBandEdit(*band, BandEdit::Freq, freq);
         emit bandEdited(r, BandOfRow(r), BandEdit::Freq, freq);
     }
 }
@@ -334,7 +334,7 @@ void CBandRowStrip::OnWidth(int r)
 {
     if (CFilter* band = BandOf(r)) {
         const int width = m_rows[Idx(r)].qSpin->GetPos();
-        band->SetWidthIndex(width);
+        ApplyBandEdit(*band, BandEdit::Width, width);
         emit bandEdited(r, BandOfRow(r), BandEdit::Width, width);
     }
 }
@@ -344,7 +344,7 @@ void CBandRowStrip::OnGain(int r)
     if (CFilter* band = BandOf(r)) {
         const Row& row = m_rows[Idx(r)];
         const int gain = row.gainSpin->GetPos();
-        band->SetGainIndex(gain); // a gain other than 0 dB brings the band out of bypass
+        ApplyBandEdit(*band, BandEdit::Gain, gain); // a gain other than 0 dB brings the band out of bypass
         if (row.bypass != nullptr)
             row.bypass->setChecked(band->IsBypassed());
         emit bandEdited(r, BandOfRow(r), BandEdit::Gain, gain);
@@ -356,7 +356,7 @@ void CBandRowStrip::OnBypass(int r)
     if (CFilter* band = BandOf(r)) {
         const Row& row = m_rows[Idx(r)];
         const bool asked = row.bypass->isChecked();
-        band->SetBypass(asked); // a band at 0 dB stays bypassed whatever was asked
+        ApplyBandEdit(*band, BandEdit::Bypass, asked ? 1 : 0); // a band at 0 dB stays bypassed whatever was asked
         if (band->IsBypassed() != asked)
             row.bypass->setChecked(band->IsBypassed());
         else if (row.gainSpin != nullptr)
@@ -372,7 +372,7 @@ void CBandRowStrip::OnType(int r)
     const int type = row.type->currentIndex();
     if (band == nullptr || type < 0)
         return;
-    SetBandType(*band, type);
+    ApplyBandEdit(*band, BandEdit::Type, type);
     if (type == FilterPeq && row.qSpin != nullptr)
         row.qSpin->SetPos(std::clamp(band->GetWidthIndex(), 0, kEqWidthMax));
     if (type != FilterPeq && row.slope != nullptr)
@@ -388,6 +388,6 @@ void CBandRowStrip::OnSlope(int r)
     const int slope = m_rows[Idx(r)].slope->currentIndex();
     if (band == nullptr || slope < 0)
         return;
-    band->SetSlope(slope);
+    ApplyBandEdit(*band, BandEdit::Slope, slope);
     emit bandEdited(r, BandOfRow(r), BandEdit::Slope, slope);
 }

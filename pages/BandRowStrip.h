@@ -67,8 +67,9 @@ std::optional<std::pair<int, int>> BandFreqRange(int type);
 void SetBandType(CFilter& band, int type);
 // The gain index a band holds, which a bypassed band does not report (it reads 0 dB).
 int StoredGainIndex(const CFilter& band);
-// Makes on `band` the edit a strip reported (what and value of bandEdited), by the setter the strip used.
-void RepeatBandEdit(CFilter& band, BandEdit what, int value);
+// Makes an edit of one kind on `band` by that kind's setter: the strip's own edits go through it, so a link
+// copy or mirror that applies a reported edit (what and value of bandEdited) to another band does the same.
+void ApplyBandEdit(CFilter& band, BandEdit what, int value);
 // Frequency, width, gain and bypass of `src` onto `dst` as `src` holds them: a bypassed band passes on its
 // stored gain and stays bypassed, never its 0 dB reading.
 void CopyBandSettings(const CFilter& src, CFilter& dst);

@@ -9,7 +9,6 @@
 #include "model/Audio_Data.h"
 #include "model/EQ.h"
 #include "platform/Color.h"
-#include "platform/Fonts.h"
 #include "platform/Language.h"
 #include "platform/VectorState.h"
 
@@ -37,8 +36,6 @@ QRect ToQRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
 // A GDI rectangle: its outline on the box's own pixels, right and bottom exclusive.
 QRect OutlineRect(const Rect& r) { return {r.left, r.top, r.Width() - 1, r.Height() - 1}; }
-
-QFont GraphFont() { return UiFont(-12); }
 
 // What a painter needs of one channel, whichever kind it is.
 struct ChannelView
@@ -233,7 +230,7 @@ void CCFStatic::DrawLivePlot(QPainter& p)
 
     if (focus) {
         p.setPen(FromColorRef(kText));
-        p.setFont(GraphFont());
+        p.setFont(CGraphAxes::Font());
         p.drawText(ToQRect(focus->GetLabelBox()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                    QString::fromStdString(focus->GetLabelText()));
     }
@@ -242,7 +239,7 @@ void CCFStatic::DrawLivePlot(QPainter& p)
 void CCFStatic::DrawMarkers(QPainter& p, CEQ& eq, const std::vector<int>& marked)
 {
     p.setPen(FromColorRef(kText));
-    p.setFont(GraphFont());
+    p.setFont(CGraphAxes::Font());
     const int plotRight = m_rcPlot.right;
     // Last first, so that lower numbers end up on top.
     for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
@@ -297,7 +294,7 @@ void CCFStatic::DrawComparePlot(QPainter& p)
     case ModeCrossover:
         if (m_pOutData) {
             p.setPen(FromColorRef(kText));
-            p.setFont(GraphFont());
+            p.setFont(CGraphAxes::Font());
             for (CFilter* f : {m_pOutData->GetHighPass(), m_pOutData->GetLowPass()}) {
                 if (!f || !f->IsShown())
                     continue;

@@ -26,6 +26,8 @@ const QImage& CGraphAxes::Of(QSize client, const Rect& plot)
     return it->second;
 }
 
+QFont CGraphAxes::Font() { return UiFont(-12); }
+
 QImage CGraphAxes::Draw(QSize client, const Rect& plot)
 {
     QImage image(client, QImage::Format_RGB32);
@@ -33,7 +35,7 @@ QImage CGraphAxes::Draw(QSize client, const Rect& plot)
     QPainter p(&image);
     p.setPen(FromColorRef(kClientFrame));
     p.drawRect(QRect(0, 0, client.width() - 1, client.height() - 1));
-    p.setFont(UiFont(-12));
+    p.setFont(Font());
     const QFontMetrics fm(p.font());
     const int w = plot.Width(), h = plot.Height(), bottom = plot.bottom;
     struct Label

@@ -5,6 +5,7 @@
 
 #include "model/Geometry.h"
 
+#include <QFont>
 #include <QImage>
 #include <QSize>
 
@@ -13,6 +14,8 @@ class CGraphAxes
 public:
     // The background of a client area of this size with this plot rectangle; drawn at the first call for them.
     static const QImage& Of(QSize client, const Rect& plot);
+    // The font of every text on the graph.
+    static QFont Font();
 
 private:
     static QImage Draw(QSize client, const Rect& plot);

@@ -195,7 +195,7 @@ void CVeltroInEQDlg::OnBandEdited(int row, int band, BandEdit what, int value)
 {
     // The program keeps the two Music inputs identical: input B takes every band edit made on input A.
     if (CAudio_InData* mirror = Mirror())
-        RepeatBandEdit(*mirror->GetFilter(band), what, value);
+        ApplyBandEdit(*mirror->GetFilter(band), what, value);
     if (what == BandEdit::Gain || what == BandEdit::Bypass)
         UpdateAllBypassButton();
     m_graph->Redraw(-1);

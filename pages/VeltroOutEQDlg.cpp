@@ -266,7 +266,7 @@ void CVeltroOutEQDlg::OnBandEdited(int row, int band, BandEdit what, int value)
 {
     Output()->ForEachLinkedOutput([&](CAudio_OutData& o) {
         if (CFilter* f = o.GetFilter(band))
-            RepeatBandEdit(*f, what, value);
+            ApplyBandEdit(*f, what, value);
     });
     if (what == BandEdit::Gain || what == BandEdit::Bypass)
         UpdateAllBypassButton();

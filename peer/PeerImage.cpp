@@ -116,12 +116,13 @@ EffectBlock FactoryEffectPreset(int n)
         50, 100 + 10 * (n % 16), 5 + n,  40, 60};
     std::array<int, 3> freqs = {kInFreqs[0], kInFreqs[1], kInFreqs[2]};
     std::array<int, 3> gains = {kFlatGain, kFlatGain, kFlatGain};
-    for (const EffectCharacter& c : kCharacters)
-        if (c.preset == n) {
-            params = c.params;
-            freqs = c.freqs;
-            gains = c.gains;
-        }
+    if (const auto c = std::find_if(kCharacters.begin(), kCharacters.end(),
+                                    [n](const EffectCharacter& e) { return e.preset == n; });
+        c != kCharacters.end()) {
+        params = c->params;
+        freqs = c->freqs;
+        gains = c->gains;
+    }
     EffectBlock e{};
     for (std::size_t i = 0; i < params.size(); ++i)
         e[i] = static_cast<std::uint8_t>(params[i]);
