@@ -9,6 +9,7 @@
 #include "link/LinkControl.h"
 #include "platform/MessageBox.h"
 
+#include <QPointer>
 #include <QTimer>
 
 void CAudioView::InitRequests()
@@ -42,7 +43,11 @@ void CAudioView::InitRequests()
             });
     };
     hooks.refused = [this](const CRefusalNotice::Text& text) {
-        QTimer::singleShot(0, this, [text] { CDeviceRequests::ShowRefusal(text); });
+        QTimer::singleShot(0, this, [view = QPointer<CAudioView>(this), text] {
+            CDeviceRequests::ShowRefusal(text);
+            if (view && view->m_pRequests)
+                view->m_pRequests->RefusalClosed();
+        });
     };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
     m_pRequests->AttachHeadHook();

@@ -316,8 +316,12 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(saved);
     // The frames of a save tell their own failure; any other refused request is told here.
-    if (const auto refusal = m_refusals.OnHeadFinished(f, inSave); refusal && m_hooks.refused)
-        m_hooks.refused(*refusal);
+    if (const auto refusal = m_refusals.OnHeadFinished(f, inSave)) {
+        if (m_hooks.refused)
+            m_hooks.refused(*refusal);
+        else
+            RefusalClosed(); // no box to wait for
+    }
 }
 
 void CDeviceRequests::ShowSaveResult(bool saved)

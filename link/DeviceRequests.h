@@ -57,7 +57,8 @@ public:
         std::function<void()> languageChanged{};
         // A device-ID change ended: true when the processor took the new ID and the link now uses it.
         std::function<void(bool changed, int id)> deviceIdFinished{};
-        // The processor refused a request: what to tell the user. Called inside the reply parser.
+        // The processor refused a request: what to tell the user. Called inside the reply parser; no other
+        // refusal is told until RefusalClosed says the box is gone.
         std::function<void(const CRefusalNotice::Text&)> refused{};
     };
 
@@ -113,6 +114,8 @@ public:
     static void ShowSaveResult(bool saved);
     // The box that tells of a refused request, in the language of the moment (not from inside the hook).
     static void ShowRefusal(const CRefusalNotice::Text& text);
+    // The box of the refusal told last was closed: refusals are told again.
+    void RefusalClosed() { m_refusals.OnBoxClosed(); }
     // Whether a save is still waiting for its frames to be answered.
     bool IsSavePending() const { return !m_saves.empty(); }
 

@@ -68,14 +68,25 @@ CRefusalNotice::Key CRefusalNotice::KeyOf(const HeadFinished& f)
 
 std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFinished& f, bool toldElsewhere)
 {
+    // The pump's idle level requests come between the edits of one gesture: they leave its run alone.
+    if (f.command == CMD_READ_LEVELS && m_run.request == Request::Edit)
+        return std::nullopt;
     const Key key = toldElsewhere ? Key{Request::Untold} : KeyOf(f);
     const Notice* notice = NoticeOf(key.request);
     if (!(key == m_run) || !notice || !notice->folds) {
         m_run = key;
         m_told = false;
     }
-    if (f.end != HeadEnd::Refused || !notice || m_told)
+    if (f.end != HeadEnd::Refused || !notice || m_told || m_boxOpen)
         return std::nullopt;
     m_told = true;
+    m_boxOpen = true;
     return Text{WithGroup(notice->english, key.preset), WithGroup(notice->chinese, key.preset)};
+}
+
+void CRefusalNotice::OnBoxClosed()
+{
+    m_boxOpen = false;
+    if (m_run.request == Request::Edit)
+        m_run = Key{};
 }

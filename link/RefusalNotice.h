@@ -2,8 +2,12 @@
 // the queue like an answered one; this says which request it was, once: a request of many frames (the
 // reads of a link open, reading or writing all groups, a run of system values) gets one message, and so
 // does a run of refused edits from the change scan. A run ends when a frame of another request leaves the
-// queue, so edits made after an idle level request left it are a new run. A call, a save, an effect preset
-// and a linked output are one frame each: each refused one is told.
+// queue. A call, a save, an effect preset and a linked output are one frame each: each refused one is told.
+//
+// One box at a time: while the box of a message is open, no refusal is told. The edits of one gesture or
+// burst keep leaving the queue while it is open, with the pump's idle level requests between them, so a
+// level request does not end a run of edits; closing the box does, and a refused edit after that is told
+// again.
 //
 // No message for the pump's own level requests, nor for frames whose outcome has a message of its own
 // (the frames of saving the edited program, a new device ID).
@@ -38,6 +42,9 @@ public:
     // Called for every frame that leaves the queue, in order; returns the message to show, if any.
     // toldElsewhere: the frame's outcome has a message of its own.
     std::optional<Text> OnHeadFinished(const HeadFinished& finished, bool toldElsewhere = false);
+    // The box of the message told last was closed.
+    void OnBoxClosed();
+    bool IsBoxOpen() const { return m_boxOpen; }
 
 private:
     struct Key
@@ -48,6 +55,7 @@ private:
     };
     static Key KeyOf(const HeadFinished& f);
 
-    Key m_run;           // the request whose frames are leaving the queue
-    bool m_told = false; // its refusal was told
+    Key m_run;              // the request whose frames are leaving the queue
+    bool m_told = false;    // its refusal was told
+    bool m_boxOpen = false; // the box of the message told last is still open
 };

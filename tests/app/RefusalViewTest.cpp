@@ -1,6 +1,6 @@
 // The processor refusing requests, over a TCP link to the simulated processor on loopback: every refused
 // request is told once in the language of the moment, a refused call or effect preset takes its busy notice
-// down at once, a burst of refused edits is told once, and the queue moves on.
+// down at once, a burst of refused edits is told once by the program's real box, and the queue moves on.
 #include "LinkedViewFixture.h"
 
 #include "app/AudioView.h"
@@ -11,6 +11,7 @@
 #include "pages/VeltroDlg.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerTcpServer.h"
+#include "support/ModalBoxWatcher.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -124,6 +125,11 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     ASSERT_TRUE(view->EffectPage()->isVisible());
     const peer::EffectBlock before = ProcessorEffect();
 
+    // The program's real box: it blocks the window while the rest of the burst is refused, and the user
+    // closes it once the queue is quiet.
+    SetNotifier(nullptr);
+    ModalBoxWatcher boxes([&](QMessageBox&) { EXPECT_TRUE(Idle()); });
+
     // Three edits at once: the reverb time, an echo delay and the high-pass, which travels in steps.
     core.Faults().refuse = -1;
     const std::size_t writes = Received(CMD_WRITE_ITEM);
@@ -132,7 +138,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_HPF_FREQ, QStringLiteral("160"));
     ASSERT_TRUE(AdvanceUntil([&] { return Received(CMD_WRITE_ITEM) >= writes + 3; }));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(notifier.rec->Texts(), QStringList{kEditRefused});
+    EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
     EXPECT_EQ(ProcessorEffect(), before) << "every edit was refused";
     EXPECT_EQ(view->m_nConnected, 1);
 
@@ -142,14 +148,14 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("77"));
     ASSERT_TRUE(AdvanceUntil([&] { return ProcessorEffect()[11] == 77; }));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(notifier.rec->Texts(), QStringList{kEditRefused});
+    EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
 
-    // A later burst is told again.
+    // A later burst, after the box was closed, is told again.
     core.Faults().refuse = -1;
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
-    ASSERT_TRUE(AdvanceUntil([&] { return notifier.rec->boxes.size() == 2; }));
+    ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(notifier.rec->Texts(), (QStringList{kEditRefused, kEditRefused}));
+    EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
     EXPECT_EQ(ProcessorEffect()[11], 77);
 }
 

@@ -466,6 +466,7 @@ TEST_P(RequestsToPeer, EachRefusedRequestIsToldOnce)
         ASSERT_TRUE(RunUntil([&] { return CountReceived(c.command) >= before + c.frames; }));
         ASSERT_TRUE(Drain());
         EXPECT_EQ(refusals, c.told);
+        requests->RefusalClosed(); // the user closes the box once the request is over
         EXPECT_EQ(link->Busy(), 0);
         EXPECT_TRUE(link->IsConnected());
     }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,7 +36,8 @@ public:
 
     long long Now() const { return m_now; }
 
-    // Moves the clock on by ms, firing what falls due; after each firing the event loop runs briefly.
+    // Moves the clock on by ms, firing what falls due; after each firing the event loop runs briefly. What
+    // runs meanwhile may advance the clock itself (a modal box's event loop); the clock never goes back.
     void Advance(long long ms)
     {
         const long long target = m_now + ms;
@@ -51,10 +53,10 @@ public:
                 (!due || m_once.begin()->first.first <= *due);
             if (onceFirst) {
                 auto node = m_once.extract(m_once.begin());
-                m_now = node.key().first;
+                m_now = std::max(m_now, node.key().first);
                 node.mapped()();
             } else if (due) {
-                m_now = *due;
+                m_now = std::max(m_now, *due);
                 m_periodic[dueId].due += m_periodic[dueId].interval;
                 Fire(dueId);
             } else {
@@ -62,7 +64,7 @@ public:
             }
             Settle();
         }
-        m_now = target;
+        m_now = std::max(m_now, target);
     }
 
     // Runs the event loop a little, so bytes written reach the other end and its answer comes back.

@@ -1,5 +1,5 @@
 // Which refusals the user is told of, and how often: one message per refused request, one per run of refused
-// edits, none for level requests or for frames whose outcome has a message of its own.
+// edits, one box at a time, none for level requests or for frames whose outcome has a message of its own.
 #include "link/RefusalNotice.h"
 #include "model/DeviceFrame.h"
 
@@ -28,29 +28,93 @@ constexpr HeadEnd kAnswered = HeadEnd::Answered;
 HeadFinished Edit(HeadEnd end, BYTE block = BLOCK_OUTPUT) { return Frame(CMD_WRITE_ITEM, block, 0, 3, end); }
 HeadFinished Levels(HeadEnd end) { return Frame(CMD_READ_LEVELS, 0, 0, 0, end); }
 
-// The English texts of the messages the frames give, in order.
+// The English texts of the messages the frames give, in order; each box is closed as soon as it is told.
 std::vector<std::string> Told(const std::vector<HeadFinished>& frames, bool toldElsewhere = false)
 {
     CRefusalNotice notice;
     std::vector<std::string> out;
     for (const HeadFinished& f : frames)
-        if (const auto text = notice.OnHeadFinished(f, toldElsewhere))
+        if (const auto text = notice.OnHeadFinished(f, toldElsewhere)) {
             out.push_back(text->english);
+            notice.OnBoxClosed();
+        }
+    return out;
+}
+
+// A frame leaving the queue, or the user closing the box that is open.
+struct Step
+{
+    HeadFinished frame{};
+    bool closeBox = false;
+};
+const Step kClose{{}, true};
+
+// The English texts told over the steps; a box stays open until a kClose step.
+std::vector<std::string> ToldWithBoxes(const std::vector<Step>& steps)
+{
+    CRefusalNotice notice;
+    std::vector<std::string> out;
+    for (const Step& s : steps) {
+        if (s.closeBox)
+            notice.OnBoxClosed();
+        else if (const auto text = notice.OnHeadFinished(s.frame))
+            out.push_back(text->english);
+    }
     return out;
 }
 
 const std::string kEdit = "The device refused a change: the screen and the device may now differ!";
 
-TEST(RefusalNotice, ARunOfRefusedEditsIsToldOnceAndANewRunAgain)
+TEST(RefusalNotice, OneBoxAtATimeAndOneForTheEditsOfAGesture)
 {
-    EXPECT_EQ(Told({Edit(kRefused), Edit(kRefused, BLOCK_IN_AB), Edit(kTaken), Edit(kRefused, BLOCK_EFFECT)}),
-              std::vector<std::string>{kEdit});
-    // The level request that got through between them ends the run.
-    EXPECT_EQ(Told({Edit(kRefused), Edit(kRefused), Levels(kAnswered), Edit(kRefused)}),
-              (std::vector<std::string>{kEdit, kEdit}));
-    // So does a refused one: the processor refusing everything is told once per run of edits.
-    EXPECT_EQ(Told({Levels(kRefused), Edit(kRefused), Levels(kRefused), Levels(kRefused), Edit(kRefused)}),
-              (std::vector<std::string>{kEdit, kEdit}));
+    const std::string call = "The device refused to call preset group 3!";
+    const std::string groups = "The device refused to send its preset groups!";
+    const std::string setting = "The device refused a system setting!";
+    const Step call3{Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kRefused)};
+    const Step group{Frame(CMD_READ_PRESET, 0, 4, ITEM_NONE, kRefused)};
+    const Step volume{Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused)};
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"edits of other channels, one taken between them",
+         {{Edit(kRefused)}, {Edit(kRefused, BLOCK_IN_AB)}, {Edit(kTaken)}, {Edit(kRefused, BLOCK_EFFECT)}},
+         {kEdit}},
+        {"a held arrow: the pump's idle level requests, answered or refused, between its edits",
+         {{Edit(kRefused)},
+          {Levels(kAnswered)},
+          {Edit(kRefused)},
+          {Levels(kRefused)},
+          {Levels(kAnswered)},
+          {Edit(kRefused)}},
+         {kEdit}},
+        {"the box is closed: a refused edit is told again",
+         {{Edit(kRefused)},
+          {Levels(kAnswered)},
+          kClose,
+          {Edit(kRefused)},
+          kClose,
+          {Levels(kAnswered)},
+          {Edit(kRefused)}},
+         {kEdit, kEdit, kEdit}},
+        {"no box on an open one, whatever was refused",
+         {{Edit(kRefused)}, call3, group, volume, kClose, call3},
+         {kEdit, call}},
+        {"a request of many frames keeps its one message after its box was closed",
+         {group, kClose, group, group},
+         {groups}},
+        {"a level request still ends a request's run",
+         {volume, kClose, {Levels(kAnswered)}, volume},
+         {setting, setting}},
+        {"another request ends a run of edits",
+         {{Edit(kRefused)}, kClose, call3, kClose, {Edit(kRefused)}},
+         {kEdit, call, kEdit}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToldWithBoxes(c.steps), c.told) << c.what;
 }
 
 TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
@@ -111,13 +175,21 @@ TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndEndARun)
     EXPECT_TRUE(
         Told({Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 6, kRefused), Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused)}, true)
             .empty());
+    // A run of system values told and its box closed: only the save's frame between ends that run.
     CRefusalNotice notice;
-    EXPECT_TRUE(notice.OnHeadFinished(Edit(kRefused)));
+    const HeadFinished volume = Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused);
+    EXPECT_TRUE(notice.OnHeadFinished(volume));
+    notice.OnBoxClosed();
+    EXPECT_FALSE(notice.OnHeadFinished(volume));
     EXPECT_FALSE(notice.OnHeadFinished(Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused), true));
-    const auto again = notice.OnHeadFinished(Edit(kRefused));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->english, kEdit);
-    EXPECT_EQ(again->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!");
+    EXPECT_TRUE(notice.OnHeadFinished(volume));
+    notice.OnBoxClosed();
+    EXPECT_FALSE(notice.IsBoxOpen());
+    const auto edit = notice.OnHeadFinished(Edit(kRefused));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(notice.IsBoxOpen());
+    EXPECT_EQ(edit->english, kEdit);
+    EXPECT_EQ(edit->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!");
 }
 
 TEST(RefusalNotice, TheGroupNumberIsInBothLanguages)

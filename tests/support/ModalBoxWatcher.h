@@ -1,0 +1,53 @@
+// Watches for the program's real modal message boxes while a test drives it. Each box that opens is counted
+// with its text; `inside` runs while the box blocks every other window (in the box's own event loop, so
+// the link and the timers go on), and then the box's OK button is clicked. A box that opens on top of
+// another is seen and closed too, so a test that expects one box fails instead of hanging.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class ModalBoxWatcher : public QObject
+{
+public:
+    using Inside = std::function<void(QMessageBox&)>;
+
+    explicit ModalBoxWatcher(Inside inside = {}) : m_inside(std::move(inside)) { Schedule(); }
+
+    int Count() const { return static_cast<int>(m_texts.size()); }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    // A fresh single-shot each time: a timer does not fire again while its own slot runs, and `inside`
+    // runs event loops of its own.
+    void Schedule()
+    {
+        QTimer::singleShot(5, this, [this] { Look(); });
+    }
+
+    void Look()
+    {
+        Schedule();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // Boxes live on the stack, so a new one may have an old one's address: mark the ones seen.
+        if (!box || box->property("watched").toBool())
+            return;
+        box->setProperty("watched", true);
+        m_texts << box->text();
+        if (m_inside)
+            m_inside(*box);
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    }
+
+    Inside m_inside;
+    QStringList m_texts;
+};
