@@ -1,6 +1,7 @@
 #include "controls/BitmapSlider.h"
 
 #include "platform/CtrlId.h"
+#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QBitmap>
@@ -15,6 +16,7 @@
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
+    CHeldPress::Watch(this);
     m_timer.setInterval(200);
     connect(&m_timer, &QTimer::timeout, this, &CBitmapSlider::OnTimer);
 }
@@ -220,7 +222,8 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* event)
 
 void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_enabled || event->button() != Qt::LeftButton)
+    // The timer runs from a press to its release: a release that ends no press of ours reports nothing.
+    if (!m_enabled || event->button() != Qt::LeftButton || !m_timer.isActive())
         return;
     m_dragging = false;
     update();

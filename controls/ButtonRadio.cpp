@@ -1,5 +1,7 @@
 #include "controls/ButtonRadio.h"
 
+#include "platform/HeldPress.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -8,6 +10,7 @@ CButtonRadio::CButtonRadio(Kind kind, QWidget* parent) : QAbstractButton(parent)
     setCheckable(true);
     setAutoExclusive(kind == Kind::Radio);
     setAttribute(Qt::WA_NoSystemBackground);
+    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CButtonRadio::SetTextColor(COLORREF colour)

@@ -3,6 +3,7 @@
 #include "controls/DropListBox.h"
 #include "platform/CtrlId.h"
 #include "platform/Fonts.h"
+#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ CComBoxBtn::CComBoxBtn(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
+    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CComBoxBtn::SetBitmaps(UINT normal, UINT hover)

@@ -1,6 +1,7 @@
 #include "controls/Scale.h"
 
 #include "platform/CtrlId.h"
+#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QBitmap>
@@ -9,7 +10,7 @@
 
 #include <algorithm>
 
-CScale::CScale(QWidget* parent) : QWidget(parent) {}
+CScale::CScale(QWidget* parent) : QWidget(parent) { CHeldPress::Watch(this); }
 
 int CScale::LoadBitmaps(UINT background, UINT thumb, UINT thumbPressed)
 {

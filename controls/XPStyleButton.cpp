@@ -1,6 +1,7 @@
 #include "controls/XPStyleButton.h"
 
 #include "platform/Fonts.h"
+#include "platform/HeldPress.h"
 
 #include <QPainter>
 
@@ -22,7 +23,10 @@ const QColor kLightFace(222, 223, 236);
 
 } // namespace
 
-CXPStyleButton::CXPStyleButton(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(16, 900)) {}
+CXPStyleButton::CXPStyleButton(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(16, 900))
+{
+    CHeldPress::Watch(this, CHeldPress::Release::Away);
+}
 
 void CXPStyleButton::SetTextColors(COLORREF first, COLORREF second)
 {
