@@ -32,8 +32,14 @@ tsan: deps
 		$(TSAN_BUILD)/tests/test_link --gtest_brief=1 --gtest_filter='-ParserThreads.*'
 	@QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/test_peer --gtest_brief=1
 
+# Every benchmark program runs, even after one fails; the exit status then says that one did. Only regular
+# executable files count: CMake's bench_*_autogen folders share the prefix.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_format=console; done
+	@failed=; for b in $(BUILD)/bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; "$$b" --benchmark_format=console || failed="$$failed $${b##*/}"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "bench: failed:$$failed" >&2; exit 1; fi
 
 run: build
 	@scripts/run $(BUILD)

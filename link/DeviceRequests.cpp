@@ -168,15 +168,12 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
         return -1;
     g_eqLink[static_cast<std::size_t>(b)] = a;
     // b takes its values from the first other member of group a, if the group has one.
-    for (int i = 0; i < kOutputCount; ++i) {
-        if (i == b || g_eqLink[static_cast<std::size_t>(i)] != a)
-            continue;
+    if (const int source = FirstLinkedOutput(b); source >= 0) {
         CAudio_OutData* target = m_data.GetOutData(b);
-        target->CopyFrom(*m_data.GetOutData(i));
+        target->CopyFrom(*m_data.GetOutData(source));
         target->UpdateCurve();
         if (Connected())
             m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
-        break;
     }
     // Each pair on its own: a right page whose pair is linked now has no channel to show.
     for (const LinkedPair& p : kLinkedPairs)

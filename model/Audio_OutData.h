@@ -26,6 +26,14 @@ inline bool OutputsLinked(int a, int b)
 {
     return g_eqLink[static_cast<std::size_t>(a)] == g_eqLink[static_cast<std::size_t>(b)];
 }
+// The lowest-numbered other output in output's link group, or -1 when it is linked to none.
+inline int FirstLinkedOutput(int output)
+{
+    for (int i = 0; i < kOutputCount; ++i)
+        if (i != output && OutputsLinked(i, output))
+            return i;
+    return -1;
+}
 // Output i of the current program (nullptr until a program fills the table).
 extern std::array<CAudio_OutData*, kOutputCount> g_apOutData;
 // The output the output EQ page shows (0-7); that page's link copies start from it.

@@ -274,7 +274,7 @@ void CVeltroDataDlg::UpdateLinkCheck(int output)
     m_nCurOutput = output;
     auto& a = g_eqLink[static_cast<std::size_t>(pair->left)];
     auto& b = g_eqLink[static_cast<std::size_t>(pair->right)];
-    if (a == b) {
+    if (OutputsLinked(pair->left, pair->right)) {
         // The output now shown leads the linked pair.
         a = b = output;
         m_linkBox->setChecked(true);

@@ -444,6 +444,38 @@ TEST_F(DeviceRequestsTest, LinkingCopiesTheOutputAndWritesItsBlock)
     EXPECT_EQ(g_eqLink[1], 0);
 }
 
+// The new member copies the first other output of its new group, which need not be the output it was linked to;
+// a group that has no other member leaves it as it was.
+TEST_F(DeviceRequestsTest, LinkingCopiesTheFirstOtherMemberOfTheGroup)
+{
+    struct Case
+    {
+        std::array<int, 8> links; // before the call
+        int a;
+        int b;
+        int source; // -1: nothing copied, nothing queued
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 4, 5, 4},  // a pair
+        {{0, 0, 2, 3, 4, 5, 6, 7}, 0, 4, 0},  // a third member
+        {{1, 1, 2, 3, 4, 5, 6, 7}, 1, 4, 0},  // the group's lowest member, not a
+        {{7, 1, 2, 3, 4, 5, 6, 7}, 7, 5, 0},  // likewise
+        {{1, 1, 2, 3, 4, 5, 6, 7}, 0, 4, -1}, // no entry names 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "," << c.b << " links " << testing::PrintToString(c.links));
+        m_data.ResetOutputLinks();
+        for (int i = 0; i < kOutputCount; ++i)
+            m_data.GetOutData(i)->SetGain(10 + i);
+        g_eqLink = c.links;
+        m_command.ClearQueue();
+        m_requests.LinkOutputs(c.a, c.b, 0);
+        EXPECT_EQ(g_eqLink[static_cast<std::size_t>(c.b)], c.a);
+        EXPECT_EQ(m_data.GetOutData(c.b)->GetGain(), 10 + (c.source >= 0 ? c.source : c.b));
+        EXPECT_EQ(m_command.GetCount(), c.source >= 0 ? 1 : 0);
+    }
+}
+
 TEST_F(DeviceRequestsTest, LinkingMovesOffAnEmptiedRightPage)
 {
     struct Case

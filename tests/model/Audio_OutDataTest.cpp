@@ -378,7 +378,7 @@ TEST_F(OutputLinks, CopyFromTakesTheMirroredMix)
 }
 
 // The one rule of a link group, which the output page asks for too: every other output whose g_eqLink entry
-// equals this output's, each once.
+// equals this output's, each once. The first of them is the one a new member copies.
 TEST_F(OutputLinks, TheGroupIsEveryOtherOutputWithTheSameLinkEntry)
 {
     struct Case
@@ -399,6 +399,7 @@ TEST_F(OutputLinks, TheGroupIsEveryOtherOutputWithTheSameLinkEntry)
         std::vector<int> members;
         Out(c.output).ForEachLinkedOutput([&](CAudio_OutData& o) { members.push_back(o.GetChannelIndex()); });
         EXPECT_EQ(members, c.members);
+        EXPECT_EQ(FirstLinkedOutput(c.output), c.members.empty() ? -1 : c.members.front());
     }
     program.ResetOutputLinks();
 }
