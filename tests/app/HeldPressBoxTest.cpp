@@ -49,11 +49,7 @@ protected:
     // Connected on MAIN.R in English, with the program's real message boxes.
     void Connect()
     {
-        peer::SystemValues sys = peer::FactorySystemValues();
-        sys[0] = 0; // the processor speaks English, so the view stays in English
-        core.SetSystem(sys);
-        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-        ASSERT_NO_FATAL_FAILURE(ConnectOverLoopback(server.Port()));
+        ASSERT_NO_FATAL_FAILURE(ConnectToEnglishPeer(core, server));
         view->SelectPage(kMainRPage);
         ASSERT_EQ(g_nCurOutput, kMainR);
         SetNotifier(nullptr);
@@ -120,6 +116,17 @@ protected:
         EXPECT_FALSE(Band().IsMainDragged());
     }
 
+    // A whole band drag on the graph, from its marker by `by`.
+    void DragBand(QPoint by) const
+    {
+        const WindowMouse mouse(Graph());
+        const QPoint from = Marker();
+        mouse.Move(from);
+        mouse.Press(from);
+        mouse.Move(from + by);
+        mouse.Release(from + by);
+    }
+
     // A band drag on the graph that `cutOff` interrupts with a box while the button is held.
     void DragCutOffByABox(const std::function<void()>& cutOff, const ModalBoxWatcher& boxes)
     {
@@ -162,11 +169,7 @@ TEST_F(HeldPressBox, ABandDragEndsWhereItStandsWhenARefusalBoxOpens)
 
     // The next drag works as usual and, taken by the processor, tells nothing.
     core.Faults().refuse = 0;
-    const QPoint from = Marker();
-    mouse.Move(from);
-    mouse.Press(from);
-    mouse.Move(from + QPoint(-50, -20));
-    mouse.Release(from + QPoint(-50, -20));
+    DragBand({-50, -20});
     ASSERT_NE(Model(), atClose.model);
     EXPECT_TRUE(AdvanceUntil([&] { return Processor() == Model(); }));
     EXPECT_EQ(boxes.Count(), 1);
@@ -190,11 +193,7 @@ TEST_F(HeldPressBox, ABandDragEndsWhereItStandsWhenTheLinkIsLost)
     EXPECT_EQ(boxes.Count(), 1);
 
     // The next drag moves the band again.
-    const QPoint from = Marker();
-    mouse.Move(from);
-    mouse.Press(from);
-    mouse.Move(from + QPoint(-50, -20));
-    mouse.Release(from + QPoint(-50, -20));
+    DragBand({-50, -20});
     EXPECT_NE(Model(), atClose.model);
 }
 

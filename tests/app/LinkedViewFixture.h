@@ -21,6 +21,7 @@
 #include "model/SystemTables.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
+#include "peer/PeerTcpServer.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ protected:
         ClickConnect();
         ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000)) << "the connect runs in real time";
         ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
+    }
+
+    // Connects over loopback TCP to the simulated processor `core` behind `server`, which speaks English so
+    // that the view stays in English.
+    void ConnectToEnglishPeer(peer::CPeerCore& core, peer::CPeerTcpServer& server)
+    {
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[0] = 0;
+        core.SetSystem(sys);
+        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ConnectOverLoopback(server.Port()));
     }
 
     // Moves the link's virtual clock on, one network pump step at a time, until `done` holds; false after

@@ -27,11 +27,7 @@ class RefusalView : public LinkedViewTest
 protected:
     void Connect()
     {
-        peer::SystemValues sys = peer::FactorySystemValues();
-        sys[0] = 0; // the processor speaks English, so the view stays in English
-        core.SetSystem(sys);
-        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-        ASSERT_NO_FATAL_FAILURE(ConnectOverLoopback(server.Port()));
+        ASSERT_NO_FATAL_FAILURE(ConnectToEnglishPeer(core, server));
         notifier.rec->boxes.clear();
     }
     void ClickHome(int id)

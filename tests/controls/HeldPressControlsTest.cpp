@@ -40,13 +40,6 @@ protected:
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }
-    // The program's message box, open while `inside` runs; the number of boxes shown.
-    static int Box(const std::function<void()>& inside)
-    {
-        ModalBoxWatcher boxes([&](QMessageBox&) { inside(); });
-        MessageBox(nullptr, QStringLiteral("The device refused a change!"));
-        return boxes.Count();
-    }
 
     RecordingParent parent;
 };
@@ -71,7 +64,7 @@ TEST_F(HeldPressControls, ASliderDragEndsWhereTheThumbStandsAndReportsItOnce)
     parent.Take();
 
     std::vector<Msg> whileOpen;
-    EXPECT_EQ(Box([&] {
+    EXPECT_EQ(ShowBoxWhile([&] {
                   mouse.Release({thumb + 80, 8}); // goes nowhere: the box blocks the window
                   whileOpen = parent.Take();
               }),
@@ -119,7 +112,7 @@ TEST_F(HeldPressControls, AButtonHeldWhenABoxOpensComesUpWithoutClicking)
         const WindowMouse mouse(button.get());
         mouse.Press({40, 15});
         ASSERT_TRUE(button->isDown());
-        EXPECT_EQ(Box([&] { mouse.Release({40, 15}); }), 1);
+        EXPECT_EQ(ShowBoxWhile([&] { mouse.Release({40, 15}); }), 1);
         EXPECT_FALSE(button->isDown());
         if (c.ownDownLook) {
             EXPECT_FALSE(c.ownDownLook(button.get()));

@@ -4,7 +4,6 @@
 #include "GraphFixture.h"
 
 #include "model/EQ.h"
-#include "platform/MessageBox.h"
 #include "support/ModalBoxWatcher.h"
 #include "support/WindowMouse.h"
 
@@ -59,9 +58,7 @@ TEST_F(GraphHeldPress, ADragCutOffByABoxEndsWhereItStandsAndReportsOnce)
         const FilterValues held = Values(f);
         ASSERT_TRUE(Dragged(f));
 
-        ModalBoxWatcher boxes([&](QMessageBox&) { mouse.Release(from + QPoint(120, 50)); });
-        MessageBox(nullptr, QStringLiteral("The device refused a change!"));
-        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(ShowBoxWhile([&] { mouse.Release(from + QPoint(120, 50)); }), 1);
         EXPECT_FALSE(Dragged(f));
         EXPECT_EQ(Values(f), held);
 

@@ -53,13 +53,6 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    // The program's message box, open while `inside` runs.
-    static int Box(const std::function<void()>& inside)
-    {
-        ModalBoxWatcher boxes([&](QMessageBox&) { inside(); });
-        MessageBox(nullptr, QStringLiteral("Out of Range"));
-        return boxes.Count();
-    }
 
     QWidget window;
 };
@@ -75,7 +68,7 @@ TEST_F(HeldPressTest, ADragCutOffByABoxEndsOnceWhereThePointerWasLastSeen)
     mouse.Move({20, 20});
     mouse.Press({20, 20});
     mouse.Move({60, 45});
-    EXPECT_EQ(Box([&] {
+    EXPECT_EQ(ShowBoxWhile([&] {
                   mouse.Release({90, 90}); // the box blocks the window: this goes nowhere
               }),
               1);
@@ -86,7 +79,7 @@ TEST_F(HeldPressTest, ADragCutOffByABoxEndsOnceWhereThePointerWasLastSeen)
 
     // After the box: nothing more, and the next click is a click.
     mouse.Move({70, 70});
-    EXPECT_EQ(Box([] {}), 1) << "no press held: a box changes nothing";
+    EXPECT_EQ(ShowBoxWhile([] {}), 1) << "no press held: a box changes nothing";
     ASSERT_EQ(control->got.size(), 2u);
     mouse.Click({30, 30});
     ASSERT_EQ(control->got.size(), 4u);
@@ -106,7 +99,7 @@ TEST_F(HeldPressTest, AButtonCutOffByABoxComesUpWithoutClicking)
     const WindowMouse mouse(button);
     mouse.Press({50, 15});
     ASSERT_TRUE(button->isDown());
-    EXPECT_EQ(Box([&] { mouse.Release({50, 15}); }), 1);
+    EXPECT_EQ(ShowBoxWhile([&] { mouse.Release({50, 15}); }), 1);
     EXPECT_FALSE(button->isDown());
     EXPECT_EQ(clicked.count(), 0);
 

@@ -1,8 +1,11 @@
 // Watches for the program's real modal message boxes while a test drives it. Each box that opens is counted
 // with its text; `inside` runs while the box blocks every other window (in the box's own event loop, so
 // the link and the timers go on), and then the box's OK button is clicked. A box that opens on top of
-// another is seen and closed too, so a test that expects one box fails instead of hanging.
+// another is seen and closed too, so a test that expects one box fails instead of hanging. The program's
+// boxes are real only while no test notifier is installed (SetNotifier(nullptr)).
 #pragma once
+
+#include "platform/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,3 +54,11 @@ private:
     Inside m_inside;
     QStringList m_texts;
 };
+
+// Shows the program's message box and runs `inside` while it is open; the number of boxes that opened.
+inline int ShowBoxWhile(const std::function<void()>& inside)
+{
+    ModalBoxWatcher boxes([&](QMessageBox&) { inside(); });
+    MessageBox(nullptr, QStringLiteral("The device refused a change!"));
+    return boxes.Count();
+}
