@@ -45,7 +45,7 @@ void CAudioView::InitRequests()
     hooks.refused = [this](const CRefusalNotice::Text& text) {
         QTimer::singleShot(0, this, [view = QPointer<CAudioView>(this), text] {
             CDeviceRequests::ShowRefusal(text);
-            if (view && view->m_pRequests)
+            if (view)
                 view->m_pRequests->RefusalClosed();
         });
     };

@@ -24,36 +24,12 @@ public:
     int GetLower() const { return m_lower; }
     void SetStep(int step) { m_step = step; }
     void StepIt();
-    void SetStartColor(COLORREF c)
-    {
-        m_start = c;
-        update();
-    }
-    void SetEndColor(COLORREF c)
-    {
-        m_end = c;
-        update();
-    }
-    void SetBkColor(COLORREF c)
-    {
-        m_background = c;
-        update();
-    }
-    void SetTextColor(COLORREF c)
-    {
-        m_text = c;
-        update();
-    }
-    void ShowPercent(bool on)
-    {
-        m_showPercent = on;
-        update();
-    }
-    void SetVertical(bool vertical)
-    {
-        m_vertical = vertical;
-        update();
-    }
+    void SetStartColor(COLORREF c) { Repaint(m_start, c); }
+    void SetEndColor(COLORREF c) { Repaint(m_end, c); }
+    void SetBkColor(COLORREF c) { Repaint(m_background, c); }
+    void SetTextColor(COLORREF c) { Repaint(m_text, c); }
+    void ShowPercent(bool on) { Repaint(m_showPercent, on); }
+    void SetVertical(bool vertical) { Repaint(m_vertical, vertical); }
 
     struct Band
     {
@@ -71,6 +47,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A look setting changed: the bar is painted again.
+    template <typename T>
+    void Repaint(T& setting, T value)
+    {
+        setting = value;
+        update();
+    }
+
     int m_lower = 0;
     int m_upper = 100;
     int m_step = 10;

@@ -44,6 +44,13 @@ protected:
         const auto image = Processor();
         return image ? image->GetInData(input)->GetFilter(band)->GetType() : -1;
     }
+    // Advances the link until both Music inputs read `value` through `read` (input -> value).
+    testing::AssertionResult BothMusicInputsReach(const std::function<int(int input)>& read, int value)
+    {
+        if (AdvanceUntil([&] { return read(kInputA) == value && read(kInputB) == value; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "A " << read(kInputA) << ", B " << read(kInputB);
+    }
     // Write frames the processor took for input C.
     std::size_t FramesForInputC() const
     {
@@ -100,9 +107,7 @@ TEST_F(InputEffectPageLink, AMusicBandGainReachesTheProcessorOnInputsAAndB)
     TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + row, QStringLiteral("6"));
 
     // The network pump sends the change on its 200 ms timer, here on the link's virtual clock.
-    EXPECT_TRUE(AdvanceUntil(
-        [&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; }, 30000))
-        << ProcessorBandGain(kInputA, 4) << " " << ProcessorBandGain(kInputB, 4);
+    EXPECT_TRUE(BothMusicInputsReach([&](int in) { return ProcessorBandGain(in, 4); }, 260));
     EXPECT_NE(ProcessorBandGain(kInputC, 4), 260);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
 }
@@ -119,10 +124,7 @@ TEST_F(InputEffectPageLink, AMusicBandTypeReachesTheProcessorOnInputsAAndB)
 
     PickIn(view->InputPage(), IDC_IN_BAND_TYPE + row, FilterHighShelf);
 
-    EXPECT_TRUE(AdvanceUntil([&] {
-        return ProcessorBandType(kInputA, 4) == FilterHighShelf && ProcessorBandType(kInputB, 4) == FilterHighShelf;
-    })) << ProcessorBandType(kInputA, 4)
-        << " " << ProcessorBandType(kInputB, 4);
+    EXPECT_TRUE(BothMusicInputsReach([&](int in) { return ProcessorBandType(in, 4); }, FilterHighShelf));
     const auto image = Processor();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetInData(kInputB)->GetFilter(4)->GetFreq(), image->GetInData(kInputA)->GetFilter(4)->GetFreq());
@@ -139,18 +141,14 @@ TEST_F(InputEffectPageLink, MusicAllBypassReachesTheProcessorOnInputsAAndB)
     const int row = 4 - view->InputPage()->Offset();
     ASSERT_GE(row, 0);
     TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + row, QStringLiteral("6"));
-    ASSERT_TRUE(
-        AdvanceUntil([&] { return ProcessorBandGain(kInputA, 4) == 260 && ProcessorBandGain(kInputB, 4) == 260; }));
+    ASSERT_TRUE(BothMusicInputsReach([&](int in) { return ProcessorBandGain(in, 4); }, 260));
     const int gainC = ProcessorBandGain(kInputC, 4);
     core.ClearReceived();
 
     QTest::mouseClick(view->InputPage()->findChild<QWidget*>(QStringLiteral("id%1").arg(IDC_IN_ALL_BYPASS)),
                       Qt::LeftButton);
 
-    EXPECT_TRUE(AdvanceUntil([&] {
-        return ProcessorBandGain(kInputA, 4) == kEqGainZero && ProcessorBandGain(kInputB, 4) == kEqGainZero;
-    })) << ProcessorBandGain(kInputA, 4)
-        << " " << ProcessorBandGain(kInputB, 4);
+    EXPECT_TRUE(BothMusicInputsReach([&](int in) { return ProcessorBandGain(in, 4); }, kEqGainZero));
     EXPECT_EQ(ProcessorBandGain(kInputC, 4), gainC);
     EXPECT_EQ(FramesForInputC(), 0u);
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
