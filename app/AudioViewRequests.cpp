@@ -42,11 +42,13 @@ void CAudioView::InitRequests()
                 MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
             });
     };
+    // One box at a time: what was refused while a box was open comes in the next one.
     hooks.refused = [this](const CRefusalNotice::Text& text) {
         QTimer::singleShot(0, this, [view = QPointer<CAudioView>(this), text] {
-            CDeviceRequests::ShowRefusal(text);
-            if (view)
-                view->m_pRequests->RefusalClosed();
+            for (std::optional<CRefusalNotice::Text> next = text; next && view;) {
+                CDeviceRequests::ShowRefusal(*next);
+                next = view ? view->m_pRequests->RefusalClosed() : std::nullopt;
+            }
         });
     };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));

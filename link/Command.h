@@ -28,6 +28,8 @@ public:
     // The queue owns the record from here on; a null record (a refused build) is ignored.
     void AddCommand(std::unique_ptr<CSendData> record);
     int GetCount() const;
+    // The serial the next frame queued will get (CSendData::GetSerial).
+    std::uint64_t NextSerial() const { return m_sendQueue.NextSerial(); }
     // Valid until the head is removed; null when the queue is empty.
     CSendData* GetHead() const;
     // Frees the head and returns the number of frames left; 0 and no change on an empty queue.

@@ -230,6 +230,7 @@ void CCommand::FinishHead(HeadEnd end, bool clearAll)
     done.longWait = head->IsLongWait();
     done.lastRead = head->IsLastRead();
     done.lastWrite = head->IsLastWrite();
+    done.serial = head->GetSerial();
 
     m_pLastWritten = nullptr;
     if (clearAll)

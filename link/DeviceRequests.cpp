@@ -6,6 +6,7 @@
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
+#include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
@@ -66,6 +67,11 @@ void CDeviceRequests::AttachHeadHook()
 }
 
 void CDeviceRequests::StartBusy() { Call(m_hooks.startBusy); }
+
+CRefusalNotice::Outstanding CDeviceRequests::Outstanding() const
+{
+    return {m_command.NextSerial(), HasPendingChanges(m_data)};
+}
 
 void CDeviceRequests::SendParam(int block, int item, int preset)
 {
@@ -313,11 +319,11 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(saved);
     // The frames of a save tell their own failure; any other refused request is told here.
-    if (const auto refusal = m_refusals.OnHeadFinished(f, inSave)) {
+    if (const auto refusal = m_refusals.OnHeadFinished(f, Outstanding(), inSave)) {
         if (m_hooks.refused)
             m_hooks.refused(*refusal);
         else
-            RefusalClosed(); // no box to wait for
+            RefusalClosed(); // no box to wait for, so nothing was held
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CAudio_Data;
@@ -58,7 +59,7 @@ public:
         // A device-ID change ended: true when the processor took the new ID and the link now uses it.
         std::function<void(bool changed, int id)> deviceIdFinished{};
         // The processor refused a request: what to tell the user. Called inside the reply parser; no other
-        // refusal is told until RefusalClosed says the box is gone.
+        // refusal is told until RefusalClosed says the box is gone, and what it returns is told next.
         std::function<void(const CRefusalNotice::Text&)> refused{};
     };
 
@@ -114,8 +115,8 @@ public:
     static void ShowSaveResult(bool saved);
     // The box that tells of a refused request, in the language of the moment (not from inside the hook).
     static void ShowRefusal(const CRefusalNotice::Text& text);
-    // The box of the refusal told last was closed: refusals are told again.
-    void RefusalClosed() { m_refusals.OnBoxClosed(); }
+    // The refusal box was closed. Returns the refusals held while it was open, to be shown next, if any.
+    std::optional<CRefusalNotice::Text> RefusalClosed() { return m_refusals.OnBoxClosed(Outstanding()); }
     // Whether a save is still waiting for its frames to be answered.
     bool IsSavePending() const { return !m_saves.empty(); }
 
@@ -134,6 +135,7 @@ private:
             hook();
     }
     void StartBusy();
+    CRefusalNotice::Outstanding Outstanding() const;
     void SendParam(int block, int item, int preset);
 
     CCommand& m_command;

@@ -2,6 +2,7 @@
 
 #include "model/DeviceFrame.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -66,27 +67,70 @@ CRefusalNotice::Key CRefusalNotice::KeyOf(const HeadFinished& f)
     }
 }
 
-std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFinished& f, bool toldElsewhere)
+CRefusalNotice::Run* CRefusalNotice::RunOf(Request r)
 {
-    // The pump's idle level requests come between the edits of one gesture: they leave its run alone.
-    if (f.command == CMD_READ_LEVELS && m_run.request == Request::Edit)
-        return std::nullopt;
-    const Key key = toldElsewhere ? Key{Request::Untold} : KeyOf(f);
-    const Notice* notice = NoticeOf(key.request);
-    if (!(key == m_run) || !notice || !notice->folds) {
-        m_run = key;
-        m_told = false;
-    }
-    if (f.end != HeadEnd::Refused || !notice || m_told || m_boxOpen)
-        return std::nullopt;
-    m_told = true;
-    m_boxOpen = true;
-    return Text{WithGroup(notice->english, key.preset), WithGroup(notice->chinese, key.preset)};
+    for (Run& run : m_runs)
+        if (run.request == r)
+            return &run;
+    return nullptr;
 }
 
-void CRefusalNotice::OnBoxClosed()
+void CRefusalNotice::EndRun(Run& run, const Outstanding& now) const
+{
+    run.boxOpen = false;
+    run.draining = run.request == Request::Edit && now.editsUnframed;
+    run.end = now.nextSerial;
+}
+
+std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFinished& f, const Outstanding& now,
+                                                                   bool toldElsewhere)
+{
+    // Frames leave the queue in the order they were queued: once one at or past a run's end has left, so
+    // has every frame of the run. A cleared queue took them all.
+    const bool cleared = f.end == HeadEnd::Cleared;
+    std::erase_if(m_runs, [&](const Run& r) { return !r.boxOpen && (cleared || (!r.draining && f.serial >= r.end)); });
+
+    std::optional<Text> told;
+    const Key key = toldElsewhere ? Key{} : KeyOf(f);
+    const Notice* notice = NoticeOf(key.request);
+    if (f.end == HeadEnd::Refused && notice && !(notice->folds && RunOf(key.request))) {
+        Text text{WithGroup(notice->english, key.preset), WithGroup(notice->chinese, key.preset)};
+        if (notice->folds)
+            m_runs.push_back(Run{key.request, m_boxOpen});
+        if (m_boxOpen) {
+            if (std::none_of(m_held.begin(), m_held.end(), [&](const Text& t) { return t.english == text.english; }))
+                m_held.push_back(std::move(text));
+        } else {
+            m_boxOpen = true;
+            told = std::move(text);
+        }
+    }
+    // Edits made before a box closed are all framed: the run's last frame is queued.
+    for (Run& run : m_runs)
+        if (run.draining && !now.editsUnframed) {
+            run.draining = false;
+            run.end = now.nextSerial;
+        }
+    return told;
+}
+
+std::optional<CRefusalNotice::Text> CRefusalNotice::OnBoxClosed(const Outstanding& now)
 {
     m_boxOpen = false;
-    if (m_run.request == Request::Edit)
-        m_run = Key{};
+    for (Run& run : m_runs)
+        if (run.boxOpen && !run.held)
+            EndRun(run, now);
+    if (m_held.empty())
+        return std::nullopt;
+    Text all;
+    for (const Text& t : m_held) {
+        const char* sep = all.english.empty() ? "" : "\n";
+        all.english += sep + t.english;
+        all.chinese += sep + t.chinese;
+    }
+    m_held.clear();
+    for (Run& run : m_runs)
+        run.held = false;
+    m_boxOpen = true;
+    return all;
 }

@@ -1,13 +1,17 @@
-// What the user is told when the processor refuses a request. On COM and TCP a refused frame (0xAB) leaves
-// the queue like an answered one; this says which request it was, once: a request of many frames (the
-// reads of a link open, reading or writing all groups, a run of system values) gets one message, and so
-// does a run of refused edits from the change scan. A run ends when a frame of another request leaves the
-// queue. A call, a save, an effect preset and a linked output are one frame each: each refused one is told.
+// What the user is told when the processor refuses a request: one box for each thing the user did, one box
+// at a time, and no refusal lost.
 //
-// One box at a time: while the box of a message is open, no refusal is told. The edits of one gesture or
-// burst keep leaving the queue while it is open, with the pump's idle level requests between them, so a
-// level request does not end a run of edits; closing the box does, and a refused edit after that is told
-// again.
+// On COM and TCP a refused frame (0xAB) leaves the queue like an answered one. A call, a save, an effect
+// preset and a linked output are one frame each: each refused one is told. The other requests take many
+// frames (the reads of a link open, reading or writing all groups, system values, the edits that the change
+// scan frames): once one of their frames was refused and told, the request's run takes every further
+// refusal of its kind while its box is open, and after the box closed every frame of that kind that was
+// already queued, or that the edits made before the close still bring (the rest of a crossover's octave
+// steps). The run ends when all of those have left the queue; a refusal of a frame queued after that is
+// told again.
+//
+// While a box is open, a refusal of another request is held and told, all together in one box, when the
+// open box closes.
 //
 // No message for the pump's own level requests, nor for frames whose outcome has a message of its own
 // (the frames of saving the edited program, a new device ID).
@@ -15,8 +19,10 @@
 
 #include "link/ReplyMatch.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CRefusalNotice
 {
@@ -27,7 +33,7 @@ public:
         std::string chinese;
     };
     enum class Request {
-        Untold, // no message of this kind: also where no frame has left the queue yet
+        Untold, // no message of this kind
         Edit,
         Setting,
         ReadSettings,
@@ -38,12 +44,19 @@ public:
         EffectPreset,
         OutputLink
     };
+    // What is still on its way at the moment of a call.
+    struct Outstanding
+    {
+        std::uint64_t nextSerial = 0; // every frame queued so far has a smaller serial
+        bool editsUnframed = false;   // edits the change scan has still to frame
+    };
 
-    // Called for every frame that leaves the queue, in order; returns the message to show, if any.
+    // Called for every frame that leaves the queue, in order; returns the message to show now, if any.
     // toldElsewhere: the frame's outcome has a message of its own.
-    std::optional<Text> OnHeadFinished(const HeadFinished& finished, bool toldElsewhere = false);
-    // The box of the message told last was closed.
-    void OnBoxClosed();
+    std::optional<Text> OnHeadFinished(const HeadFinished& finished, const Outstanding& now,
+                                       bool toldElsewhere = false);
+    // The open box was closed. Returns what was held meanwhile, to be shown next in one box, if anything.
+    std::optional<Text> OnBoxClosed(const Outstanding& now);
     bool IsBoxOpen() const { return m_boxOpen; }
 
 private:
@@ -55,7 +68,19 @@ private:
     };
     static Key KeyOf(const HeadFinished& f);
 
-    Key m_run;              // the request whose frames are leaving the queue
-    bool m_told = false;    // its refusal was told
-    bool m_boxOpen = false; // the box of the message told last is still open
+    // A request of many frames whose refusal was told (or is held to be told).
+    struct Run
+    {
+        Request request = Request::Untold;
+        bool held = false;     // its message waits for the open box to close
+        bool boxOpen = true;   // the box that tells it is open or still to come
+        bool draining = false; // edits made before the close are still being framed
+        std::uint64_t end = 0; // otherwise: its frames are those with a smaller serial
+    };
+    Run* RunOf(Request r);
+    void EndRun(Run& run, const Outstanding& now) const;
+
+    std::vector<Run> m_runs;
+    std::vector<Text> m_held;
+    bool m_boxOpen = false;
 };

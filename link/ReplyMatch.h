@@ -4,6 +4,7 @@
 
 #include "model/SendData.h"
 
+#include <cstdint>
 #include <span>
 
 enum class HeadEnd {
@@ -25,6 +26,7 @@ struct HeadFinished
     bool longWait = false;
     bool lastRead = false;
     bool lastWrite = false;
+    std::uint64_t serial = 0; // its place in the order of queueing
 };
 
 // How the reply (a complete, checked frame) ends the written head, or false when it does not answer it:

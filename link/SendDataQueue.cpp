@@ -4,8 +4,10 @@
 
 void CSendDataQueue::Append(std::unique_ptr<CSendData> record)
 {
-    if (record)
-        m_records.push_back(std::move(record));
+    if (!record)
+        return;
+    record->SetSerial(m_nextSerial++);
+    m_records.push_back(std::move(record));
 }
 
 int CSendDataQueue::RemoveHead()

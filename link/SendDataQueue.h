@@ -3,14 +3,17 @@
 
 #include "model/SendData.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 
 class CSendDataQueue
 {
 public:
-    // Appends at the tail and takes ownership; a null record is ignored.
+    // Appends at the tail, numbers it and takes ownership; a null record is ignored.
     void Append(std::unique_ptr<CSendData> record);
+    // The number the next record appended will get: every record queued so far has a smaller one.
+    std::uint64_t NextSerial() const { return m_nextSerial; }
     int GetCount() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
     // Valid until the head is removed; null when empty.
@@ -28,4 +31,5 @@ public:
 
 private:
     std::deque<std::unique_ptr<CSendData>> m_records;
+    std::uint64_t m_nextSerial = 1;
 };

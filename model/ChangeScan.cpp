@@ -76,6 +76,15 @@ void StepAllFilters(Channel& ch)
         ch.GetFilter(i)->StepXoverFreq(false);
 }
 
+template <class Channel>
+bool AnyFilterRaised(const Channel& ch)
+{
+    for (int i = 0; i < ch.GetFilterCount(); ++i)
+        if (const CFilter* f = ch.GetFilter(i); f && f->IsChanged())
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
@@ -93,6 +102,24 @@ std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
             return BuildItemFrame(data, BLOCK_OUTPUT, j, item);
     }
     return BuildIdleFrame();
+}
+
+bool HasPendingChanges(const CAudio_Data& data)
+{
+    for (int i = 0; i < kInputCount; ++i) {
+        const CAudio_InData& in = *data.GetInData(i);
+        if (in.IsItem0Changed() || in.IsItem1Changed() || AnyFilterRaised(in))
+            return true;
+    }
+    const CAudio_EffectData& fx = *data.GetEffectData(0);
+    if (fx.IsItem20Changed() || fx.IsItem19Changed() || AnyFilterRaised(fx))
+        return true;
+    for (int j = 0; j < kOutputCount; ++j) {
+        const CAudio_OutData& out = *data.GetOutData(j);
+        if (out.IsItem0Changed() || out.IsItem3Changed() || out.IsItem1Changed() || AnyFilterRaised(out))
+            return true;
+    }
+    return false;
 }
 
 void ClearChangeFlags(CAudio_Data& data)

@@ -13,6 +13,9 @@ class CAudio_Data;
 // octave toward their set frequency), or the level request. Order: inputs A, B, C, the effect, outputs 1-8.
 std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data);
 
+// Whether an edit still waits to be framed: a raised flag that the scan would frame.
+bool HasPendingChanges(const CAudio_Data& data);
+
 // Drops every pending change (a link has just opened or the USB link was lost). A crossover still on its
 // way to its set frequency takes one more step and stays flagged.
 void ClearChangeFlags(CAudio_Data& data);

@@ -4,6 +4,7 @@
 #include "model/DataDefine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CSendData
@@ -34,6 +35,9 @@ public:
     bool IsLastWrite() const { return m_lastWrite; }
     void SetSearchId(int id) { m_searchId = id; }
     int GetSearchId() const { return m_searchId; }
+    // The queue numbers its records in the order they were queued, from 1.
+    void SetSerial(std::uint64_t serial) { m_serial = serial; }
+    std::uint64_t GetSerial() const { return m_serial; }
 
 private:
     std::vector<BYTE> m_frame;
@@ -43,5 +47,6 @@ private:
     bool m_lastRead = false;  // last frame of a read batch
     bool m_lastWrite = false; // last frame of a write batch
     int m_searchId = 0;       // the device ID an ID probe asks for
+    std::uint64_t m_serial = 0;
     BYTE m_command = 0;
 };

@@ -77,14 +77,6 @@ protected:
             std::count_if(core.Received().begin(), core.Received().end(),
                           [](const peer::PeerFrame& f) { return f.command == CMD_WRITE_ITEM; }));
     }
-    // Until only the idle level request is left to send.
-    bool Idle()
-    {
-        return AdvanceUntil([&] {
-            const CSendData* head = view->GetCommand()->GetHead();
-            return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
-        });
-    }
     // Time passes, on the link's clock and in real time (a held arrow repeats every 50 ms).
     void Wait()
     {

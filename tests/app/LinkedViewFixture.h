@@ -7,6 +7,7 @@
 #include "pages/LivePage.h"
 #include "controls/BitButton.h"
 #include "model/AudioDoc.h"
+#include "model/ChangeScan.h"
 #include "model/DataDefine.h"
 #include "model/DeviceFrame.h"
 #include "platform/Language.h"
@@ -110,6 +111,24 @@ protected:
         return true;
     }
 
+    // Whether the program has nothing left to send but the pump's idle level request.
+    bool QueueIdle() const
+    {
+        const CSendData* head = view->GetCommand()->GetHead();
+        return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS) &&
+            !HasPendingChanges(*view->m_pAudioData);
+    }
+    // Until only the idle level request is left (on the link's virtual clock when the test chose it), and the
+    // results and boxes that the answers asked for have been handled.
+    bool Idle()
+    {
+        QCoreApplication::sendPostedEvents();
+        const auto idle = [&] { return QueueIdle(); };
+        const bool reached = clock ? AdvanceUntil(idle) : PumpUntil(idle, 20000);
+        QCoreApplication::processEvents();
+        return reached;
+    }
+
     ManualLinkTimers* clock = nullptr; // the view's link clock, when the test chose the manual one
 
     NotifierGuard notifier;
@@ -153,18 +172,6 @@ protected:
                                                       [&](const peer::PeerFrame& f) { return f.command == command; }));
     }
     std::size_t ProgramReads() const { return Received(CMD_READ_PRESET); }
-    // Until only the idle level request is left, and the results already posted have been handled.
-    bool Idle()
-    {
-        QCoreApplication::sendPostedEvents();
-        return PumpUntil(
-            [&] {
-                const CSendData* head = view->GetCommand()->GetHead();
-                return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
-            },
-            20000);
-    }
-
     peer::CPeerCore core{1};
     peer::CPeerPty pty{core};
 };

@@ -1,17 +1,26 @@
 // The processor refusing requests, over a TCP link to the simulated processor on loopback: every refused
 // request is told once in the language of the moment, a refused call or effect preset takes its busy notice
-// down at once, a burst of refused edits is told once by the program's real box, and the queue moves on.
+// down at once, and the queue moves on. With the program's real boxes, closed as soon as they open: one box
+// for each thing the user did, however many of its frames are refused after the box closed and however late
+// the processor answers; what is refused while a box is open comes in the next box, never on top of it.
 #include "LinkedViewFixture.h"
 
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "model/Audio_Data.h"
 #include "pages/EFFEQDlg.h"
+#include "model/Audio_InData.h"
+#include "model/Filter.h"
+#include "pages/BandRowStrip.h"
 #include "pages/NumEdit.h"
+#include "pages/NumSpin.h"
+#include "pages/VeltroInEQDlg.h"
+#include "pages/VeltroOutEQDlg.h"
 #include "pages/VeltroDlg.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerTcpServer.h"
 #include "support/ModalBoxWatcher.h"
+#include "support/WindowMouse.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -36,10 +45,14 @@ protected:
         ASSERT_NE(b, nullptr) << id;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
     }
-    void TypeInto(int editId, const QString& text)
+    void TypeInto(int editId, const QString& text) { TypeInto(view->EffectPage(), editId, text); }
+    // Into the edit of the page shown; a box closed before may have left the window inactive.
+    static void TypeInto(QWidget* page, int editId, const QString& text)
     {
-        auto* edit = view->EffectPage()->findChild<CNumEdit*>(QStringLiteral("id%1").arg(editId));
+        auto* edit = page->findChild<CNumEdit*>(QStringLiteral("id%1").arg(editId));
         ASSERT_NE(edit, nullptr) << editId;
+        page->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, text);
@@ -49,16 +62,6 @@ protected:
     {
         return static_cast<std::size_t>(std::count_if(core.Received().begin(), core.Received().end(),
                                                       [&](const peer::PeerFrame& f) { return f.command == command; }));
-    }
-    // Until only the idle level request is left and the boxes the parser's hooks asked for are shown.
-    bool Idle()
-    {
-        const bool idle = AdvanceUntil([&] {
-            const CSendData* head = view->GetCommand()->GetHead();
-            return view->GetCommand()->GetCount() <= 1 && (!head || head->GetCommand() == CMD_READ_LEVELS);
-        });
-        QCoreApplication::processEvents();
-        return idle;
     }
     peer::EffectBlock ProcessorEffect() const
     {
@@ -121,10 +124,10 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     ASSERT_TRUE(view->EffectPage()->isVisible());
     const peer::EffectBlock before = ProcessorEffect();
 
-    // The program's real box: it blocks the window while the rest of the burst is refused, and the user
-    // closes it once the queue is quiet.
+    // The program's real box, closed at once: the rest of the burst (the high-pass's steps among it) is
+    // refused after it closed.
     SetNotifier(nullptr);
-    ModalBoxWatcher boxes([&](QMessageBox&) { EXPECT_TRUE(Idle()); });
+    ModalBoxWatcher boxes;
 
     // Three edits at once: the reverb time, an echo delay and the high-pass, which travels in steps.
     core.Faults().refuse = -1;
@@ -132,8 +135,11 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_REVERB_TIME, QStringLiteral("4.2"));
     TypeInto(IDC_EFF_ECHO_DELAY_L, QStringLiteral("180"));
     TypeInto(IDC_EFF_HPF_FREQ, QStringLiteral("160"));
-    ASSERT_TRUE(AdvanceUntil([&] { return Received(CMD_WRITE_ITEM) >= writes + 3; }));
+    ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
+    const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
     ASSERT_TRUE(Idle());
+    EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the burst were refused after the box";
+    EXPECT_GE(Received(CMD_WRITE_ITEM), writes + 6);
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
     EXPECT_EQ(ProcessorEffect(), before) << "every edit was refused";
     EXPECT_EQ(view->m_nConnected, 1);
@@ -152,7 +158,81 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
+    EXPECT_EQ(boxes.MostOpen(), 1);
     EXPECT_EQ(ProcessorEffect()[11], 77);
+}
+
+TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    view->SelectPage(3);
+    ASSERT_TRUE(view->InputPage()->isVisible());
+    const CFilter& lowPass = *view->m_pAudioData->GetInData(kInputC)->GetFilter(CAudio_InData::kLowPassIndex);
+    ASSERT_EQ(lowPass.GetFreq(), 20000);
+    SetNotifier(nullptr);
+    ModalBoxWatcher boxes;
+    core.Faults().refuse = -1;
+
+    // Far from the old value: the frequency goes out an octave at a time, nine frames in all.
+    const std::size_t writes = Received(CMD_WRITE_ITEM);
+    TypeInto(view->InputPage(), IDC_IN_LPF_FREQ, QStringLiteral("100"));
+    ASSERT_EQ(lowPass.GetFreq(), 100);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Received(CMD_WRITE_ITEM), writes + 9);
+    EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
+
+    // An edit made after the series is told, once.
+    const std::size_t seriesWrites = Received(CMD_WRITE_ITEM);
+    TypeInto(view->InputPage(), IDC_IN_HPF_FREQ, QStringLiteral("50"));
+    ASSERT_TRUE(Idle());
+    EXPECT_GT(Received(CMD_WRITE_ITEM), seriesWrites);
+
+    EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
+    EXPECT_EQ(boxes.MostOpen(), 1);
+}
+
+TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    view->SelectPage(4);
+    CNumSpin* spin = view->OutputPage()->Bands()->GainSpin(1);
+    const QPoint up(spin->width() / 2, spin->height() / 4);
+    const WindowMouse mouse(spin);
+    SetNotifier(nullptr);
+    // The user lets go while the box is open and closes it at once.
+    ModalBoxWatcher boxes([&](QMessageBox&) { mouse.Release(up); });
+    core.Faults().refuse = -1;
+    core.Faults().lateMs = 1200;
+    const std::size_t writes = Received(CMD_WRITE_ITEM);
+
+    mouse.Press(up);
+    ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
+    const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
+    ASSERT_TRUE(Idle());
+    EXPECT_GT(writesAtTheBox, writes);
+    EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the hold were refused after the box";
+    EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
+    EXPECT_FALSE(spin->IsHeld());
+}
+
+TEST_F(RefusalView, AnEditAndACallRefusedTogetherAreBothToldOneBoxAtATime)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    // The user reads the first box while the link goes on: the other refusal comes while it is open.
+    ModalBoxWatcher boxes([&](QMessageBox&) { EXPECT_TRUE(Idle()); });
+    core.Faults().refuse = -1;
+
+    view->SelectPage(2);
+    TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
+    view->SelectPage(0);
+    ClickHome(2166);
+    ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0; }));
+    ASSERT_TRUE(Idle());
+    QStringList told = boxes.Texts();
+    told.sort();
+    EXPECT_EQ(told, (QStringList{kEditRefused, QStringLiteral("The device refused to call preset group 11!")}));
+    EXPECT_EQ(boxes.MostOpen(), 1);
 }
 
 } // namespace

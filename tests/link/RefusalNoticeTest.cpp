@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,51 +29,96 @@ constexpr HeadEnd kAnswered = HeadEnd::Answered;
 HeadFinished Edit(HeadEnd end, BYTE block = BLOCK_OUTPUT) { return Frame(CMD_WRITE_ITEM, block, 0, 3, end); }
 HeadFinished Levels(HeadEnd end) { return Frame(CMD_READ_LEVELS, 0, 0, 0, end); }
 
-// The English texts of the messages the frames give, in order; each box is closed as soon as it is told.
+// The notice as the program drives it. Frames leave the queue in the order they were queued, and the box
+// of a message stays open until the user closes it.
+class Queue
+{
+public:
+    // `frames` more frames are queued.
+    void Queued(int frames) { m_queued += frames; }
+    // Whether the change scan still has edits to frame.
+    void Unframed(bool edits) { m_unframed = edits; }
+    // The next frame leaves the queue.
+    void Leaves(HeadFinished f, bool toldElsewhere = false)
+    {
+        f.serial = ++m_serial;
+        m_queued = std::max(0, m_queued - 1);
+        if (const auto text = m_notice.OnHeadFinished(f, Now(), toldElsewhere))
+            m_told.push_back(text->english);
+    }
+    // The user closes the box; what was held comes in the next one.
+    void Close()
+    {
+        if (const auto text = m_notice.OnBoxClosed(Now()))
+            m_told.push_back(text->english);
+    }
+    const std::vector<std::string>& Told() const { return m_told; }
+    bool BoxOpen() const { return m_notice.IsBoxOpen(); }
+    CRefusalNotice::Outstanding Now() const
+    {
+        return {m_serial + static_cast<std::uint64_t>(m_queued) + 1, m_unframed};
+    }
+
+private:
+    CRefusalNotice m_notice;
+    std::uint64_t m_serial = 0;
+    int m_queued = 0; // frames in the queue, the one on the wire among them
+    bool m_unframed = false;
+    std::vector<std::string> m_told;
+};
+
+// The English texts of the messages the frames give, all queued at once; each box is closed as soon as it
+// is told.
 std::vector<std::string> Told(const std::vector<HeadFinished>& frames, bool toldElsewhere = false)
 {
-    CRefusalNotice notice;
-    std::vector<std::string> out;
-    for (const HeadFinished& f : frames)
-        if (const auto text = notice.OnHeadFinished(f, toldElsewhere)) {
-            out.push_back(text->english);
-            notice.OnBoxClosed();
-        }
-    return out;
+    Queue q;
+    q.Queued(static_cast<int>(frames.size()));
+    for (const HeadFinished& f : frames) {
+        q.Leaves(f, toldElsewhere);
+        while (q.BoxOpen())
+            q.Close();
+    }
+    return q.Told();
 }
 
-// A frame leaving the queue, or the user closing the box that is open.
+// One thing that happens: a frame leaves the queue, or frames are queued, or the scan's edits change, or
+// the user closes the box.
 struct Step
 {
+    enum Kind { Leave, Queue, Unframed, Close } kind;
     HeadFinished frame{};
-    bool closeBox = false;
+    int count = 0;
 };
-const Step kClose{{}, true};
+Step Leaves(HeadFinished f) { return {Step::Leave, f}; }
+Step Queued(int n) { return {Step::Queue, {}, n}; }
+Step Unframed(bool edits) { return {Step::Unframed, {}, edits ? 1 : 0}; }
+const Step kClose{Step::Close};
 
-// The English texts told over the steps; a box stays open until a kClose step.
-std::vector<std::string> ToldWithBoxes(const std::vector<Step>& steps)
+std::vector<std::string> ToldOver(const std::vector<Step>& steps)
 {
-    CRefusalNotice notice;
-    std::vector<std::string> out;
+    Queue q;
     for (const Step& s : steps) {
-        if (s.closeBox)
-            notice.OnBoxClosed();
-        else if (const auto text = notice.OnHeadFinished(s.frame))
-            out.push_back(text->english);
+        switch (s.kind) {
+        case Step::Leave: q.Leaves(s.frame); break;
+        case Step::Queue: q.Queued(s.count); break;
+        case Step::Unframed: q.Unframed(s.count != 0); break;
+        case Step::Close: q.Close(); break;
+        }
     }
-    return out;
+    return q.Told();
 }
 
 const std::string kEdit = "The device refused a change: the screen and the device may now differ!";
+const std::string kCall3 = "The device refused to call preset group 3!";
+const std::string kGroups = "The device refused to send its preset groups!";
+const std::string kSetting = "The device refused a system setting!";
 
-TEST(RefusalNotice, OneBoxAtATimeAndOneForTheEditsOfAGesture)
+TEST(RefusalNotice, OneBoxForEachThingTheUserDid)
 {
-    const std::string call = "The device refused to call preset group 3!";
-    const std::string groups = "The device refused to send its preset groups!";
-    const std::string setting = "The device refused a system setting!";
-    const Step call3{Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kRefused)};
-    const Step group{Frame(CMD_READ_PRESET, 0, 4, ITEM_NONE, kRefused)};
-    const Step volume{Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused)};
+    const Step edit = Leaves(Edit(kRefused));
+    const Step level = Leaves(Levels(kAnswered));
+    const Step group = Leaves(Frame(CMD_READ_PRESET, 0, 4, ITEM_NONE, kRefused));
+    const Step volume = Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
     struct Case
     {
         const char* what;
@@ -80,41 +126,69 @@ TEST(RefusalNotice, OneBoxAtATimeAndOneForTheEditsOfAGesture)
         std::vector<std::string> told;
     };
     const Case cases[] = {
-        {"edits of other channels, one taken between them",
-         {{Edit(kRefused)}, {Edit(kRefused, BLOCK_IN_AB)}, {Edit(kTaken)}, {Edit(kRefused, BLOCK_EFFECT)}},
+        {"edits of other channels while the box is open, one taken between them",
+         {edit, Leaves(Edit(kRefused, BLOCK_IN_AB)), Leaves(Edit(kTaken)), level, Leaves(Edit(kRefused, BLOCK_EFFECT))},
          {kEdit}},
-        {"a held arrow: the pump's idle level requests, answered or refused, between its edits",
-         {{Edit(kRefused)},
-          {Levels(kAnswered)},
-          {Edit(kRefused)},
-          {Levels(kRefused)},
-          {Levels(kAnswered)},
-          {Edit(kRefused)}},
-         {kEdit}},
-        {"the box is closed: a refused edit is told again",
-         {{Edit(kRefused)},
-          {Levels(kAnswered)},
-          kClose,
-          {Edit(kRefused)},
-          kClose,
-          {Levels(kAnswered)},
-          {Edit(kRefused)}},
+        {"the box closed with nothing of the edits left: a later refused edit is told again",
+         {edit, level, kClose, level, edit, kClose, level, edit},
          {kEdit, kEdit, kEdit}},
-        {"no box on an open one, whatever was refused",
-         {{Edit(kRefused)}, call3, group, volume, kClose, call3},
-         {kEdit, call}},
+        {"frames still queued when the box closed belong to its run; one queued after them does not",
+         {Queued(2), edit, kClose, Queued(1), edit, edit, edit},
+         {kEdit, kEdit}},
+        {"a crossover still stepping when the box closed: every step it brings belongs to the run",
+         {Unframed(true), Queued(1), edit, kClose, Queued(1), edit, Queued(1), edit, Queued(1), level, Queued(2),
+          Unframed(false), edit, edit, level, edit},
+         {kEdit, kEdit}},
         {"a request of many frames keeps its one message after its box was closed",
-         {group, kClose, group, group},
-         {groups}},
-        {"a level request still ends a request's run",
-         {volume, kClose, {Levels(kAnswered)}, volume},
-         {setting, setting}},
-        {"another request ends a run of edits",
-         {{Edit(kRefused)}, kClose, call3, kClose, {Edit(kRefused)}},
-         {kEdit, call, kEdit}},
+         {Queued(4), group, kClose, group, group, group},
+         {kGroups}},
+        {"a setting queued after its run ended is told again", {volume, kClose, level, volume}, {kSetting, kSetting}},
+        {"a cleared queue takes the rest of a run with it",
+         {Queued(3), edit, kClose, Leaves(Edit(HeadEnd::Cleared)), edit},
+         {kEdit, kEdit}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ToldWithBoxes(c.steps), c.told) << c.what;
+        EXPECT_EQ(ToldOver(c.steps), c.told) << c.what;
+}
+
+TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
+{
+    const Step edit = Leaves(Edit(kRefused));
+    const Step call3 = Leaves(Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kRefused));
+    const Step volume = Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"an edit's box open when a call is refused: the call comes next, the edit's queued frame stays in its run",
+         {Queued(3), edit, call3, kClose, edit},
+         {kEdit, kCall3}},
+        {"an edit queued after its box closed is held behind the box that is open",
+         {edit, call3, kClose, edit, kClose},
+         {kEdit, kCall3, kEdit}},
+        {"a volume and an edit made together, their frames interleaved",
+         {Queued(6), volume, edit, volume, edit, kClose, volume, edit, kClose},
+         {kSetting, kEdit}},
+        {"everything held comes in one box, each request once",
+         {edit, call3, volume, call3, volume, edit, kClose, kClose},
+         {kEdit, kCall3 + "\n" + kSetting}},
+        {"nothing held: closing opens nothing", {edit, kClose, kClose}, {kEdit}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToldOver(c.steps), c.told) << c.what;
+
+    Queue q;
+    q.Leaves(Edit(kRefused));
+    q.Leaves(Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kRefused));
+    q.Close();
+    EXPECT_TRUE(q.BoxOpen()) << "the held message's box is open";
+    q.Leaves(Frame(CMD_RECALL_PRESET, 0, 5, ITEM_NONE, kRefused));
+    EXPECT_EQ(q.Told().size(), 2u) << "never a box on an open one";
+    q.Close();
+    EXPECT_EQ(q.Told().back(), "The device refused to call preset group 5!");
 }
 
 TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
@@ -170,32 +244,37 @@ TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
         EXPECT_EQ(Told(c.frames), c.told) << c.what;
 }
 
-TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndEndARun)
+TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndStartNoRun)
 {
     EXPECT_TRUE(
         Told({Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 6, kRefused), Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused)}, true)
             .empty());
-    // A run of system values told and its box closed: only the save's frame between ends that run.
-    CRefusalNotice notice;
-    const HeadFinished volume = Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused);
-    EXPECT_TRUE(notice.OnHeadFinished(volume));
-    notice.OnBoxClosed();
-    EXPECT_FALSE(notice.OnHeadFinished(volume));
-    EXPECT_FALSE(notice.OnHeadFinished(Frame(CMD_WRITE_PRESET, 0, 0, 0, kRefused), true));
-    EXPECT_TRUE(notice.OnHeadFinished(volume));
-    notice.OnBoxClosed();
-    EXPECT_FALSE(notice.IsBoxOpen());
-    const auto edit = notice.OnHeadFinished(Edit(kRefused));
-    ASSERT_TRUE(edit);
-    EXPECT_TRUE(notice.IsBoxOpen());
-    EXPECT_EQ(edit->english, kEdit);
-    EXPECT_EQ(edit->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!");
+    // The save's own refused system value leaves a refused volume behind it to be told.
+    Queue q;
+    q.Queued(2);
+    q.Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 6, kRefused), true);
+    EXPECT_FALSE(q.BoxOpen());
+    q.Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
+    EXPECT_EQ(q.Told(), std::vector<std::string>{kSetting});
+    q.Close();
+    q.Leaves(Edit(kRefused));
+    EXPECT_TRUE(q.BoxOpen());
+    EXPECT_EQ(q.Told().back(), kEdit);
 }
 
-TEST(RefusalNotice, TheGroupNumberIsInBothLanguages)
+TEST(RefusalNotice, TheMessagesAreInBothLanguages)
 {
+    CRefusalNotice held;
+    ASSERT_TRUE(held.OnHeadFinished(Frame(CMD_SAVE_PRESET, 0, 2, 0, kRefused), {1, false}));
+    EXPECT_FALSE(held.OnHeadFinished(Edit(kRefused), {2, false}));
+    EXPECT_FALSE(held.OnHeadFinished(Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 3, ITEM_NONE, kRefused), {3, false}));
+    const auto both = held.OnBoxClosed({4, false});
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->english, kEdit + "\nThe device refused the effect preset!");
+    EXPECT_EQ(both->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!\n机器拒绝了效果预置!");
+
     CRefusalNotice notice;
-    const auto text = notice.OnHeadFinished(Frame(CMD_RECALL_PRESET, 0, 17, ITEM_NONE, kRefused));
+    const auto text = notice.OnHeadFinished(Frame(CMD_RECALL_PRESET, 0, 17, ITEM_NONE, kRefused), {1, false});
     ASSERT_TRUE(text);
     EXPECT_EQ(text->english, "The device refused to call preset group 17!");
     EXPECT_EQ(text->chinese, "机器拒绝调用第17组预置!");

@@ -30,13 +30,16 @@ protected:
         ClearChangeFlags(data);
     }
 
-    // Every item write the scan produces until it falls back to the level request.
+    // Every item write the scan produces until it falls back to the level request. Before each frame, the
+    // program says whether an edit still waits to be framed.
     std::vector<Item> Drain()
     {
         std::vector<Item> items;
         for (int guard = 0; guard < 1000; ++guard) {
+            const bool pending = HasPendingChanges(data);
             const auto rec = GetNextChangeFrame(data);
             EXPECT_NE(rec, nullptr);
+            EXPECT_EQ(pending, rec && !IsLevelRequest(*rec)) << items.size();
             if (!rec || IsLevelRequest(*rec))
                 return items;
             EXPECT_EQ(rec->GetCommand(), CMD_WRITE_ITEM);
@@ -52,7 +55,9 @@ protected:
     {
         std::vector<int> freqs;
         for (int guard = 0; guard < 100; ++guard) {
+            const bool pending = HasPendingChanges(data);
             const auto rec = GetNextChangeFrame(data);
+            EXPECT_EQ(pending, !IsLevelRequest(*rec)) << "a crossover waits to be framed until its last step";
             if (IsLevelRequest(*rec) || ItemOf(*rec) != item)
                 break;
             const BYTE* p = rec->GetData() + kFrameHeaderSize + fieldOffset;

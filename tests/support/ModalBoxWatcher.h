@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 class ModalBoxWatcher : public QObject
@@ -24,6 +25,8 @@ public:
     explicit ModalBoxWatcher(Inside inside = {}) : m_inside(std::move(inside)) { Schedule(); }
 
     int Count() const { return static_cast<int>(m_texts.size()); }
+    // The most boxes seen open at one time.
+    int MostOpen() const { return m_mostOpen; }
     const QStringList& Texts() const { return m_texts; }
 
 private:
@@ -43,6 +46,10 @@ private:
             return;
         box->setProperty("watched", true);
         m_texts << box->text();
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            open += qobject_cast<QMessageBox*>(w) && w->isVisible() ? 1 : 0;
+        m_mostOpen = std::max(m_mostOpen, open);
         if (m_inside)
             m_inside(*box);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
@@ -53,6 +60,7 @@ private:
 
     Inside m_inside;
     QStringList m_texts;
+    int m_mostOpen = 0;
 };
 
 // Shows the program's message box and runs `inside` while it is open; the number of boxes that opened.
