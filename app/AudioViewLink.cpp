@@ -8,6 +8,7 @@
 #include "controls/BitButton.h"
 #include "link/Command.h"
 #include "link/CommandMessages.h"
+#include "link/DeviceRequests.h"
 #include "link/LinkControl.h"
 #include "link/UsbLink.h"
 #include "model/Audio_Data.h"
@@ -27,6 +28,9 @@ void CAudioView::InitLink()
     m_pLink->SetCallbacks({
         [this] {
             m_nConnected = m_pLink->IsConnected() ? 1 : 0;
+            // The link's reads are queued next.
+            if (m_nConnected && m_pRequests)
+                m_pRequests->NoteProgramRead();
             UpdateConnectButtons();
         },
         [this] {

@@ -5,6 +5,7 @@
 #include "link/ReplyMatch.h"
 #include "link/SendDataQueue.h"
 #include "model/DeviceImage.h"
+#include "model/SystemTables.h"
 #include "platform/SerialCWnd.h"
 #include "platform/WinMessage.h"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class CCommand
@@ -76,6 +78,10 @@ public:
     int OnUsbBytes(const BYTE* data, int n);
     void SetUsbRefusalPause(std::chrono::milliseconds pause) { m_usbRefusalPause = pause; }
 
+    // The read of the system values was queued: their answers keep what the user changes after this (the
+    // writes carrying the change are queued behind the reads) and bring the processor's values for the rest.
+    void NoteSystemRead();
+
     // The last program or effect block received.
     const DevicePreset& GetReceivedRecord() const { return m_received; }
     // Forces the crossover kind and slope the processor's records leave undefined; returns the record.
@@ -122,9 +128,15 @@ private:
     bool OnRecord();
     bool StorePreset();
     bool OnMeters();
+    // Stores a system value's answer in the bytes the user left alone since NoteSystemRead.
+    void MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer);
+    // Queued writes of system value `item` that are not on the wire take the value it has now: they were
+    // built before the answer, with the program's older value of what the user left alone.
+    void RefreshSystemWrites(int item);
 
     QObject* m_pOwner = nullptr;
     QObject* m_pSearchWnd = nullptr;
+    std::optional<SysSettings> m_sysAtRead; // what the system values were when their read was queued
     HeadFinishedHook m_headFinished;
     CSendData* m_pLastWritten = nullptr; // cleared whenever the head leaves the queue
     std::chrono::milliseconds m_usbRefusalPause{1000};

@@ -4,7 +4,10 @@
 #include "link/CommandMessages.h"
 #include "model/AudioDoc.h"
 #include "model/DeviceFrame.h"
+#include "model/FrameBuilders.h"
 #include "model/SystemTables.h"
+
+#include "platform/Language.h"
 
 #include <QThread>
 
@@ -75,13 +78,55 @@ bool CCommand::OnName()
     return true;
 }
 
+void CCommand::NoteSystemRead()
+{
+    m_sysAtRead = g_sysSettings;
+    // The language shown is the language setting, whatever the record held before.
+    (*m_sysAtRead)[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+}
+
+void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer)
+{
+    std::array<BYTE, kSysSettingsSize> incoming{};
+    CopyField(incoming.data(), size, answer);
+    for (std::size_t i = 0; i < size; ++i) {
+        BYTE& held = g_sysSettings[offset + i];
+        if (!m_sysAtRead || held == (*m_sysAtRead)[offset + i])
+            held = incoming[i];
+    }
+}
+
+void CCommand::RefreshSystemWrites(int item)
+{
+    const auto fresh = BuildNameOrSystemFrame(BLOCK_SYSTEM, item, 0);
+    if (!fresh)
+        return;
+    const std::vector<BYTE>& from = fresh->GetFrame();
+    m_sendQueue.ForEach([&](CSendData& record) {
+        std::vector<BYTE> frame = record.GetFrame();
+        const bool write = frame.size() == from.size() && frame[kFrameOffCommand] == CMD_WRITE_ITEM &&
+            frame[kFrameOffBlock] == BLOCK_SYSTEM && frame[kFrameOffItem] == item;
+        if (!write || &record == m_pLastWritten || !record.IsPending())
+            return;
+        const std::size_t check = frame.size() - 2;
+        std::copy(from.begin() + kFrameHeaderSize, from.begin() + static_cast<std::ptrdiff_t>(check),
+                  frame.begin() + kFrameHeaderSize);
+        frame[check] = FrameChecksum(std::span<const BYTE>(frame.data(), check));
+        record.SetData(std::move(frame));
+    });
+}
+
 bool CCommand::OnDeviceParam()
 {
     const auto payload = Payload();
     if (m_item >= kMaxParam || payload.empty())
         return false;
     switch (m_item) {
-    case SYS_LANGUAGE: PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]); return true;
+    case SYS_LANGUAGE:
+        // A language the user chose after the read was queued stays; the write of it follows.
+        if (!(m_sysAtRead && g_nLanguage != (*m_sysAtRead)[kSysLanguageByte]))
+            PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]);
+        return true;
     case SYS_DEVICE_ID: {
         const int id = payload[0];
         if (id < 1 || id > kMaxDeviceId)
@@ -99,9 +144,10 @@ bool CCommand::OnDeviceParam()
     default: break;
     }
     const ParamSlot slot = SlotOf(m_item);
-    CopyField(g_sysSettings.data() + slot.offset, slot.size, payload);
+    MergeSystemAnswer(slot.offset, slot.size, payload);
     if (slot.volumes)
         HoldVolumes(g_sysSettings.data() + slot.offset);
+    RefreshSystemWrites(m_item);
     if (m_item == SYS_PARAM11) {
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
         PostToOwner(WM_SYSTEM_VALUES_RECEIVED);

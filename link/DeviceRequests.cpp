@@ -190,10 +190,26 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 
 // ---- Answers ----
 
+CDeviceRequests::ProgramSettings CDeviceRequests::DialogSettings() const
+{
+    return {m_data.GetEffectData(0)->GetNoiseGate(), m_data.GetInData(kInputC)->GetAutoDecay()};
+}
+
+void CDeviceRequests::NoteProgramRead() { m_atProgramRead = DialogSettings(); }
+
 CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
 {
+    const ProgramSettings user = DialogSettings();
     m_data.LoadDevicePreset(m_command.SetRecordDefaults());
     CAudio_InData* inputC = m_data.GetInData(kInputC);
+    // Set again, so the change goes to the processor once more, now beside the values the answer brought.
+    if (preset == 0 && m_atProgramRead) {
+        if (user.noiseGate != m_atProgramRead->noiseGate)
+            m_data.GetEffectData(0)->SetNoiseGate(user.noiseGate);
+        if (user.autoDecay != m_atProgramRead->autoDecay)
+            inputC->SetAutoDecay(user.autoDecay);
+        m_atProgramRead.reset();
+    }
     SourceSync sync = SourceSync::None;
     if (preset >= 1 && preset <= 10) {
         g_sysSettings[kSysSourceByte] = inputC->GetSourceSelector();

@@ -91,6 +91,9 @@ public:
     int LinkOutputs(int a, int b, int currentPage, int unused = 0);
 
     // ---- Answers ----
+    // The read of the current program is queued (a link just opened): the noise gate and auto decay that
+    // the user sets before its answer stay, and its answer brings the rest.
+    void NoteProgramRead();
     // How a received program left the source selector.
     enum class SourceSync {
         None,      // a system group: nothing
@@ -142,6 +145,15 @@ private:
     CAudio_Data& m_data;
     Hooks m_hooks;
     void OnDeviceIdFinished(const HeadFinished& f);
+
+    // The settings dialog's values in the program when its read was queued.
+    struct ProgramSettings
+    {
+        BYTE noiseGate = 0;
+        BYTE autoDecay = 0;
+    };
+    ProgramSettings DialogSettings() const;
+    std::optional<ProgramSettings> m_atProgramRead;
 
     std::vector<SaveBatch> m_saves;
     CRefusalNotice m_refusals;

@@ -377,6 +377,7 @@ void CLinkControl::RequestAll()
     };
     for (int n = 0; n <= 20; ++n)
         queue(BuildReadFrame(BLOCK_NAME, ITEM_NAME, static_cast<BYTE>(n)));
+    m_command.NoteSystemRead();
     for (const BYTE p : kSystemReadOrder)
         queue(BuildReadFrame(BLOCK_SYSTEM, p, 0));
 }

@@ -12,9 +12,13 @@
 #include "pages/NumSpin.h"
 #include "pages/ValueRow.h"
 #include "pages/VeltroDlg.h"
+#include "peer/PeerTcpServer.h"
 #include "model/Audio_EffectData.h"
 
 #include <QComboBox>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -308,6 +312,109 @@ TEST_F(SettingsLinked, ARefusedDeviceIdKeepsTheOldOneAndSaysSo)
     view->RecallPreset(0);
     ASSERT_TRUE(PumpUntil([&] { return ProgramReads() == reads + 1 && view->m_nBusy == 0; }, 20000));
     EXPECT_EQ(view->m_nConnected, 1);
+}
+
+// Settings changed while the program is still being read after connecting, over TCP to the simulated
+// processor on loopback at the link's real pace: the answers of the reads queued before the change keep the
+// user's values, the writes carry them to the processor, and everything the user left alone is the
+// processor's.
+class SettingsDuringRead : public LinkedViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ResetSysSettings();
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[kSysLanguageByte] = 0; // English
+        sys[kSysEffectVolumeByte] = 45;
+        const std::array<BYTE, 3> music = {40, 30, 25}; // maximum, current, start
+        std::copy(music.begin(), music.end(), sys.begin() + kSysMusicVolumeByte);
+        core.SetSystem(sys);
+        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0});
+        g_strNetIp = QStringLiteral("127.0.0.1");
+        g_nNetPort = server.Port();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    void TearDown() override
+    {
+        LinkedViewTest::TearDown();
+        ResetSysSettings();
+    }
+    bool SystemReadsAnswered() const
+    {
+        return std::any_of(core.Received().begin(), core.Received().end(), [](const peer::PeerFrame& f) {
+            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM;
+        });
+    }
+    static std::array<BYTE, 3> Triple(const SysSettings& s, std::size_t first)
+    {
+        return {s[first], s[first + 1], s[first + 2]};
+    }
+
+    peer::CPeerCore core{1};
+    peer::CPeerTcpServer server{core};
+    DialogRunnerGuard runner;
+};
+
+TEST_F(SettingsDuringRead, WhatTheUserChangedStaysAndTheRestIsTheProcessors)
+{
+    QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    // Chinese, the music maximum, the panel lock and the noise gate, chosen before the processor was asked
+    // for any of them.
+    const peer::Image program = core.Current();
+    BYTE gate = 0;
+    OpenSettings(*view, [&gate](CSetupDlg& d) {
+        QTest::mouseClick(Control<CBitButton>(d, 2166), Qt::LeftButton);
+        Type(d.MaxRow(CSetupDlg::kMusic)->Edit(), "35", true);
+        QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+        QTest::mouseClick(Control<QAbstractButton>(d, 1132), Qt::LeftButton);
+        ClickSpin(d.NoiseGateRow()->Spin(), true);
+        gate = static_cast<BYTE>(d.NoiseGateRow()->Value());
+    });
+    ASSERT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), gate);
+    ASSERT_NE(program[peer::kEffectOffset + 5], gate);
+    ASSERT_FALSE(SystemReadsAnswered()) << "the read of the settings was still to come";
+    ASSERT_EQ(g_nLanguage, 1);
+
+    ASSERT_TRUE(PumpUntil([&] { return SystemReadsAnswered(); }, 20000));
+    ASSERT_TRUE(Idle());
+    // The screen.
+    EXPECT_EQ(g_nLanguage, 1);
+    EXPECT_EQ(view->Button(IDC_PAGE_FIRST)->CurrentBitmap(), IDB_PAGE_CN_SELECTED);
+    EXPECT_EQ(view->m_nMusicVolume, 30) << "the processor's current volume, within the user's maximum";
+    // The settings and the processor: the user's maximum and lock, the processor's own current and start
+    // volumes and the channels the user left alone.
+    const std::array<BYTE, 3> music = {35, 30, 25};
+    const std::array<BYTE, 3> effect = {45, 30, 30};
+    EXPECT_EQ(g_sysSettings[kSysLanguageByte], 1);
+    EXPECT_EQ(core.System()[kSysLanguageByte], 1);
+    EXPECT_EQ(Triple(g_sysSettings, kSysMusicVolumeByte), music);
+    EXPECT_EQ(Triple(core.System(), kSysMusicVolumeByte), music);
+    EXPECT_EQ(Triple(g_sysSettings, kSysEffectVolumeByte), effect);
+    EXPECT_EQ(Triple(core.System(), kSysEffectVolumeByte), effect);
+    EXPECT_EQ(g_sysSettings[kSysPanelLockByte], 1);
+    EXPECT_EQ(core.System()[kSysPanelLockByte], 1);
+    // The program: the user's noise gate beside the rest of the processor's effect.
+    EXPECT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), gate);
+    peer::Image expected = program;
+    expected[peer::kEffectOffset + 5] = gate;
+    const auto effectBlock = [](const peer::Image& image) {
+        return std::vector<BYTE>(image.begin() + peer::kEffectOffset,
+                                 image.begin() + peer::kEffectOffset + peer::kEffectBlockSize);
+    };
+    EXPECT_EQ(effectBlock(core.Current()), effectBlock(expected));
+    // The dialog opened again shows what both hold.
+    OpenSettings(*view, [gate](CSetupDlg& d) {
+        EXPECT_TRUE(Control<CBitButton>(d, 2166)->IsChecked()) << "Chinese";
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 35);
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMusic)->Value(), 25);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kEffect)->Value(), 45);
+        EXPECT_EQ(d.NoiseGateRow()->Value(), gate);
+        d.reject();
+    });
 }
 
 } // namespace
