@@ -16,6 +16,7 @@
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "platform/LinkSettings.h"
+#include "platform/SerialWnd.h"
 #include "res/resource.h"
 
 void CAudioView::InitLink()
@@ -96,6 +97,12 @@ bool CAudioView::event(QEvent* e)
     if (e->type() != WinMessageEvent::EventType())
         return QWidget::event(e);
     const auto* m = static_cast<WinMessageEvent*>(e);
+    // A port opened with the view as its window (the Connect dialog's ID scan) reports here; the link reads
+    // and parses what arrived.
+    if (m->msg == CSerialWnd::DefaultComMsg()) {
+        OnSerialMessage(m->wParam, m->lParam);
+        return true;
+    }
     switch (m->msg) {
     case WM_DEVICE_PRESET_RECEIVED: OnDataReceived(m->wParam); break;
     case WM_TRANSFER_DONE: OnBusyDone(); break;
