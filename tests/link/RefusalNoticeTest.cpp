@@ -175,6 +175,9 @@ TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
         {"everything held comes in one box, each request once",
          {edit, call3, volume, call3, volume, edit, kClose, kClose},
          {kEdit, kCall3 + "\n" + kSetting}},
+        {"an edit refused while its held message is shown belongs to it",
+         {volume, edit, kClose, Queued(1), edit, kClose},
+         {kSetting, kEdit}},
         {"nothing held: closing opens nothing", {edit, kClose, kClose}, {kEdit}},
     };
     for (const Case& c : cases)
