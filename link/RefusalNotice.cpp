@@ -75,7 +75,7 @@ CRefusalNotice::Run* CRefusalNotice::RunOf(Request r)
     return nullptr;
 }
 
-void CRefusalNotice::EndRun(Run& run, const Outstanding& now) const
+void CRefusalNotice::EndRun(Run& run, const Outstanding& now)
 {
     run.boxOpen = false;
     run.draining = run.request == Request::Edit && now.editsUnframed;

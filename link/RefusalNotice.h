@@ -78,7 +78,7 @@ private:
         std::uint64_t end = 0; // otherwise: its frames are those with a smaller serial
     };
     Run* RunOf(Request r);
-    void EndRun(Run& run, const Outstanding& now) const;
+    static void EndRun(Run& run, const Outstanding& now);
 
     std::vector<Run> m_runs;
     std::vector<Text> m_held;
