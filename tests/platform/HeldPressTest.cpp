@@ -1,7 +1,7 @@
 // A press that a modal box cuts off: the box blocks the window, which never gets the release, so the widget
 // holding the press gets one when the box opens, where the pointer was last seen on it (or off it, for a
 // button, which then clicks nothing). The watcher is the application's, installed by the test entry point as
-// the program installs it; widgets do nothing to take part. A widget with no press held gets nothing (nor
+// the program installs it; widgets need no code of their own. A widget with no press held gets nothing (nor
 // does one whose release went to a pop-up), and after the box the next press and release work as usual.
 #include "platform/MessageBox.h"
 #include "support/ModalBoxWatcher.h"
