@@ -53,7 +53,8 @@ protected:
     }
     void TearDown() override
     {
-        bar->setStyle(nullptr);
+        if (bar)
+            bar->setStyle(nullptr);
         BarViewTest::TearDown();
     }
 
