@@ -8,6 +8,7 @@
 #include "app/MainFrm.h"
 #include "model/SystemTables.h"
 #include "platform/FileName.h"
+#include "platform/HeldPress.h"
 #include "platform/QtTranslations.h"
 #include "platform/VectorStateFilter.h"
 #include "res/BitmapSet.h"
@@ -70,6 +71,7 @@ bool CAudioApp::InitInstance()
     m_pQtTranslations = InstallQtTranslations();
     m_pVectorState = std::make_unique<CVectorStateFilter>();
     QCoreApplication::instance()->installEventFilter(m_pVectorState.get());
+    CHeldPress::Install(*QCoreApplication::instance());
     InstallBitmapSet();
 
     FillStartValues();

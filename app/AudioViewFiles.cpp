@@ -16,6 +16,7 @@
 #include "platform/ShellOpener.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -132,7 +133,16 @@ void CAudioView::OnHelp()
     FindHelpFiles();
     const bool english = g_nLanguage != 1;
     const QString& path = english ? m_strHelpEnglish : m_strHelpChinese;
-    if (!path.isEmpty() && ShellOpener().Open(path))
+    const auto missing = [english](QWidget* parent) {
+        MessageBox(parent, QString::fromUtf8(english ? "Not Find Help File" : "没有发现帮助文件!"));
+    };
+    if (path.isEmpty()) {
+        missing(this);
         return;
-    MessageBox(this, QString::fromUtf8(english ? "Not Find Help File" : "没有发现帮助文件!"));
+    }
+    // The desktop may answer after the view has gone.
+    ShellOpener().Open(path, [view = QPointer<CAudioView>(this), missing](bool opened) {
+        if (!opened && view)
+            missing(view);
+    });
 }

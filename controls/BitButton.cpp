@@ -1,6 +1,5 @@
 #include "controls/BitButton.h"
 
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QMouseEvent>
@@ -10,7 +9,6 @@ CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CBitButton::SetBitmaps(UINT normal, UINT hover, UINT down, UINT checkedNormal, UINT checkedHover, UINT checkedDown)

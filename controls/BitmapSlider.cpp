@@ -1,7 +1,6 @@
 #include "controls/BitmapSlider.h"
 
 #include "platform/CtrlId.h"
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QBitmap>
@@ -16,7 +15,6 @@
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
-    CHeldPress::Watch(this);
     m_timer.setInterval(200);
     connect(&m_timer, &QTimer::timeout, this, &CBitmapSlider::OnTimer);
 }

@@ -1,7 +1,5 @@
 #include "controls/ButtonRadio.h"
 
-#include "platform/HeldPress.h"
-
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -10,7 +8,6 @@ CButtonRadio::CButtonRadio(Kind kind, QWidget* parent) : QAbstractButton(parent)
     setCheckable(true);
     setAutoExclusive(kind == Kind::Radio);
     setAttribute(Qt::WA_NoSystemBackground);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CButtonRadio::SetTextColor(COLORREF colour)

@@ -1,6 +1,5 @@
 #include "controls/ButtonST.h"
 
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QImage>
@@ -14,7 +13,6 @@ CButtonST::CButtonST(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CButtonST::SetBitmaps(UINT over, COLORREF overKey, UINT away, COLORREF awayKey)

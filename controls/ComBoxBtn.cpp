@@ -3,7 +3,6 @@
 #include "controls/DropListBox.h"
 #include "platform/CtrlId.h"
 #include "platform/Fonts.h"
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QMouseEvent>
@@ -22,7 +21,6 @@ CComBoxBtn::CComBoxBtn(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CComBoxBtn::SetBitmaps(UINT normal, UINT hover)

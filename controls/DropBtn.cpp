@@ -2,17 +2,12 @@
 
 #include "controls/DropListBox.h"
 #include "platform/Fonts.h"
-#include "platform/HeldPress.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(15))
-{
-    setCursor(Qt::PointingHandCursor);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
-}
+CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(15)) { setCursor(Qt::PointingHandCursor); }
 
 void CDropBtn::Setup(UINT notifyId, int normalFace, int hoverFace, int arrowColour, std::optional<QFont> font)
 {

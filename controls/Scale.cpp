@@ -1,7 +1,6 @@
 #include "controls/Scale.h"
 
 #include "platform/CtrlId.h"
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QBitmap>
@@ -10,7 +9,7 @@
 
 #include <algorithm>
 
-CScale::CScale(QWidget* parent) : QWidget(parent) { CHeldPress::Watch(this); }
+CScale::CScale(QWidget* parent) : QWidget(parent) {}
 
 int CScale::LoadBitmaps(UINT background, UINT thumb, UINT thumbPressed)
 {

@@ -1,7 +1,6 @@
 #include "controls/XPButton.h"
 
 #include "platform/Fonts.h"
-#include "platform/HeldPress.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
@@ -14,7 +13,6 @@ CXPButton::CXPButton(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(1
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
 }
 
 void CXPButton::SetBitmap(State state, UINT id)

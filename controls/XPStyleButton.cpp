@@ -1,7 +1,6 @@
 #include "controls/XPStyleButton.h"
 
 #include "platform/Fonts.h"
-#include "platform/HeldPress.h"
 
 #include <QPainter>
 
@@ -23,10 +22,7 @@ const QColor kLightFace(222, 223, 236);
 
 } // namespace
 
-CXPStyleButton::CXPStyleButton(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(16, 900))
-{
-    CHeldPress::Watch(this, CHeldPress::Release::Away);
-}
+CXPStyleButton::CXPStyleButton(QWidget* parent) : QAbstractButton(parent), m_font(UiFont(16, 900)) {}
 
 void CXPStyleButton::SetTextColors(COLORREF first, COLORREF second)
 {

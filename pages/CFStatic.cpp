@@ -4,7 +4,6 @@
 #include "model/Audio_Data.h"
 #include "model/DataDefine.h"
 #include "model/EQ.h"
-#include "platform/HeldPress.h"
 #include "platform/VectorState.h"
 
 namespace {
@@ -59,7 +58,6 @@ CCFStatic::CCFStatic(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    CHeldPress::Watch(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_reportTimer.setInterval(kReportIntervalMs);
     connect(&m_reportTimer, &QTimer::timeout, this, [this] { OnTimer(kReportTimerId); });

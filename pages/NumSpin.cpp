@@ -1,7 +1,6 @@
 #include "pages/NumSpin.h"
 
 #include "pages/NumEdit.h"
-#include "platform/HeldPress.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +33,6 @@ int DeltaAfter(int heldMs)
 CNumSpin::CNumSpin(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    CHeldPress::Watch(this);
     m_notifyTimer.setInterval(kNotifyIntervalMs);
     m_notifyTimer.setObjectName(QString::number(kNotifyTimerId));
     connect(&m_notifyTimer, &QTimer::timeout, this, &CNumSpin::OnNotifyTimer);

@@ -1,34 +1,36 @@
-// A modal box that opens while the left mouse button is held on a control takes the mouse: the window it
+// A modal box that opens while the left mouse button is held on a widget takes the mouse: the window it
 // blocks never gets the release, and Qt tells each of that window's widgets so with QEvent::WindowBlocked
-// instead. Left alone, a drag would go on following the pointer after the box and a held arrow would go on
-// repeating. CHeldPress watches one control and, when a box blocks its window mid-press, gives it the
-// release it will never get, so the control ends its gesture by its own release handling, once.
+// instead. Left alone, a drag would go on following the pointer after the box, a held arrow would go on
+// repeating and a button would stay down. CHeldPress watches every left press in the application and, when
+// a box blocks the window of the widget holding one, gives that widget the release it will never get, so
+// it ends its gesture by its own release handling, once: a button gets it off itself and comes up without
+// clicking; anything else gets it where the pointer was last seen on it.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
+class QCoreApplication;
+class QMouseEvent;
 class QWidget;
 
-class CHeldPress : public QObject
+class CHeldPress final : public QObject
 {
+    Q_OBJECT
 public:
-    enum class Release {
-        AtPointer, // where the pointer was last seen on the control: a drag or a held arrow ends there
-        Away,      // off the control: a button comes up without clicking
-    };
-
-    // Watches `control` for as long as it lives (the watcher is its child).
-    static void Watch(QWidget* control, Release where = Release::AtPointer);
+    // Puts the watcher on the application's event filters, once; it lives as long as the application.
+    static void Install(QCoreApplication& app);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CHeldPress(QWidget* control, Release where);
+    explicit CHeldPress(QCoreApplication& app);
 
-    QWidget* m_control;
-    Release m_where;
-    bool m_held = false;
-    QPointF m_last;
+    void OnPress(QWidget* receiver, const QMouseEvent& press);
+    void GiveRelease();
+
+    QPointer<QWidget> m_held; // the widget that got the held press first, as Qt's release would reach it
+    QPointF m_last;           // where the pointer was last seen on it
 };

@@ -4,17 +4,21 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CShellOpener
 {
 public:
+    // Told once whether the desktop opened the file.
+    using Done = std::function<void(bool opened)>;
+
     virtual ~CShellOpener() = default;
-    // False when the desktop could not open the file.
-    virtual bool Open(const QString& path) = 0;
+    virtual void Open(const QString& path, Done done) = 0;
 };
 
-// The opener in use; the default hands the file to QDesktopServices.
+// The opener in use; the default runs the desktop's xdg-open and answers from the event loop once it has
+// ended (false when it could not be started or ended with a failure), never from inside Open.
 CShellOpener& ShellOpener();
 // Replaces the opener (tests); null restores the real one. Returns the one it replaced.
 std::unique_ptr<CShellOpener> SetShellOpener(std::unique_ptr<CShellOpener> opener);

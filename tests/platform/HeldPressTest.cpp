@@ -1,20 +1,24 @@
-// A press that a modal box cuts off: the box blocks the window, which never gets the release, so the watched
-// control gets one of its own when the box opens, where the pointer was last seen on it (or off it, for a
-// button, which then clicks nothing). A control with no press held gets nothing, and after the box the next
-// press and release work as usual.
-#include "platform/HeldPress.h"
+// A press that a modal box cuts off: the box blocks the window, which never gets the release, so the widget
+// holding the press gets one when the box opens, where the pointer was last seen on it (or off it, for a
+// button, which then clicks nothing). The watcher is the application's, installed by the test entry point as
+// the program installs it; widgets need no code of their own. A widget with no press held gets nothing (nor
+// does one whose release went to a pop-up), and after the box the next press and release work as usual.
 #include "platform/MessageBox.h"
 #include "support/ModalBoxWatcher.h"
 #include "support/WindowMouse.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDial>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +47,22 @@ private:
     }
 };
 
+// Records the left releases a stock widget gets, as its own handler gets them.
+class ReleaseLog : public QObject
+{
+public:
+    explicit ReleaseLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QPoint> got;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            got.push_back(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return false;
+    }
+};
+
 class HeldPressTest : public ::testing::Test
 {
 protected:
@@ -63,7 +83,6 @@ TEST_F(HeldPressTest, ADragCutOffByABoxEndsOnceWhereThePointerWasLastSeen)
     control->setParent(&window);
     control->setGeometry(10, 10, 200, 150);
     control->show();
-    CHeldPress::Watch(control);
     const WindowMouse mouse(control);
     mouse.Move({20, 20});
     mouse.Press({20, 20});
@@ -94,7 +113,6 @@ TEST_F(HeldPressTest, AButtonCutOffByABoxComesUpWithoutClicking)
     button->setGeometry(10, 10, 100, 30);
     button->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
     button->show();
-    CHeldPress::Watch(button, CHeldPress::Release::Away);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     const WindowMouse mouse(button);
     mouse.Press({50, 15});
@@ -105,6 +123,86 @@ TEST_F(HeldPressTest, AButtonCutOffByABoxComesUpWithoutClicking)
 
     mouse.Click({50, 15});
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(HeldPressTest, StockWidgetsGetTheReleaseTheirBlockedWindowNeverGets)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<QWidget*(QWidget*)> make;
+        QPoint press;
+        QPoint drag;                        // where the pointer goes while the button is held
+        bool popup;                         // a pop-up opened by the press takes the release before the box
+        std::optional<QPoint> release;      // what the widget gets as the box opens
+        std::function<bool(QWidget*)> held; // the widget's own sign that its gesture runs
+    };
+    const Case cases[] = {
+        {"check box",
+         [](QWidget* p) { return new QCheckBox(QStringLiteral("Bypass"), p); },
+         {8, 75},
+         {10, 76},
+         false,
+         QPoint(-1, -1),
+         [](QWidget* w) { return static_cast<QCheckBox*>(w)->isDown(); }},
+        {"dial",
+         [](QWidget* p) { return new QDial(p); },
+         {20, 75},
+         {75, 10},
+         false,
+         QPoint(75, 10),
+         [](QWidget* w) { return static_cast<QDial*>(w)->isSliderDown(); }},
+        {"press taken up by a pop-up",
+         [](QWidget* p) { return new QWidget(p); },
+         {40, 40},
+         {40, 40},
+         true,
+         std::nullopt,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> widget(c.make(&window));
+        widget->setGeometry(10, 10, 150, 150);
+        widget->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
+        widget->show();
+        const ReleaseLog log(widget.get());
+        const WindowMouse mouse(widget.get());
+        mouse.Move(c.press);
+        mouse.Press(c.press);
+        mouse.Move(c.drag);
+        if (c.held) {
+            ASSERT_TRUE(c.held(widget.get()));
+        }
+        if (c.popup) {
+            PressRecorder popup;
+            popup.setWindowFlags(Qt::Popup);
+            popup.setGeometry(window.geometry().right() + 20, window.y(), 80, 60);
+            popup.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+            WindowMouse(&popup).Release({30, 30});
+            ASSERT_EQ(popup.got.size(), 1u) << "the pop-up took the release";
+            popup.close();
+        }
+
+        std::vector<QPoint> whileOpen;
+        EXPECT_EQ(ShowBoxWhile([&] {
+                      if (!c.popup)
+                          mouse.Release(c.drag + QPoint(5, 5)); // the box blocks the window: this goes nowhere
+                      whileOpen = log.got;
+                  }),
+                  1);
+        EXPECT_EQ(whileOpen, c.release ? std::vector<QPoint>{*c.release} : std::vector<QPoint>{});
+        EXPECT_EQ(log.got, whileOpen) << "once";
+        if (c.held) {
+            EXPECT_FALSE(c.held(widget.get()));
+        }
+
+        // After the box the next press and release reach it as usual.
+        mouse.Click({30, 30});
+        EXPECT_EQ(log.got.size(), whileOpen.size() + 1);
+        EXPECT_EQ(log.got.back(), QPoint(30, 30));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Stand-ins for the file-dialog and shell-opener seams: the dialogs answer with the next scripted path
-// (empty: cancelled) and record what they were shown; the opener records the paths it was asked to open.
+// (empty: cancelled) and record what they were shown; the opener records the paths it was asked to open and
+// answers at once.
 #pragma once
 
 #include "platform/FileDialog.h"
@@ -39,10 +40,11 @@ private:
 class RecordingOpener final : public CShellOpener
 {
 public:
-    bool Open(const QString& path) override
+    void Open(const QString& path, Done done) override
     {
         opened << path;
-        return succeed;
+        if (done)
+            done(succeed);
     }
     QStringList opened;
     bool succeed = true;
