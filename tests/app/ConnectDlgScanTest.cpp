@@ -1,4 +1,5 @@
 // The Connect dialog's device-ID scan against simulated processors on a pseudo-terminal, on a virtual clock.
+#include "ConnectDlgControls.h"
 #include "app/ConnectDlg.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/Command.h"
@@ -126,22 +127,9 @@ protected:
     {
         return Ctl<CGradientProgressCtrl>(dlg, CConnectDlg::IDC_SCAN_PROGRESS);
     }
-    template <typename T>
-    static T* Ctl(CConnectDlg& dlg, int id)
-    {
-        return dlg.findChild<T*>(QStringLiteral("id%1").arg(id));
-    }
     static void StartScan(CConnectDlg& dlg)
     {
         QTest::mouseClick(Ctl<QPushButton>(dlg, CConnectDlg::IDC_SEARCH_ID), Qt::LeftButton);
-    }
-    static QStringList IdItems(CConnectDlg& dlg)
-    {
-        auto* list = Ctl<QComboBox>(dlg, CConnectDlg::IDC_ID_LIST);
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->itemText(i);
-        return out;
     }
     // The probed IDs in the order the processors received them.
     std::vector<int> ProbesSeen()

@@ -4,6 +4,7 @@
 #include "LinkedViewFixture.h"
 #include "app/AudioView.h"
 #include "app/ConnectChoice.h"
+#include "ConnectDlgControls.h"
 #include "app/ConnectDlg.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/Command.h"
@@ -123,23 +124,10 @@ protected:
         });
     }
 
-    template <typename T>
-    static T* Ctl(CConnectDlg& dlg, int id)
-    {
-        return dlg.findChild<T*>(QStringLiteral("id%1").arg(id));
-    }
     static void Click(CConnectDlg& dlg, int id)
     {
         auto* button = Ctl<QPushButton>(dlg, id);
         WindowMouse(button).Click(button->rect().center());
-    }
-    static QStringList IdItems(CConnectDlg& dlg)
-    {
-        auto* list = Ctl<QComboBox>(dlg, CConnectDlg::IDC_ID_LIST);
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->itemText(i);
-        return out;
     }
     static int ProbedId(CConnectDlg& dlg)
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,19 @@ std::vector<std::string> ToldOver(const std::vector<Step>& steps)
     return q.Told();
 }
 
+// What the steps tell, in order.
+struct ToldCase
+{
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> told;
+};
+void ExpectTold(std::span<const ToldCase> cases)
+{
+    for (const ToldCase& c : cases)
+        EXPECT_EQ(ToldOver(c.steps), c.told) << c.what;
+}
+
 const std::string kEdit = "The device refused a change: the screen and the device may now differ!";
 const std::string kCall3 = "The device refused to call preset group 3!";
 const std::string kGroups = "The device refused to send its preset groups!";
@@ -119,13 +133,7 @@ TEST(RefusalNotice, OneBoxForEachThingTheUserDid)
     const Step level = Leaves(Levels(kAnswered));
     const Step group = Leaves(Frame(CMD_READ_PRESET, 0, 4, ITEM_NONE, kRefused));
     const Step volume = Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
-    struct Case
-    {
-        const char* what;
-        std::vector<Step> steps;
-        std::vector<std::string> told;
-    };
-    const Case cases[] = {
+    const ToldCase cases[] = {
         {"edits of other channels while the box is open, one taken between them",
          {edit, Leaves(Edit(kRefused, BLOCK_IN_AB)), Leaves(Edit(kTaken)), level, Leaves(Edit(kRefused, BLOCK_EFFECT))},
          {kEdit}},
@@ -147,8 +155,7 @@ TEST(RefusalNotice, OneBoxForEachThingTheUserDid)
          {Queued(3), edit, kClose, Leaves(Edit(HeadEnd::Cleared)), edit},
          {kEdit, kEdit}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ToldOver(c.steps), c.told) << c.what;
+    ExpectTold(cases);
 }
 
 TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
@@ -156,13 +163,7 @@ TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
     const Step edit = Leaves(Edit(kRefused));
     const Step call3 = Leaves(Frame(CMD_RECALL_PRESET, 0, 3, ITEM_NONE, kRefused));
     const Step volume = Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
-    struct Case
-    {
-        const char* what;
-        std::vector<Step> steps;
-        std::vector<std::string> told;
-    };
-    const Case cases[] = {
+    const ToldCase cases[] = {
         {"an edit's box open when a call is refused: the call comes next, the edit's queued frame stays in its run",
          {Queued(3), edit, call3, kClose, edit},
          {kEdit, kCall3}},
@@ -180,8 +181,7 @@ TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
          {kSetting, kEdit}},
         {"nothing held: closing opens nothing", {edit, kClose, kClose}, {kEdit}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ToldOver(c.steps), c.told) << c.what;
+    ExpectTold(cases);
 
     Queue q;
     q.Leaves(Edit(kRefused));
