@@ -45,9 +45,12 @@ void CAudioView::InitRequests()
     // One box at a time: what was refused while a box was open comes in the next one.
     hooks.refused = [this](const CRefusalNotice::Text& text) {
         QTimer::singleShot(0, this, [view = QPointer<CAudioView>(this), text] {
-            for (std::optional<CRefusalNotice::Text> next = text; next && view;) {
+            std::optional<CRefusalNotice::Text> next = text;
+            while (next) {
                 CDeviceRequests::ShowRefusal(*next);
-                next = view ? view->m_pRequests->RefusalClosed() : std::nullopt;
+                if (!view)
+                    return; // the program closed behind the box
+                next = view->m_pRequests->RefusalClosed();
             }
         });
     };

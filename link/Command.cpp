@@ -34,8 +34,7 @@ void CCommand::ReaddressQueue(BYTE from, BYTE to)
         if (probe)
             return;
         frame[kFrameOffDeviceId] = to;
-        const std::size_t check = frame.size() - 2;
-        frame[check] = FrameChecksum(std::span<const BYTE>(frame.data(), check));
+        RecheckFrame(frame);
         record.SetData(std::move(frame));
     });
 }

@@ -108,10 +108,9 @@ void CCommand::RefreshSystemWrites(int item)
             frame[kFrameOffBlock] == BLOCK_SYSTEM && frame[kFrameOffItem] == item;
         if (!write || &record == m_pLastWritten || !record.IsPending())
             return;
-        const std::size_t check = frame.size() - 2;
-        std::copy(from.begin() + kFrameHeaderSize, from.begin() + static_cast<std::ptrdiff_t>(check),
-                  frame.begin() + kFrameHeaderSize);
-        frame[check] = FrameChecksum(std::span<const BYTE>(frame.data(), check));
+        // The payload is the fresh one; the header (the device ID among it) stays the record's own.
+        std::copy(from.begin() + kFrameHeaderSize, from.end() - 2, frame.begin() + kFrameHeaderSize);
+        RecheckFrame(frame);
         record.SetData(std::move(frame));
     });
 }

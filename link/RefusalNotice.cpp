@@ -75,20 +75,16 @@ CRefusalNotice::Run* CRefusalNotice::RunOf(Request r)
     return nullptr;
 }
 
-void CRefusalNotice::EndRun(Run& run, const Outstanding& now)
-{
-    run.boxOpen = false;
-    run.draining = run.request == Request::Edit && now.editsUnframed;
-    run.end = now.nextSerial;
-}
-
 std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFinished& f, const Outstanding& now,
                                                                    bool toldElsewhere)
 {
     // Frames leave the queue in the order they were queued: once one at or past a run's end has left, so
     // has every frame of the run. A cleared queue took them all.
     const bool cleared = f.end == HeadEnd::Cleared;
-    std::erase_if(m_runs, [&](const Run& r) { return !r.boxOpen && (cleared || (!r.draining && f.serial >= r.end)); });
+    std::erase_if(m_runs, [&](const Run& r) {
+        const bool boxClosed = r.phase == Phase::Draining || r.phase == Phase::Ending;
+        return boxClosed && (cleared || (r.phase == Phase::Ending && f.serial >= r.end));
+    });
 
     std::optional<Text> told;
     const Key key = toldElsewhere ? Key{} : KeyOf(f);
@@ -96,7 +92,7 @@ std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFin
     if (f.end == HeadEnd::Refused && notice && !(notice->folds && RunOf(key.request))) {
         Text text{WithGroup(notice->english, key.preset), WithGroup(notice->chinese, key.preset)};
         if (notice->folds)
-            m_runs.push_back(Run{key.request, m_boxOpen});
+            m_runs.push_back(Run{key.request, m_boxOpen ? Phase::Held : Phase::Shown});
         if (m_boxOpen) {
             if (std::none_of(m_held.begin(), m_held.end(), [&](const Text& t) { return t.english == text.english; }))
                 m_held.push_back(std::move(text));
@@ -107,8 +103,8 @@ std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFin
     }
     // Edits made before a box closed are all framed: the run's last frame is queued.
     for (Run& run : m_runs)
-        if (run.draining && !now.editsUnframed) {
-            run.draining = false;
+        if (run.phase == Phase::Draining && !now.editsUnframed) {
+            run.phase = Phase::Ending;
             run.end = now.nextSerial;
         }
     return told;
@@ -118,8 +114,11 @@ std::optional<CRefusalNotice::Text> CRefusalNotice::OnBoxClosed(const Outstandin
 {
     m_boxOpen = false;
     for (Run& run : m_runs)
-        if (run.boxOpen && !run.held)
-            EndRun(run, now);
+        if (run.phase == Phase::Shown) {
+            const bool draining = run.request == Request::Edit && now.editsUnframed;
+            run.phase = draining ? Phase::Draining : Phase::Ending;
+            run.end = now.nextSerial;
+        }
     if (m_held.empty())
         return std::nullopt;
     Text all;
@@ -130,7 +129,8 @@ std::optional<CRefusalNotice::Text> CRefusalNotice::OnBoxClosed(const Outstandin
     }
     m_held.clear();
     for (Run& run : m_runs)
-        run.held = false;
+        if (run.phase == Phase::Held)
+            run.phase = Phase::Shown;
     m_boxOpen = true;
     return all;
 }

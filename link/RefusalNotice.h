@@ -71,14 +71,18 @@ private:
     // A request of many frames whose refusal was told (or is held to be told).
     struct Run
     {
+        enum class Phase {
+            Held,     // its message waits for the open box to close
+            Shown,    // its box is open
+            Draining, // its box closed while edits from before were still to be framed
+            Ending,   // its frames are those with a serial below `end`
+        };
         Request request = Request::Untold;
-        bool held = false;     // its message waits for the open box to close
-        bool boxOpen = true;   // the box that tells it is open or still to come
-        bool draining = false; // edits made before the close are still being framed
-        std::uint64_t end = 0; // otherwise: its frames are those with a smaller serial
+        Phase phase = Phase::Shown;
+        std::uint64_t end = 0;
     };
+    using Phase = Run::Phase;
     Run* RunOf(Request r);
-    static void EndRun(Run& run, const Outstanding& now);
 
     std::vector<Run> m_runs;
     std::vector<Text> m_held;

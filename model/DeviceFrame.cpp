@@ -14,6 +14,14 @@ BYTE FrameChecksum(std::span<const BYTE> bytes)
     return x;
 }
 
+void RecheckFrame(std::vector<BYTE>& frame)
+{
+    if (frame.size() < static_cast<std::size_t>(kFrameOverhead))
+        return;
+    const std::size_t check = frame.size() - 2;
+    frame[check] = FrameChecksum(std::span<const BYTE>(frame.data(), check));
+}
+
 int DeclaredFrameLength(const BYTE* frame) { return GetU16(frame + kFrameOffLength) + kFrameOverhead; }
 
 bool FrameCloses(std::span<const BYTE> body, BYTE check, BYTE end)

@@ -79,6 +79,9 @@ struct FrameHeader
 // XOR of the given bytes: the frame's check byte over everything before it.
 BYTE FrameChecksum(std::span<const BYTE> bytes);
 
+// Sets a complete frame's check byte again after bytes before it were changed.
+void RecheckFrame(std::vector<BYTE>& frame);
+
 // The whole length a frame's header declares: its length field plus kFrameOverhead.
 int DeclaredFrameLength(const BYTE* frame);
 
