@@ -168,6 +168,10 @@ public:
     // Shows `text` once the program of the called group has arrived; a later call forgets it.
     void ConfirmRecallWhenLoaded(int group, const QString& text);
 
+signals:
+    // The processor's settings or program arrived and the model and system record hold them.
+    void deviceValuesArrived();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;

@@ -29,9 +29,6 @@ void CAudioView::InitLink()
     m_pLink->SetCallbacks({
         [this] {
             m_nConnected = m_pLink->IsConnected() ? 1 : 0;
-            // The link's reads are queued next.
-            if (m_nConnected && m_pRequests)
-                m_pRequests->NoteProgramRead();
             UpdateConnectButtons();
         },
         [this] {

@@ -28,13 +28,18 @@ void CAudioView::InitRequests()
         UpdateLinkButtons();
         UpdateFbxButton();
         RefreshCurrentPage();
+        emit deviceValuesArrived();
     };
     hooks.allPresetsRead = [this] { ExportAllPresets(); };
     hooks.systemReceived = [this] {
         UpdateSourceCombos();
         UpdateVolumeDisplay();
+        emit deviceValuesArrived();
     };
-    hooks.languageChanged = [this] { ApplyLanguage(); };
+    hooks.languageChanged = [this] {
+        ApplyLanguage();
+        emit deviceValuesArrived();
+    };
     // Refused, lost or timed out: the link keeps the old ID, and the user hears of it after the parser.
     hooks.deviceIdFinished = [this](bool changed, int) {
         if (!changed)
@@ -56,6 +61,7 @@ void CAudioView::InitRequests()
     };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
     m_pRequests->AttachHeadHook();
+    m_pRequests->SetProgramGate(m_pLink->Gate());
 }
 
 void CAudioView::SendDeviceAddress(int id, int) { m_pRequests->SendDeviceAddress(id); }

@@ -149,6 +149,7 @@ CSetupDlg::CSetupDlg(CAudioView& view, CAudio_Data& data, QWidget* parent) : QDi
     SetLanguageTexts();
     LoadValues();
     move(0, 0);
+    connect(&view, &CAudioView::deviceValuesArrived, this, &CSetupDlg::OnDeviceValues);
 }
 
 void CSetupDlg::CreateControls()
@@ -263,16 +264,23 @@ void CSetupDlg::SetLanguageTexts()
     update();
 }
 
-void CSetupDlg::LoadValues()
+CSetupDlg::Volumes CSetupDlg::RecordVolumes()
 {
-    for (int ch = 0; ch < 3; ++ch) {
-        const int max = Held(g_sysSettings[kMaxByte[ch]], kVolumeMax);
-        MaxRow(ch)->SetValue(max);
+    Volumes v;
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        v.max[ch] = Held(g_sysSettings[kMaxByte[ch]], kVolumeMax);
         // The dialog's rule holds for device values too: a start above its maximum is shown at the maximum.
-        StartRow(ch)->SetValue(std::min(Held(g_sysSettings[StartByte(ch)], kVolumeMax), max));
+        v.start[ch] = std::min(Held(g_sysSettings[StartByte(static_cast<int>(ch))], kVolumeMax), v.max[ch]);
     }
-    m_gate->SetValue(Held(m_data.GetEffectData(0)->GetNoiseGate(), kNoiseGateMax));
-    m_decay->SetValue(Held(m_data.GetInData(kInputC)->GetAutoDecay(), kAutoDecayMax));
+    return v;
+}
+
+void CSetupDlg::LoadActingValues()
+{
+    if (!m_gate->Edit()->IsModified())
+        m_gate->SetValue(Held(m_data.GetEffectData(0)->GetNoiseGate(), kNoiseGateMax));
+    if (!m_decay->Edit()->IsModified())
+        m_decay->SetValue(Held(m_data.GetInData(kInputC)->GetAutoDecay(), kAutoDecayMax));
 
     const int mode = g_sysSettings[kSysModeByte];
     const int lock = g_sysSettings[kSysPanelLockByte];
@@ -284,6 +292,16 @@ void CSetupDlg::LoadValues()
 
     for (std::size_t i = 0; i < m_links.size(); ++i)
         m_links[i]->setChecked(OutputsLinked(kLinkBoxes[i].a, kLinkBoxes[i].b));
+}
+
+void CSetupDlg::LoadValues()
+{
+    m_loaded = RecordVolumes();
+    for (int ch = 0; ch < 3; ++ch) {
+        MaxRow(ch)->SetValue(m_loaded.max[static_cast<std::size_t>(ch)]);
+        StartRow(ch)->SetValue(m_loaded.start[static_cast<std::size_t>(ch)]);
+    }
+    LoadActingValues();
 
     m_deviceIds->clear();
     for (int id = CDeviceRequests::kMinDeviceId; id <= CDeviceRequests::kMaxDeviceId; ++id)
@@ -293,6 +311,26 @@ void CSetupDlg::LoadValues()
     m_nNewDeviceId = known ? g_nDeviceId : CDeviceRequests::kMinDeviceId;
     m_deviceIds->setCurrentIndex(m_nNewDeviceId - 1);
     m_changeId->setEnabled(g_nLinkType == kLinkCom);
+}
+
+void CSetupDlg::OnDeviceValues()
+{
+    // Rows the user changed keep what they show; the acting controls already changed the record.
+    const Volumes arrived = RecordVolumes();
+    const auto follow = [](CValueRow* row, int& loaded, int value) {
+        if (row->Edit()->IsModified() || row->Value() != loaded)
+            return;
+        row->SetValue(value);
+        loaded = value;
+    };
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        follow(m_max[ch], m_loaded.max[ch], arrived.max[ch]);
+        follow(m_start[ch], m_loaded.start[ch], arrived.start[ch]);
+        OnStartVolume(static_cast<int>(ch));
+    }
+    LoadActingValues();
+    if (m_language->IsChecked() != (g_nLanguage == 1))
+        SetLanguageTexts();
 }
 
 void CSetupDlg::OnLanguage()
@@ -334,6 +372,7 @@ void CSetupDlg::OnOK()
         g_sysSettings[kMaxByte[ch]] = static_cast<BYTE>(MaxRow(ch)->Value());
         g_sysSettings[StartByte(ch)] = static_cast<BYTE>(StartRow(ch)->Value());
     }
+    m_loaded = RecordVolumes();
     m_view.ApplyMaxVolumes();
     // Success is claimed only when the values went to a processor.
     if (m_view.IsConnected())

@@ -50,6 +50,9 @@ public:
     void OnLink(int pair, bool linked);
     void OnDeviceIdSelChange(int index);
     void OnChangeDeviceId();
+    // The processor's values arrived while the dialog is open: every control the user has not changed
+    // shows them, so that what its buttons send is what it shows.
+    void OnDeviceValues();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +61,15 @@ private:
     void CreateControls();
     void SetLanguageTexts();
     void LoadValues();
+    // The volumes as the system record holds them, each start held to its maximum.
+    struct Volumes
+    {
+        std::array<int, 3> max{};
+        std::array<int, 3> start{};
+    };
+    static Volumes RecordVolumes();
+    // The controls that act at once, from the program and the system record.
+    void LoadActingValues();
     // A value still being typed in a volume edit goes through the same rule as one the user left.
     void CommitTyping();
 
@@ -86,4 +98,5 @@ private:
     std::array<CButtonRadio*, 5> m_modes{};
     QComboBox* m_deviceIds = nullptr;
     int m_nNewDeviceId = 1;
+    Volumes m_loaded; // what the volume rows were given; a row that still shows it was left alone
 };

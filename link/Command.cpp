@@ -23,6 +23,12 @@ void CCommand::ClearQueue()
         FinishHead(HeadEnd::Cleared, true);
 }
 
+int CCommand::DropUnwritten(const std::function<bool(const CSendData&)>& drop)
+{
+    return m_sendQueue.RemoveIf(
+        [&](const CSendData& record) { return &record != m_pLastWritten && record.IsPending() && drop(record); });
+}
+
 void CCommand::ReaddressQueue(BYTE from, BYTE to)
 {
     m_sendQueue.ForEach([from, to](CSendData& record) {

@@ -38,6 +38,11 @@ public:
     // A head removed here is reported as dropped, one cleared with the queue as cleared.
     int RemoveHead();
     void ClearQueue();
+    // Every queued frame, head first.
+    void ForEachQueued(const std::function<void(const CSendData&)>& visit) const { m_sendQueue.ForEach(visit); }
+    // Takes out the frames not yet written for which `drop` holds; returns how many went. Nothing is
+    // reported of them: they never reached the processor.
+    int DropUnwritten(const std::function<bool(const CSendData&)>& drop);
     // Frames still queued for the device ID `from` go to `to` instead (ID probes keep the ID they ask for).
     void ReaddressQueue(BYTE from, BYTE to);
 
@@ -131,8 +136,10 @@ private:
     // Stores a system value's answer in the bytes the user left alone since NoteSystemRead.
     void MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer);
     // Queued writes of system value `item` that are not on the wire take the value it has now: they were
-    // built before the answer, with the program's older value of what the user left alone.
-    void RefreshSystemWrites(int item);
+    // built before the answer, with the program's older value of what the user left alone. firstByte, when
+    // given, stands for the record's first byte of the value (the language, which the record takes only
+    // when the view applies it).
+    void RefreshSystemWrites(int item, std::optional<BYTE> firstByte = std::nullopt);
 
     QObject* m_pOwner = nullptr;
     QObject* m_pSearchWnd = nullptr;

@@ -96,12 +96,14 @@ void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span
     }
 }
 
-void CCommand::RefreshSystemWrites(int item)
+void CCommand::RefreshSystemWrites(int item, std::optional<BYTE> firstByte)
 {
     const auto fresh = BuildNameOrSystemFrame(BLOCK_SYSTEM, item, 0);
     if (!fresh)
         return;
-    const std::vector<BYTE>& from = fresh->GetFrame();
+    std::vector<BYTE> from = fresh->GetFrame();
+    if (firstByte)
+        from[kFrameHeaderSize] = *firstByte;
     m_sendQueue.ForEach([&](CSendData& record) {
         std::vector<BYTE> frame = record.GetFrame();
         const bool write = frame.size() == from.size() && frame[kFrameOffCommand] == CMD_WRITE_ITEM &&
@@ -123,8 +125,12 @@ bool CCommand::OnDeviceParam()
     switch (m_item) {
     case SYS_LANGUAGE:
         // A language the user chose after the read was queued stays; the write of it follows.
-        if (!(m_sysAtRead && g_nLanguage != (*m_sysAtRead)[kSysLanguageByte]))
-            PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]);
+        if (m_sysAtRead && g_nLanguage != (*m_sysAtRead)[kSysLanguageByte])
+            return true;
+        // Left alone, or chosen and chosen back: the processor's language, which the view takes on when it
+        // is told. Writes of the user's choices still queued carry it too, or they would outlast it.
+        RefreshSystemWrites(SYS_LANGUAGE, static_cast<BYTE>(payload[0] != 0 ? 1 : 0));
+        PostToOwner(WM_DEVICE_LANGUAGE_RECEIVED, 0, payload[0]);
         return true;
     case SYS_DEVICE_ID: {
         const int id = payload[0];

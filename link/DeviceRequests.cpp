@@ -44,7 +44,7 @@ std::unique_ptr<CSendData> Marked(std::unique_ptr<CSendData> frame, bool longWai
 } // namespace
 
 CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks)
-        : m_command(command), m_data(data), m_hooks(std::move(hooks))
+        : m_command(command), m_data(data), m_hooks(std::move(hooks)), m_ownGate(command, data)
 {}
 
 CDeviceRequests::~CDeviceRequests()
@@ -64,6 +64,12 @@ void CDeviceRequests::AttachHeadHook()
             m_previousHook(f);
         OnHeadFinished(f);
     });
+}
+
+void CDeviceRequests::SetProgramGate(CProgramGate& gate)
+{
+    m_gate = &gate;
+    gate.AttachLoader();
 }
 
 void CDeviceRequests::StartBusy() { Call(m_hooks.startBusy); }
@@ -190,26 +196,10 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 
 // ---- Answers ----
 
-CDeviceRequests::ProgramSettings CDeviceRequests::DialogSettings() const
-{
-    return {m_data.GetEffectData(0)->GetNoiseGate(), m_data.GetInData(kInputC)->GetAutoDecay()};
-}
-
-void CDeviceRequests::NoteProgramRead() { m_atProgramRead = DialogSettings(); }
-
 CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
 {
-    const ProgramSettings user = DialogSettings();
-    m_data.LoadDevicePreset(m_command.SetRecordDefaults());
+    const std::vector<CProgramGate::LinkedPair> linked = m_gate->LoadProgram(m_command.SetRecordDefaults(), preset);
     CAudio_InData* inputC = m_data.GetInData(kInputC);
-    // Set again, so the change goes to the processor once more, now beside the values the answer brought.
-    if (preset == 0 && m_atProgramRead) {
-        if (user.noiseGate != m_atProgramRead->noiseGate)
-            m_data.GetEffectData(0)->SetNoiseGate(user.noiseGate);
-        if (user.autoDecay != m_atProgramRead->autoDecay)
-            inputC->SetAutoDecay(user.autoDecay);
-        m_atProgramRead.reset();
-    }
     SourceSync sync = SourceSync::None;
     if (preset >= 1 && preset <= 10) {
         g_sysSettings[kSysSourceByte] = inputC->GetSourceSelector();
@@ -222,19 +212,12 @@ CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
         }
     }
     m_data.ResetOutputLinks();
+    for (const auto& [a, b] : linked)
+        LinkOutputs(a, b, -1);
     return sync;
 }
 
-void CDeviceRequests::LoadReceivedEffect()
-{
-    const DevicePreset& record = m_command.SetRecordDefaults();
-    // Only the effect block is new: the rest of the received record may be an older program.
-    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
-                m_data.GetDeviceImage().begin() + kEffectBlockOffset);
-    CAudio_EffectData* effect = m_data.GetEffectData(0);
-    effect->DecodeBlock(record.data() + kEffectBlockOffset);
-    effect->UpdateCurve();
-}
+void CDeviceRequests::LoadReceivedEffect() { m_gate->LoadEffect(m_command.SetRecordDefaults()); }
 
 bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -13,6 +13,7 @@
 // the processor refuses is told through the refused hook (see CRefusalNotice).
 #pragma once
 
+#include "link/ProgramGate.h"
 #include "link/RefusalNotice.h"
 #include "link/ReplyMatch.h"
 #include "model/DataDefine.h"
@@ -20,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,6 +73,9 @@ public:
 
     // Listens to the command object's head-finished hook behind whoever listens already (the link control).
     void AttachHeadHook();
+    // Answers are loaded through the gate that holds the change scan back while they are awaited (the link
+    // control's); without one, through a gate of its own.
+    void SetProgramGate(CProgramGate& gate);
 
     // ---- Requests (each does nothing while no link is open) ----
     // The frame of one name or system value, long-wait, queued; block 5 or 6 only.
@@ -91,9 +96,6 @@ public:
     int LinkOutputs(int a, int b, int currentPage, int unused = 0);
 
     // ---- Answers ----
-    // The read of the current program is queued (a link just opened): the noise gate and auto decay that
-    // the user sets before its answer stay, and its answer brings the rest.
-    void NoteProgramRead();
     // How a received program left the source selector.
     enum class SourceSync {
         None,      // a system group: nothing
@@ -101,7 +103,8 @@ public:
         ToInput,   // the current program: input C took system byte 6 (its change flag is up)
         Unchanged, // the current program already agreed with system byte 6
     };
-    // The received record (crossover fields forced) becomes the program; output links start over.
+    // The received record (crossover fields forced) becomes the program; output links start over, but for
+    // the pairs the user linked while the current program was read.
     SourceSync LoadReceivedProgram(int preset);
     // The effect block of the received record becomes the effect channel.
     void LoadReceivedEffect();
@@ -146,15 +149,8 @@ private:
     Hooks m_hooks;
     void OnDeviceIdFinished(const HeadFinished& f);
 
-    // The settings dialog's values in the program when its read was queued.
-    struct ProgramSettings
-    {
-        BYTE noiseGate = 0;
-        BYTE autoDecay = 0;
-    };
-    ProgramSettings DialogSettings() const;
-    std::optional<ProgramSettings> m_atProgramRead;
-
+    CProgramGate m_ownGate;
+    CProgramGate* m_gate = &m_ownGate;
     std::vector<SaveBatch> m_saves;
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first

@@ -48,7 +48,7 @@ bool EndsBusy(const HeadFinished& f)
 CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* results, std::unique_ptr<CLinkTimers> timers,
                            QObject* parent)
         : QObject(parent), m_command(command), m_data(data), m_results(results),
-          m_timers(timers ? std::move(timers) : std::make_unique<CQtLinkTimers>())
+          m_timers(timers ? std::move(timers) : std::make_unique<CQtLinkTimers>()), m_gate(command, data)
 {
     m_timers->SetHandler([this](int id) { OnTimer(id); });
     m_socket.SetOwner(this);
@@ -57,6 +57,7 @@ CLinkControl::CLinkControl(CCommand& command, CAudio_Data& data, QObject* result
     // was answered, refused, dropped or cleared with the queue. A refusal ends the request there and then,
     // so its notice goes at once (refusals end frames on COM and TCP only, parsed on this thread).
     m_command.SetHeadFinishedHook([this](const HeadFinished& f) {
+        m_gate.OnHeadFinished(f);
         if (!EndsBusy(f))
             return;
         if (f.end == HeadEnd::Refused)
@@ -257,7 +258,7 @@ void CLinkControl::OnTimer(int id)
         return;
     // At most the frame on the wire and one prepared frame behind it come from the change scan.
     if (m_command.GetCount() < 2)
-        m_command.AddCommand(GetNextChangeFrame(m_data));
+        m_command.AddCommand(m_gate.NextChangeFrame());
     if (m_command.GetCount() == 0)
         return;
     if (id == kComTimerId)
@@ -391,8 +392,10 @@ void CLinkControl::RecallPreset(int n)
     if (!f)
         return;
     f->SetLongWait(true);
-    if (n == 0)
+    if (n == 0) {
         f->SetLastRead(true);
+        m_gate.NoteProgramRead();
+    }
     m_command.AddCommand(std::move(f));
     SetBusy();
 }

@@ -12,6 +12,7 @@
 
 #include "link/ClientSocket.h"
 #include "link/LinkTimers.h"
+#include "link/ProgramGate.h"
 #include "platform/WinMessage.h"
 
 #include <QObject>
@@ -72,6 +73,8 @@ public:
     CLinkTimers& Timers() { return *m_timers; }
     CClientSocket& Socket() { return m_socket; }
     CCommand& Command() { return m_command; }
+    // What the pumps queue from the change scan, and when they may.
+    CProgramGate& Gate() { return m_gate; }
 
     // ---- Link control ----
     // Opens the link of g_nLinkType with the link settings. A failure is reported here (COM by its own box,
@@ -132,6 +135,7 @@ private:
     QPointer<QObject> m_results;
     std::unique_ptr<CLinkTimers> m_timers;
     CClientSocket m_socket;
+    CProgramGate m_gate;
     CUsbLinkPort* m_usb = nullptr;
     Callbacks m_callbacks;
 

@@ -21,12 +21,24 @@ public:
     // Frees the head; returns how many records are left (0 on an empty queue).
     int RemoveHead();
     void Clear() { m_records.clear(); }
+    // Frees every record for which `drop` holds; returns how many went.
+    template <class Pred>
+    int RemoveIf(Pred drop)
+    {
+        return static_cast<int>(std::erase_if(m_records, [&](const auto& record) { return drop(*record); }));
+    }
     // Every queued record, head first.
     template <class Visit>
     void ForEach(Visit visit)
     {
         for (auto& record : m_records)
             visit(*record);
+    }
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const auto& record : m_records)
+            visit(static_cast<const CSendData&>(*record));
     }
 
 private:

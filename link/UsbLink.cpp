@@ -1,8 +1,8 @@
 #include "link/UsbLink.h"
 
 #include "link/Command.h"
+#include "link/LinkControl.h"
 #include "link/UsbReceive.h"
-#include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "platform/SendLock.h"
@@ -48,7 +48,7 @@ std::optional<UsbFrame> CUsbLink::UsbPoll()
     if (!m_open)
         return std::nullopt;
     if (m_command.GetCount() == 0)
-        m_command.AddCommand(GetNextChangeFrame(m_data));
+        m_command.AddCommand(m_control.Gate().NextChangeFrame());
     CSendData* head = m_command.GetHead();
     if (!head)
         return std::nullopt;

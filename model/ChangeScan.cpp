@@ -123,6 +123,14 @@ std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
 
 bool HasPendingChanges(const CAudio_Data& data) { return FirstRaised<false>(data).has_value(); }
 
+void ClearEffectChangeFlags(CAudio_EffectData& fx)
+{
+    fx.SetItem20Changed(false);
+    fx.SetModeChanged(false);
+    fx.SetItem19Changed(false);
+    StepAllFilters(fx);
+}
+
 void ClearChangeFlags(CAudio_Data& data)
 {
     for (int i = 0; i < kInputCount; ++i) {
@@ -131,11 +139,7 @@ void ClearChangeFlags(CAudio_Data& data)
         in.SetItem0Changed(false);
         StepAllFilters(in);
     }
-    CAudio_EffectData& fx = *data.GetEffectData(0);
-    fx.SetItem20Changed(false);
-    fx.SetModeChanged(false);
-    fx.SetItem19Changed(false);
-    StepAllFilters(fx);
+    ClearEffectChangeFlags(*data.GetEffectData(0));
     for (int j = 0; j < kOutputCount; ++j) {
         CAudio_OutData& out = *data.GetOutData(j);
         out.SetItem0Changed(false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CAudio_Data;
+class CAudio_EffectData;
 
 // One frame, never null: the write of the first raised item (its flag cleared first, crossovers stepped one
 // octave toward their set frequency), or the level request. Order: inputs A, B, C, the effect, outputs 1-8.
@@ -19,3 +20,6 @@ bool HasPendingChanges(const CAudio_Data& data);
 // Drops every pending change (a link has just opened or the USB link was lost). A crossover still on its
 // way to its set frequency takes one more step and stays flagged.
 void ClearChangeFlags(CAudio_Data& data);
+
+// The same for the effect alone.
+void ClearEffectChangeFlags(CAudio_EffectData& fx);

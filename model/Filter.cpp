@@ -303,7 +303,8 @@ void CFilter::Store(ArchiveWriter& ar) const
     ar.WriteInt(m_nType);
     ar.WriteInt(m_nFreq);
     ar.WriteInt(m_nGeqFreq);
-    ar.WriteInt(m_nSentFreq);
+    // A crossover's series may still be on its way, or never started offline: the file keeps where it ends.
+    ar.WriteInt(m_bIsBand ? m_nSentFreq : m_nFreq);
     ar.WriteDouble(m_dGain);
     ar.WriteBool(m_bAllBypass);
     ar.WriteBool(m_bBypass);
@@ -344,7 +345,8 @@ bool CFilter::Load(ArchiveReader& ar)
         m_nType = std::clamp(type, int(FilterPeq), int(FilterHighShelf));
     m_nFreq = ClampFreq(freq);
     m_nGeqFreq = ClampFreq(geqFreq);
-    m_nSentFreq = ClampFreq(sentFreq);
+    // A crossover loaded from a file goes out at its set frequency; older files kept the last one sent.
+    m_nSentFreq = m_bIsBand ? ClampFreq(sentFreq) : m_nFreq;
     m_dGain = std::isfinite(gain) ? std::clamp(gain, -20.0, 10.0) : 0.0;
     m_bAllBypass = allBypass;
     m_bBypass = bypass || m_dGain == 0.0;

@@ -97,6 +97,8 @@ public:
     void SetShown(bool shown) { m_bShown = shown; }
     // Frequency the processor last received for this crossover (as read back); stored as it is, no mark.
     void SetSentFreq(int hz) { m_nSentFreq = hz; }
+    // Frames the filter again, as it stands (a crossover steps from its sent frequency to its set one).
+    void MarkChanged() { m_bChanged = true; }
 
     // ---- Graph, device and change scan ----
     void SetGraphRect(const Rect& plot);

@@ -188,6 +188,10 @@ PeerFrame CPeerCore::Handle(const PeerFrame& rq)
             return refuse();
         const EffectBlock& e = m_effectPresets[rq.preset];
         std::copy(e.begin(), e.end(), m_current.begin() + kEffectOffset);
+        // The four everyday presets also put input C's effect into their mode.
+        if (const int mode = EffectPresetMode(rq.preset); mode != 0)
+            std::fill_n(m_current.begin() + static_cast<std::ptrdiff_t>(InBlockOffset(2) + kInEffectModeOffset),
+                        kInEffectModeBytes, static_cast<std::uint8_t>(mode));
         return withPayload(CmdEffectPreset, e.data(), e.size());
     }
     case CmdSavePreset:

@@ -43,6 +43,11 @@ Image FactoryProgram(int variant, std::string_view name);
 // room with a short slap echo), 24 PROFESS (dry and close), 26 SINGER (a warm plate with a long echo), 28
 // ARDOUR (a large hall); the others follow one pattern with small steps.
 EffectBlock FactoryEffectPreset(int n);
+// Input C's three effect-mode bytes, which an everyday effect preset sets to its mode.
+inline constexpr std::size_t kInEffectModeOffset = 11;
+inline constexpr std::size_t kInEffectModeBytes = 3;
+// The mode of an everyday effect preset (22, 24, 26, 28: modes 2, 4, 6, 8); 0 for any other preset.
+constexpr int EffectPresetMode(int n) { return n >= 22 && n <= 28 && n % 2 == 0 ? n - 20 : 0; }
 // The system record in the program's layout: language, mode, selector, volume triples, panel lock, the
 // read-only device values 10 and 11.
 SystemValues FactorySystemValues();

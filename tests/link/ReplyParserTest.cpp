@@ -1,5 +1,9 @@
 #include "ParserTestUtil.h"
 
+#include "model/FrameBuilders.h"
+#include "platform/Language.h"
+#include "platform/LinkSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -511,6 +515,64 @@ TEST(CommandObject, IsTheProcessWideOneAndResetsTheDeviceIds)
         EXPECT_EQ(g_aDeviceIds[249], 250);
     }
     EXPECT_EQ(g_pCommand, nullptr);
+}
+
+// Answers to the reads after connecting that come while the user's writes of the same value wait in the
+// queue: a value changed and changed back is the processor's, and so are the waiting writes; a write already
+// on the wire stays as it went, and every write keeps the device ID it was queued for.
+TEST_F(ReplyParser, SystemAnswersRefreshTheWritesQueuedBehindThem)
+{
+    const int language = g_nLanguage;
+    g_nDeviceId = 7;
+    cmd.NoteSystemRead();
+    const auto queueWrite = [this](int item, bool written) {
+        auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, item, 0);
+        frame->SetPending(!written);
+        CSendData* raw = frame.get();
+        cmd.AddCommand(std::move(frame));
+        if (written)
+            cmd.MarkHeadWritten();
+        return raw;
+    };
+    // The music maximum lowered (that write is on the wire) and raised back; the language switched and back.
+    const BYTE max = g_sysSettings[kSysMusicVolumeByte];
+    g_sysSettings[kSysMusicVolumeByte] = 35;
+    CSendData* onWire = queueWrite(SYS_MUSIC_VOLUME, true);
+    const Bytes wentOut = onWire->GetFrame();
+    g_sysSettings[kSysMusicVolumeByte] = max;
+    CSendData* back = queueWrite(SYS_MUSIC_VOLUME, false);
+    g_nLanguage = 1 - language;
+    g_sysSettings[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+    CSendData* switched = queueWrite(SYS_LANGUAGE, false);
+    g_nLanguage = language;
+    g_sysSettings[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+    CSendData* switchedBack = queueWrite(SYS_LANGUAGE, false);
+    g_nDeviceId = 9;
+
+    const BYTE theirs = static_cast<BYTE>(1 - language);
+    Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, SYS_MUSIC_VOLUME, {40, 30, 25, 0, 0, 0, 0, 0}));
+    Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, SYS_LANGUAGE, {theirs, 0, 0, 0, 0, 0, 0, 0}));
+
+    EXPECT_EQ(g_sysSettings[kSysMusicVolumeByte], 40);
+    EXPECT_EQ(onWire->GetFrame(), wentOut);
+    const auto payload = [](const CSendData* f) { return f->GetFrame()[kFrameHeaderSize]; };
+    EXPECT_EQ(payload(back), 40);
+    EXPECT_EQ(payload(switched), theirs);
+    EXPECT_EQ(payload(switchedBack), theirs);
+    for (const CSendData* f : {back, switched, switchedBack}) {
+        const Bytes& bytes = f->GetFrame();
+        EXPECT_EQ(bytes[kFrameOffDeviceId], 7);
+        BYTE check = 0;
+        for (std::size_t i = 0; i + 2 < bytes.size(); ++i)
+            check ^= bytes[i];
+        EXPECT_EQ(bytes[bytes.size() - 2], check);
+    }
+    // The view is told the processor's language and takes it on there.
+    const auto& got = owner.Received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().msg, WM_DEVICE_LANGUAGE_RECEIVED);
+    EXPECT_EQ(got.back().lParam, theirs);
+    g_nDeviceId = 0;
 }
 
 } // namespace

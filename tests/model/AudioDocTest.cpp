@@ -192,8 +192,9 @@ TEST(ProgramFile, EditedProgramRoundTripsThroughAFile)
     EXPECT_EQ(shelf.GetSlope(), 1);
     EXPECT_EQ(b.GetOutData(4)->GetFilter(3)->GetGeqFreq(), 777);
     EXPECT_EQ(b.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetXoverKind(), 1);
+    // Set while nothing was sent, the crossover comes back at its set frequency: that is what goes out.
     EXPECT_EQ(b.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq(),
-              a.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetSentFreq());
+              a.GetOutData(4)->GetFilter(CAudio_OutData::kHighPassIndex)->GetFreq());
 }
 
 TEST(ProgramFile, NamePrefixes)

@@ -292,4 +292,41 @@ TEST(EQ, LoadHoldsFieldsToTheirRanges)
     EXPECT_EQ(dst.GetLowPass()->GetType(), FilterLowPass);
 }
 
+// A crossover typed while nothing was sent (offline, or with its series still on its way) is kept in the file
+// at its set frequency, and a file that kept the frequency last sent loads at the set frequency all the same.
+TEST(EQ, CrossoversTravelInFilesAtTheirSetFrequency)
+{
+    CEQ src;
+    src.InitEffectEQ();
+    src.GetHighPass()->SetFreq(200);
+    src.GetLowPass()->SetFreq(100);
+    src.GetAt(1)->SetFreq(500);
+    ASSERT_EQ(src.GetHighPass()->GetSentFreq(), 20);
+    ArchiveWriter out;
+    src.Store(out);
+    Bytes bytes = out.Bytes();
+    const auto dword = [&bytes](std::size_t at) {
+        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
+    };
+    constexpr std::size_t kHighPassSent = 3 * 60 + 12;
+    constexpr std::size_t kLowPassSent = 4 * 60 + 12;
+    constexpr std::size_t kBandSent = 1 * 60 + 12;
+    EXPECT_EQ(dword(kHighPassSent), 200);
+    EXPECT_EQ(dword(kLowPassSent), 100);
+    EXPECT_EQ(dword(kBandSent), src.GetAt(1)->GetSentFreq()) << "a band's field is stored as it is";
+
+    // As an older file kept them: the frequencies last sent.
+    for (const auto& [at, hz] : {std::pair{kHighPassSent, 20}, {kLowPassSent, 20000}, {kBandSent, 777}})
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<BYTE>(hz >> (8 * i));
+    CEQ dst;
+    dst.InitEffectEQ();
+    ArchiveReader in(bytes);
+    ASSERT_TRUE(dst.Load(in));
+    EXPECT_EQ(dst.GetHighPass()->GetSentFreq(), 200);
+    EXPECT_EQ(dst.GetLowPass()->GetSentFreq(), 100);
+    EXPECT_EQ(dst.GetAt(1)->GetSentFreq(), 777);
+    EXPECT_FALSE(dst.GetHighPass()->IsChanged());
+}
+
 } // namespace

@@ -150,8 +150,14 @@ TEST(PeerCore, EveryEffectPresetTheProgramSendsIsAnswered)
         PeerFrame reply = rq;
         reply.command = CmdEffectPreset;
         reply.payload.assign(core.EffectPreset(n).begin(), core.EffectPreset(n).end());
+        const Image before = core.Current();
         EXPECT_EQ(Joined(core.Feed(EncodeFrame(rq))), EncodeFrame(reply));
         EXPECT_TRUE(std::equal(core.EffectPreset(n).begin(), core.EffectPreset(n).end(), core.Current().begin() + 456));
+        // Input C's three effect-mode bytes: the visible presets set their mode (2, 4, 6, 8), the others
+        // leave them.
+        const std::size_t modes = InBlockOffset(2) + 11;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(core.Current()[modes + i], n <= 28 && n % 2 == 0 ? n - 20 : before[modes + i]) << i;
     }
     // Each visible preset sounds different: no two carry the same parameters.
     for (const int a : {22, 24, 26, 28})

@@ -1,0 +1,148 @@
+#include "model/ProgramMerge.h"
+
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
+#include "model/Audio_OutData.h"
+#include "model/ChangeScan.h"
+#include "model/Filter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kHighPassFreq = kXoverFieldsOffset;
+constexpr std::size_t kLowPassFreq = kXoverFieldsOffset + 4;
+
+// Where a channel keeps its values in its block, beside the crossovers at 16.
+struct Layout
+{
+    std::size_t bands; // first band record
+    bool named;        // bytes 0-7 are the channel name
+    bool limiter;      // 16-bit limiter threshold at 8 and delay at 12
+};
+constexpr Layout kInputLayout{kInBandsOffset, true, false};
+constexpr Layout kEffectLayout{kEffectBandsOffset, false, false};
+constexpr Layout kOutputLayout{kOutBandsOffset, true, true};
+
+bool IsWord(const Layout& l, std::size_t at)
+{
+    if (at == kHighPassFreq || at == kLowPassFreq || (l.limiter && (at == 8 || at == 12)))
+        return true;
+    const std::size_t inBand = (at - l.bands) % kBandRecordSize;
+    return at >= l.bands && inBand >= 2 && inBand % 2 == 0; // width, frequency, gain
+}
+
+// The size of the field that starts at `at`.
+std::size_t FieldSize(const Layout& l, std::size_t at)
+{
+    if (l.named && at == 0)
+        return kChannelNameSize;
+    return IsWord(l, at) ? 2 : 1;
+}
+
+template <class Channel>
+CFilter* FilterAt(Channel& ch, const Layout& l, std::size_t at)
+{
+    if (at >= l.bands)
+        return ch.GetFilter(static_cast<int>((at - l.bands) / kBandRecordSize));
+    if (at >= kXoverFieldsOffset && at < static_cast<std::size_t>(kXoverFieldsEnd))
+        return ch.GetFilter(at < kLowPassFreq ? Channel::kHighPassIndex : Channel::kLowPassIndex);
+    return nullptr;
+}
+
+// Raises the flag of the item that holds byte `at` of the channel's block.
+void RaiseValueItem(CAudio_InData& in, std::size_t at)
+{
+    if (at < kItemSize)
+        in.SetItem0Changed(true);
+    else
+        in.SetItem1Changed(true);
+}
+void RaiseValueItem(CAudio_EffectData& fx, std::size_t at)
+{
+    if (at < kItemSize)
+        fx.SetItem19Changed(true);
+    else
+        fx.SetItem20Changed(true);
+}
+void RaiseValueItem(CAudio_OutData& out, std::size_t at)
+{
+    if (at < kItemSize)
+        out.SetItem0Changed(true);
+    else if (at < 2 * kItemSize)
+        out.SetItem1Changed(true);
+    else
+        out.SetItem3Changed(true);
+}
+
+// Every channel with its block's place in the image and its layout.
+template <class Visit>
+void ForEachChannel(CAudio_Data& data, Visit visit)
+{
+    for (int i = 0; i < kInputCount; ++i)
+        visit(*data.GetInData(i), InBlockOffset(i), kInBlockSize, kInputLayout);
+    visit(*data.GetEffectData(0), kEffectBlockOffset, kEffectBlockSize, kEffectLayout);
+    for (int j = 0; j < kOutputCount; ++j)
+        visit(*data.GetOutData(j), OutBlockOffset(j), kOutBlockSize, kOutputLayout);
+}
+
+template <class Channel>
+void WriteSetFrequencies(Channel& ch, BYTE* block)
+{
+    PutU16(block + kHighPassFreq, ch.GetFilter(Channel::kHighPassIndex)->GetFreq());
+    PutU16(block + kLowPassFreq, ch.GetFilter(Channel::kLowPassIndex)->GetFreq());
+}
+
+} // namespace
+
+DevicePreset ShownImage(CAudio_Data& data)
+{
+    DevicePreset image = data.GetDeviceImage();
+    ForEachChannel(data, [&image](auto& ch, std::size_t offset, std::size_t, const Layout&) {
+        const auto block = ch.EncodeBlock();
+        std::copy(block.begin(), block.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+        WriteSetFrequencies(ch, image.data() + offset);
+    });
+    return image;
+}
+
+bool MergeProgram(CAudio_Data& data, const DevicePreset& before, const DevicePreset& received)
+{
+    const DevicePreset now = ShownImage(data);
+    DevicePreset merged = received;
+    // The user's fields by their place in the image: the channel's block and the field's offset in it.
+    std::vector<std::pair<std::size_t, std::size_t>> user;
+    ForEachChannel(data, [&](auto&, std::size_t offset, std::size_t size, const Layout& l) {
+        for (std::size_t at = 0; at < size;) {
+            const std::size_t n = FieldSize(l, at);
+            const auto first = static_cast<std::ptrdiff_t>(offset + at);
+            if (!std::equal(now.begin() + first, now.begin() + first + static_cast<std::ptrdiff_t>(n),
+                            before.begin() + first)) {
+                std::copy_n(now.begin() + first, n, merged.begin() + first);
+                user.emplace_back(offset, at);
+            }
+            at += n;
+        }
+    });
+    data.LoadDevicePreset(merged);
+    // What the user's edits raised goes out only where they still hold.
+    ClearChangeFlags(data);
+    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t, const Layout& l) {
+        for (const auto& [block, at] : user) {
+            if (block != offset)
+                continue;
+            CFilter* f = FilterAt(ch, l, at);
+            if (!f) {
+                RaiseValueItem(ch, at);
+                continue;
+            }
+            // The processor holds its own frequency: the series to the user's starts there.
+            if (at == kHighPassFreq || at == kLowPassFreq)
+                f->SetSentFreq(std::clamp(GetS16(received.data() + offset + at), kFreqMin, kFreqMax));
+            f->MarkChanged();
+        }
+    });
+    return !user.empty();
+}

@@ -1,0 +1,238 @@
+// What the user does while the program is still being read after connecting stays: over TCP to the simulated
+// processor on loopback, at the link's pace (its pump clock stepped by the test), with a processor whose
+// program and settings are unlike the program's own. Afterwards the screen shows the user's values, the
+// processor holds them with its own values for the rest of each item, and both agree block by block.
+#include "DialogScript.h"
+#include "LinkedViewFixture.h"
+
+#include "app/SetupDlg.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
+#include "model/Audio_OutData.h"
+#include "model/AudioDoc.h"
+#include "pages/BandRowStrip.h"
+#include "pages/NumEdit.h"
+#include "pages/ValueRow.h"
+#include "pages/VeltroInEQDlg.h"
+#include "pages/VeltroOutEQDlg.h"
+#include "peer/PeerCore.h"
+#include "peer/PeerTcpServer.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kOutput = 2;   // the output edited on its page
+constexpr int kMusicBand = 4; // the Music band edited
+constexpr std::size_t kOutDelay = 12;
+constexpr std::size_t kOutThreshold = 8;
+
+std::vector<BYTE> Bytes(const BYTE* first, std::size_t n) { return std::vector<BYTE>(first, first + n); }
+
+// The processor's program: a stored program of its own, with the values the edits' items share set apart
+// from anything the program on screen holds.
+peer::Image ProcessorProgram()
+{
+    DevicePreset image = peer::FactoryProgram(3, "Room 3");
+    ForcePresetCrossoverFields(image);
+    BYTE* out = image.data() + OutBlockOffset(kOutput);
+    PutU16(out + kOutThreshold, 30);
+    PutU16(out + kOutDelay, 300);
+    PutU16(out + kXoverFieldsOffset, 250); // high-pass
+    BYTE* band = out + kOutBandsOffset + kBandRecordSize; // band 1
+    PutU16(band + 2, 120);
+    PutU16(band + 4, 3000);
+    for (const int i : {kInputA, kInputB})
+        PutU16(image.data() + InBlockOffset(i) + kInBandsOffset + kBandRecordSize * kMusicBand + 4, 800);
+    PutU16(image.data() + OutBlockOffset(0) + kOutDelay, 200); // MAIN L, which MAIN R will follow
+    return image;
+}
+
+class EditsDuringRead : public LinkedViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ResetSysSettings();
+        core.SetCurrent(ProcessorProgram());
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[kSysLanguageByte] = 0; // English, as the view
+        const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
+        std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
+        sys[kSysSourceByte] = core.Current()[InBlockOffset(kInputC) + 10];
+        core.SetSystem(sys);
+        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
+        g_strNetIp = QStringLiteral("127.0.0.1");
+        g_nNetPort = server.Port();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    void TearDown() override
+    {
+        LinkedViewTest::TearDown();
+        ResetSysSettings();
+        for (int i = 0; i < kOutputCount; ++i)
+            g_eqLink[static_cast<std::size_t>(i)] = i;
+    }
+
+    // Connects and lets the link take `steps` pump steps of the read.
+    void ConnectAndStep(int steps)
+    {
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+        int taken = 0;
+        ASSERT_TRUE(AdvanceUntil([&] { return ++taken > steps; }));
+        ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
+    }
+    bool SystemRead() const
+    {
+        return std::any_of(core.Received().begin(), core.Received().end(), [](const peer::PeerFrame& f) {
+            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == SYS_PARAM11;
+        });
+    }
+    bool ProgramRead() const
+    {
+        return std::any_of(core.Received().begin(), core.Received().end(),
+                           [](const peer::PeerFrame& f) { return f.command == CMD_READ_PRESET; });
+    }
+    // Every item write the processor received for one item.
+    std::vector<std::vector<BYTE>> Writes(int block, int channel, int item) const
+    {
+        std::vector<std::vector<BYTE>> out;
+        for (const peer::PeerFrame& f : core.Received())
+            if (f.command == CMD_WRITE_ITEM && f.block == block && f.channel == channel && f.item == item)
+                out.push_back(f.payload);
+        return out;
+    }
+
+    static void TypeInto(QWidget* page, int editId, const char* text)
+    {
+        auto* edit = page->findChild<CNumEdit*>(QStringLiteral("id%1").arg(editId));
+        ASSERT_NE(edit, nullptr) << editId;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void TypeRow(CValueRow* row, const char* text)
+    {
+        row->Edit()->setFocus();
+        row->Edit()->selectAll();
+        QTest::keyClicks(row->Edit(), QString::fromLatin1(text));
+        QTest::keyClick(row->Edit(), Qt::Key_Return);
+    }
+
+    // The screen's program and the processor's, channel block by channel block.
+    void ExpectScreenIsProcessor()
+    {
+        CAudio_Data& d = *view->m_pAudioData;
+        const BYTE* p = core.Current().data();
+        for (int i = 0; i < kInputCount; ++i) {
+            const InBlock b = d.GetInData(i)->EncodeBlock();
+            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + InBlockOffset(i), kInBlockSize)) << "input " << i;
+        }
+        const EffectBlock e = d.GetEffectData(0)->EncodeBlock();
+        EXPECT_EQ(Bytes(e.data(), e.size()), Bytes(p + kEffectBlockOffset, kEffectBlockSize)) << "effect";
+        for (int j = 0; j < kOutputCount; ++j) {
+            const OutBlock b = d.GetOutData(j)->EncodeBlock();
+            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + OutBlockOffset(j), kOutBlockSize)) << "output " << j;
+        }
+    }
+
+    peer::CPeerCore core{1};
+    peer::CPeerTcpServer server{core};
+    DialogRunnerGuard runner;
+};
+
+TEST_F(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues)
+{
+    const peer::Image processor = core.Current();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+
+    // An output gain, a band gain and a high-pass typed on one output.
+    view->SelectPage(4 + kOutput);
+    ASSERT_EQ(g_nCurOutput, kOutput);
+    CVeltroOutEQDlg* outPage = view->OutputPage();
+    TypeInto(outPage, IDC_OUT_GAIN, "-6");
+    TypeInto(outPage, IDC_OUT_BAND_GAIN + 1 - outPage->Bands()->Offset(), "3");
+    TypeInto(outPage, IDC_OUT_HPF_FREQ, "1000");
+    // A Music band gain.
+    view->SelectPage(1);
+    TypeInto(view->InputPage(), IDC_IN_BAND_GAIN + kMusicBand - view->InputPage()->Offset(), "6");
+    // The settings dialog, opened before the settings came: MAIN linked at once, the microphone maximum
+    // lowered and applied once the settings are there, and the dialog still open when the program comes.
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        auto* link = d.findChild<QAbstractButton*>(QStringLiteral("id2414"));
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton);
+        ASSERT_FALSE(SystemRead());
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 50) << "the program's own value, before the processor's";
+        ASSERT_TRUE(AdvanceUntil([&] { return d.MaxRow(CSetupDlg::kMusic)->Value() == 40; }))
+            << "the dialog shows the settings that arrived";
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMusic)->Value(), 25);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMic)->Value(), 45);
+        TypeRow(d.MaxRow(CSetupDlg::kMic), "35");
+        QTest::mouseClick(d.findChild<QAbstractButton*>(QStringLiteral("id1945")), Qt::LeftButton);
+        ASSERT_TRUE(AdvanceUntil([&] { return ProgramRead() && view->m_nBusy == 0; }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(link->isChecked()) << "the pair stays linked after the program came";
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+
+    // The screen: every edit, the pair linked.
+    CAudio_Data& d = *view->m_pAudioData;
+    const CAudio_OutData& out = *d.GetOutData(kOutput);
+    EXPECT_EQ(out.GetGain(), kChannelGainZero - 6);
+    EXPECT_EQ(out.GetFilter(1)->GetGainIndex(), 230);
+    EXPECT_EQ(out.GetFilter(CAudio_OutData::kHighPassIndex)->GetFreq(), 1000);
+    for (const int i : {kInputA, kInputB})
+        EXPECT_EQ(d.GetInData(i)->GetFilter(kMusicBand)->GetGainIndex(), 260) << i;
+    EXPECT_EQ(g_eqLink[1], 0);
+    EXPECT_EQ(g_sysSettings[kSysMicVolumeByte], 35);
+
+    // The rest of each item is the processor's: frequency and width of the band, delay and limiter of the
+    // output, the Music band's frequency; MAIN R took MAIN L as it is on the processor.
+    const BYTE* was = processor.data() + OutBlockOffset(kOutput);
+    EXPECT_EQ(out.GetFilter(1)->GetFreq(), 3000);
+    EXPECT_EQ(out.GetFields().delayIndex, 300);
+    EXPECT_EQ(out.GetFields().limitThreshold, 30);
+    EXPECT_EQ(d.GetInData(kInputA)->GetFilter(kMusicBand)->GetFreq(), 800);
+    EXPECT_EQ(d.GetOutData(1)->GetFields().delayIndex, 200);
+    ExpectScreenIsProcessor();
+    // The settings: the user's microphone maximum, the processor's own music volumes.
+    EXPECT_EQ(core.System()[kSysMicVolumeByte], 35);
+    const std::array<BYTE, 3> music = {40, 30, 25};
+    EXPECT_TRUE(std::equal(music.begin(), music.end(), core.System().begin() + kSysMusicVolumeByte));
+    EXPECT_TRUE(std::equal(music.begin(), music.end(), g_sysSettings.begin() + kSysMusicVolumeByte));
+
+    // Nothing the processor received carried the program's older values, not even for a moment.
+    for (const auto& w : Writes(BLOCK_OUTPUT, kOutput, 1))
+        EXPECT_EQ(Bytes(w.data(), 6), Bytes(was + 8, 6)) << "limiter and delay of the output gain";
+    for (const auto& w : Writes(BLOCK_OUTPUT, kOutput, 5))
+        EXPECT_EQ(GetU16(&w[4]), 3000) << "the band's frequency";
+    std::vector<int> series;
+    for (const auto& w : Writes(BLOCK_OUTPUT, kOutput, 2))
+        series.push_back(GetU16(&w[0]));
+    EXPECT_EQ(series, (std::vector<int>{500, 1000, 1000})) << "from the processor's 250 Hz to the typed value";
+    for (const int i : {kInputA, kInputB}) {
+        const auto writes = Writes(BLOCK_IN_AB, i, 3 + kMusicBand);
+        ASSERT_FALSE(writes.empty()) << i;
+        for (const auto& w : writes)
+            EXPECT_EQ(GetU16(&w[4]), 800) << i;
+    }
+    for (const peer::PeerFrame& f : core.Received()) {
+        if (f.command == CMD_WRITE_BLOCK) {
+            EXPECT_EQ(GetU16(&f.payload[kOutDelay]), 200) << "MAIN R takes MAIN L as merged";
+        }
+    }
+}
+
+} // namespace

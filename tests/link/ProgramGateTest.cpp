@@ -1,0 +1,116 @@
+// What the pumps may frame while a request that replaces the program waits, and what is left of the queue
+// when its answer comes.
+#include "link/Command.h"
+#include "link/ProgramGate.h"
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_OutData.h"
+#include "model/ChangeScan.h"
+#include "model/DeviceFrame.h"
+#include "model/FrameBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct GateCase
+{
+    const char* what;
+    BYTE command;
+    BYTE block;
+    BYTE preset;
+    bool replaces;            // the scan is held while it waits, until its answer is loaded
+    std::vector<BYTE> kept;   // commands of the frames queued behind it that stay after its answer
+    BYTE editAfterLoad;       // what the scan makes of an edit made while it waited, once it is loaded
+};
+
+class ProgramGateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearChangeFlags(data); }
+    BYTE NextCommand() { return gate.NextChangeFrame()->GetCommand(); }
+    std::vector<BYTE> Queued() const
+    {
+        std::vector<BYTE> out;
+        cmd.ForEachQueued([&out](const CSendData& f) { out.push_back(f.GetCommand()); });
+        return out;
+    }
+    // What the user and the view queue behind the request: an output's item, a linked output's block, a
+    // system value and an effect item.
+    void QueueBehind()
+    {
+        data.GetOutData(3)->SetGain(20);
+        cmd.AddCommand(GetNextChangeFrame(data));
+        cmd.AddCommand(BuildCommandFrame(data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 1, ITEM_NONE));
+        cmd.AddCommand(BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_MODE, 0));
+        data.GetEffectData(0)->SetNoiseGate(30);
+        cmd.AddCommand(GetNextChangeFrame(data));
+    }
+
+    CCommand cmd;
+    CAudio_Data data;
+    CProgramGate gate{cmd, data};
+};
+
+TEST_F(ProgramGateTest, TheScanWaitsForTheAnswerAndWhatWasBuiltBeforeItGoes)
+{
+    const GateCase cases[] = {
+        {"a call gives the edit up", CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, true, {CMD_WRITE_ITEM}, CMD_READ_LEVELS},
+        {"the read of the current program keeps the edit", CMD_READ_PRESET, BLOCK_PROGRAM, 0, true,
+         {CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
+        {"an effect preset gives up effect edits only", CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, true,
+         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
+        {"the read of a stored group replaces nothing", CMD_READ_PRESET, BLOCK_PROGRAM, 5, false,
+         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM, CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
+    };
+    gate.AttachLoader();
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmd.ClearQueue();
+        ClearChangeFlags(data);
+        gate.OnHeadFinished({HeadEnd::Cleared});
+        if (c.command == CMD_READ_PRESET && c.preset == 0)
+            gate.NoteProgramRead();
+        cmd.AddCommand(BuildCommandFrame(data, c.command, c.block, c.preset, 0, ITEM_NONE));
+        cmd.GetHead()->SetPending(false);
+        cmd.MarkHeadWritten();
+        ASSERT_EQ(gate.IsAwaiting(), c.replaces);
+        data.GetOutData(6)->SetDelay(40);
+        EXPECT_EQ(NextCommand(), c.replaces ? CMD_READ_LEVELS : CMD_WRITE_ITEM) << "while it is queued";
+        EXPECT_EQ(HasPendingChanges(data), c.replaces) << "the edit waits in its flag";
+        QueueBehind();
+
+        // The answer: what was built from the program before and waits behind it goes.
+        const DevicePreset record = data.GetDeviceImage();
+        cmd.RemoveHead();
+        gate.OnHeadFinished({HeadEnd::Answered, c.command, c.block, c.preset});
+        EXPECT_EQ(Queued(), c.kept);
+        data.GetOutData(6)->SetDelay(50);
+        EXPECT_EQ(gate.IsAwaiting(), c.replaces) << "until the answer is loaded";
+        if (c.replaces) {
+            EXPECT_EQ(NextCommand(), CMD_READ_LEVELS);
+        }
+        if (c.block == BLOCK_EFFECT)
+            gate.LoadEffect(record);
+        else if (c.replaces)
+            gate.LoadProgram(record, c.preset);
+        EXPECT_FALSE(gate.IsAwaiting());
+        EXPECT_EQ(NextCommand(), c.editAfterLoad);
+    }
+}
+
+// Without anything that loads answers (the link on its own), the wait ends with the answer.
+TEST_F(ProgramGateTest, WithoutALoaderTheWaitEndsWithTheAnswer)
+{
+    cmd.AddCommand(BuildCommandFrame(data, CMD_RECALL_PRESET, BLOCK_PROGRAM, 2, 0, ITEM_NONE));
+    data.GetOutData(6)->SetDelay(40);
+    EXPECT_EQ(NextCommand(), CMD_READ_LEVELS);
+    cmd.RemoveHead();
+    gate.OnHeadFinished({HeadEnd::Answered, CMD_RECALL_PRESET, BLOCK_PROGRAM, 2});
+    EXPECT_FALSE(gate.IsAwaiting());
+    EXPECT_EQ(NextCommand(), CMD_WRITE_ITEM);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The user's edits made while the processor's program was read, kept on top of the program it sent.
+#include "model/Audio_Data.h"
+#include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
+#include "model/Audio_OutData.h"
+#include "model/ChangeScan.h"
+#include "model/DeviceFrame.h"
+#include "model/ProgramMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// One frame of the change scan: where it writes and the 8 bytes it carries.
+struct Written
+{
+    int block;
+    int channel;
+    int item;
+    std::vector<BYTE> payload;
+    bool operator==(const Written&) const = default;
+};
+
+// Everything the change scan frames, until it has nothing left but the level request.
+std::vector<Written> Drain(CAudio_Data& data)
+{
+    std::vector<Written> out;
+    for (int guard = 0; guard < 100; ++guard) {
+        const auto frame = GetNextChangeFrame(data);
+        const std::vector<BYTE>& f = frame->GetFrame();
+        if (f[kFrameOffCommand] != CMD_WRITE_ITEM)
+            break;
+        out.push_back({f[kFrameOffBlock], f[kFrameOffChannel], f[kFrameOffItem],
+                       std::vector<BYTE>(f.begin() + kFrameHeaderSize, f.end() - 2)});
+    }
+    return out;
+}
+
+// The processor's program: unlike a new program's almost everywhere the cases look.
+DevicePreset ProcessorProgram()
+{
+    CAudio_Data p;
+    for (const int j : {2, 5, 7}) {
+        CAudio_OutData& out = *p.GetOutData(j);
+        out.SetGain(45);
+        out.SetDelay(500);
+        out.SetLimitThreshold(30);
+        out.GetFilter(1)->SetFreq(3000);
+        out.GetFilter(1)->SetWidthIndex(120);
+        out.GetFilter(1)->SetGainIndex(170);
+        out.GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(250);
+    }
+    for (const int i : {kInputA, kInputB})
+        p.GetInData(i)->GetFilter(4)->SetFreq(800);
+    p.GetEffectData(0)->SetNoiseGate(9);
+    p.GatherDevicePreset();
+    // As the processor holds them: every crossover where it was last set.
+    for (int j = 0; j < kOutputCount; ++j) {
+        CAudio_OutData& out = *p.GetOutData(j);
+        for (const int k : {CAudio_OutData::kHighPassIndex, CAudio_OutData::kLowPassIndex})
+            out.GetFilter(k)->SetSentFreq(out.GetFilter(k)->GetFreq());
+        p.EncodeOutDataIntoImage(j);
+    }
+    return p.GetDeviceImage();
+}
+
+// The same program as `received`, decoded on its own: what a field the user left alone must read.
+struct Decoded
+{
+    explicit Decoded(const DevicePreset& image) { data.LoadDevicePreset(image); }
+    CAudio_Data data;
+};
+
+struct MergeCase
+{
+    const char* what;
+    std::function<void(CAudio_Data&)> edit;
+    // What the scan frames afterwards, and what the program then holds.
+    std::function<void(CAudio_Data&, const std::vector<Written>&, CAudio_Data& processor)> check;
+};
+
+const MergeCase kCases[] = {
+    {"nothing edited: the processor's program as it came, and nothing to send", [](CAudio_Data&) {},
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data& processor) {
+         EXPECT_TRUE(sent.empty());
+         EXPECT_EQ(data.GetOutData(2)->GetFields(), processor.GetOutData(2)->GetFields());
+     }},
+    {"a value changed and changed back is the processor's",
+     [](CAudio_Data& data) {
+         data.GetOutData(2)->SetGain(20);
+         data.GetOutData(2)->SetGain(kChannelGainZero);
+         data.GetOutData(2)->GetFilter(1)->SetGainIndex(230);
+         data.GetOutData(2)->GetFilter(1)->SetGainIndex(200);
+     },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(sent.empty());
+         EXPECT_EQ(data.GetOutData(2)->GetFields().gainIndex, 45);
+         EXPECT_EQ(data.GetOutData(2)->GetFilter(1)->GetGainIndex(), 170);
+     }},
+    {"an output band gain keeps the processor's frequency and width of its band",
+     [](CAudio_Data& data) { data.GetOutData(2)->GetFilter(1)->SetGainIndex(230); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         const CFilter& band = *data.GetOutData(2)->GetFilter(1);
+         EXPECT_EQ(band.GetGainIndex(), 230);
+         EXPECT_EQ(band.GetFreq(), 3000);
+         EXPECT_EQ(band.GetWidthIndex(), 120);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].block, BLOCK_OUTPUT);
+         EXPECT_EQ(sent[0].channel, 2);
+         EXPECT_EQ(sent[0].item, 5);
+         EXPECT_EQ(GetU16(&sent[0].payload[4]), 3000);
+         EXPECT_EQ(GetU16(&sent[0].payload[6]), 230);
+     }},
+    {"an output gain keeps the processor's limiter and delay",
+     [](CAudio_Data& data) { data.GetOutData(5)->SetGain(30); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         const OutFields& f = data.GetOutData(5)->GetFields();
+         EXPECT_EQ(f.gainIndex, 30);
+         EXPECT_EQ(f.delayIndex, 500);
+         EXPECT_EQ(f.limitThreshold, 30);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].item, 1);
+         EXPECT_EQ(GetU16(&sent[0].payload[4]), 500);
+     }},
+    {"a 16-bit value is the user's whole, never one byte of each",
+     [](CAudio_Data& data) { data.GetOutData(5)->SetDelay(1); }, // 0x0001 over 0x0000, the processor's 0x01F4
+     [](CAudio_Data& data, const std::vector<Written>&, CAudio_Data&) {
+         EXPECT_EQ(data.GetOutData(5)->GetFields().delayIndex, 1);
+     }},
+    {"a Music band gain reaches inputs A and B alike",
+     [](CAudio_Data& data) {
+         for (const int i : {kInputA, kInputB})
+             data.GetInData(i)->GetFilter(4)->SetGainIndex(240);
+     },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         ASSERT_EQ(sent.size(), 2u);
+         EXPECT_EQ(sent[0].payload, sent[1].payload);
+         EXPECT_EQ(sent[0].channel, kInputA);
+         EXPECT_EQ(sent[1].channel, kInputB);
+         EXPECT_EQ(GetU16(&sent[0].payload[4]), 800);
+         const InBlock a = data.GetInData(kInputA)->EncodeBlock();
+         const InBlock b = data.GetInData(kInputB)->EncodeBlock();
+         EXPECT_TRUE(std::equal(a.begin() + kItemSize, a.end(), b.begin() + kItemSize)) << "all but the names";
+     }},
+    {"a typed high-pass steps from the processor's frequency and ends at the typed one",
+     [](CAudio_Data& data) { data.GetOutData(2)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(1000); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         std::vector<int> series;
+         for (const Written& w : sent)
+             series.push_back(GetU16(&w.payload[0]));
+         EXPECT_EQ(series, (std::vector<int>{500, 1000, 1000}));
+         EXPECT_EQ(data.GetOutData(2)->GetFilter(CAudio_OutData::kHighPassIndex)->GetFreq(), 1000);
+     }},
+    {"the noise gate set in the settings keeps the rest of the processor's effect",
+     [](CAudio_Data& data) { data.GetEffectData(0)->SetNoiseGate(40); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data& processor) {
+         EXPECT_EQ(data.GetEffectData(0)->GetNoiseGate(), 40);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].block, BLOCK_EFFECT);
+         EffectBlock expected = processor.GetEffectData(0)->EncodeBlock();
+         expected[5] = 40;
+         EXPECT_TRUE(std::equal(sent[0].payload.begin(), sent[0].payload.end(), expected.begin()));
+     }},
+};
+
+TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
+{
+    const DevicePreset received = ProcessorProgram();
+    Decoded processor(received);
+    for (const MergeCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CAudio_Data data;
+        ClearChangeFlags(data);
+        const DevicePreset before = ShownImage(data);
+        c.edit(data);
+        const bool edited = MergeProgram(data, before, received);
+        const std::vector<Written> sent = Drain(data);
+        EXPECT_EQ(edited, !sent.empty());
+        c.check(data, sent, processor.data);
+        // Every channel nobody touched is the processor's.
+        EXPECT_EQ(data.GetOutData(7)->EncodeBlock(), processor.data.GetOutData(7)->EncodeBlock());
+    }
+}
+
+} // namespace
