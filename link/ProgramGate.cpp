@@ -53,8 +53,7 @@ bool CProgramGate::IsAwaiting() const
     if (m_answered)
         return true;
     bool queued = false;
-    m_command.ForEachQueued(
-        [&queued](const CSendData& f) { queued = queued || ReplacedBy(f) != Replaces::Nothing; });
+    m_command.ForEachQueued([&queued](const CSendData& f) { queued = queued || ReplacedBy(f) != Replaces::Nothing; });
     return queued;
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kOutput = 2;   // the output edited on its page
+constexpr int kOutput = 2;    // the output edited on its page
 constexpr int kMusicBand = 4; // the Music band edited
 constexpr std::size_t kOutDelay = 12;
 constexpr std::size_t kOutThreshold = 8;
@@ -43,7 +43,7 @@ peer::Image ProcessorProgram()
     BYTE* out = image.data() + OutBlockOffset(kOutput);
     PutU16(out + kOutThreshold, 30);
     PutU16(out + kOutDelay, 300);
-    PutU16(out + kXoverFieldsOffset, 250); // high-pass
+    PutU16(out + kXoverFieldsOffset, 250);                // high-pass
     BYTE* band = out + kOutBandsOffset + kBandRecordSize; // band 1
     PutU16(band + 2, 120);
     PutU16(band + 4, 3000);
@@ -61,7 +61,7 @@ protected:
         ResetSysSettings();
         core.SetCurrent(ProcessorProgram());
         peer::SystemValues sys = peer::FactorySystemValues();
-        sys[kSysLanguageByte] = 0; // English, as the view
+        sys[kSysLanguageByte] = 0;                                    // English, as the view
         const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
         std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
         sys[kSysSourceByte] = core.Current()[InBlockOffset(kInputC) + 10];

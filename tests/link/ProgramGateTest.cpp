@@ -21,9 +21,9 @@ struct GateCase
     BYTE command;
     BYTE block;
     BYTE preset;
-    bool replaces;            // the scan is held while it waits, until its answer is loaded
-    std::vector<BYTE> kept;   // commands of the frames queued behind it that stay after its answer
-    BYTE editAfterLoad;       // what the scan makes of an edit made while it waited, once it is loaded
+    bool replaces;          // the scan is held while it waits, until its answer is loaded
+    std::vector<BYTE> kept; // commands of the frames queued behind it that stay after its answer
+    BYTE editAfterLoad;     // what the scan makes of an edit made while it waited, once it is loaded
 };
 
 class ProgramGateTest : public ::testing::Test
@@ -58,12 +58,27 @@ TEST_F(ProgramGateTest, TheScanWaitsForTheAnswerAndWhatWasBuiltBeforeItGoes)
 {
     const GateCase cases[] = {
         {"a call gives the edit up", CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, true, {CMD_WRITE_ITEM}, CMD_READ_LEVELS},
-        {"the read of the current program keeps the edit", CMD_READ_PRESET, BLOCK_PROGRAM, 0, true,
-         {CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
-        {"an effect preset gives up effect edits only", CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, true,
-         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
-        {"the read of a stored group replaces nothing", CMD_READ_PRESET, BLOCK_PROGRAM, 5, false,
-         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM, CMD_WRITE_ITEM}, CMD_WRITE_ITEM},
+        {"the read of the current program keeps the edit",
+         CMD_READ_PRESET,
+         BLOCK_PROGRAM,
+         0,
+         true,
+         {CMD_WRITE_ITEM},
+         CMD_WRITE_ITEM},
+        {"an effect preset gives up effect edits only",
+         CMD_EFFECT_PRESET,
+         BLOCK_EFFECT,
+         24,
+         true,
+         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM},
+         CMD_WRITE_ITEM},
+        {"the read of a stored group replaces nothing",
+         CMD_READ_PRESET,
+         BLOCK_PROGRAM,
+         5,
+         false,
+         {CMD_WRITE_ITEM, CMD_WRITE_BLOCK, CMD_WRITE_ITEM, CMD_WRITE_ITEM},
+         CMD_WRITE_ITEM},
     };
     gate.AttachLoader();
     for (const GateCase& c : cases) {
