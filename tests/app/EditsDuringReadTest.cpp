@@ -1,7 +1,8 @@
 // What the user does while the program is still being read after connecting stays: over TCP to the simulated
-// processor on loopback, at the link's pace (its pump clock stepped by the test), with a processor whose
-// program and settings are unlike the program's own. Afterwards the screen shows the user's values, the
-// processor holds them with its own values for the rest of each item, and both agree block by block.
+// processor on loopback (the link's pump clock stepped by the test) and over COM on a pseudo-terminal at the
+// link's real pace, on a first connect and on a reconnect, with a processor whose program and settings are
+// unlike the program's own. Afterwards the screen shows the user's values, the processor holds them with
+// its own values for the rest of each item, and both agree block by block.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
@@ -17,6 +18,7 @@
 #include "pages/VeltroInEQDlg.h"
 #include "pages/VeltroOutEQDlg.h"
 #include "peer/PeerCore.h"
+#include "peer/PeerPty.h"
 #include "peer/PeerTcpServer.h"
 
 #include <QAbstractButton>
@@ -53,23 +55,27 @@ peer::Image ProcessorProgram()
     return image;
 }
 
-class EditsDuringRead : public LinkedViewTest
+// The link the scenario runs over.
+enum class Route { Network, Com };
+
+class EditsDuringRead : public LinkedViewTest, public ::testing::WithParamInterface<Route>
 {
 protected:
     void SetUp() override
     {
         ResetSysSettings();
-        core.SetCurrent(ProcessorProgram());
-        peer::SystemValues sys = peer::FactorySystemValues();
-        sys[kSysLanguageByte] = 0;                                    // English, as the view
-        const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
-        std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
-        sys[kSysSourceByte] = core.Current()[InBlockOffset(kInputC) + 10];
-        core.SetSystem(sys);
-        ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
-        g_strNetIp = QStringLiteral("127.0.0.1");
-        g_nNetPort = server.Port();
+        SetProcessor();
+        if (GetParam() == Route::Network) {
+            ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+            ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
+            g_strNetIp = QStringLiteral("127.0.0.1");
+            g_nNetPort = server.Port();
+        } else {
+            ASSERT_TRUE(pty.Open()) << pty.ErrorText().toStdString();
+            g_strComPort = pty.SlavePath();
+            g_nDeviceId = 1;
+            ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
+        }
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
@@ -80,14 +86,29 @@ protected:
         for (int i = 0; i < kOutputCount; ++i)
             g_eqLink[static_cast<std::size_t>(i)] = i;
     }
+    // The processor's program and settings, unlike the program's own.
+    void SetProcessor()
+    {
+        core.SetCurrent(ProcessorProgram());
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[kSysLanguageByte] = 0;                                    // English, as the view
+        const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
+        std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
+        sys[kSysSourceByte] = core.Current()[InBlockOffset(kInputC) + 10];
+        core.SetSystem(sys);
+    }
+    // On the stepped clock, or in real time on COM.
+    bool Until(const std::function<bool()>& done) { return clock ? AdvanceUntil(done) : PumpUntil(done, 20000); }
 
-    // Connects and lets the link take `steps` pump steps of the read.
+    // Connects and lets the link take `steps` pump steps of the read (on COM: none, the edits come at once).
     void ConnectAndStep(int steps)
     {
         ClickConnect();
         ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-        int taken = 0;
-        ASSERT_TRUE(AdvanceUntil([&] { return ++taken > steps; }));
+        if (clock) {
+            int taken = 0;
+            ASSERT_TRUE(AdvanceUntil([&] { return ++taken > steps; }));
+        }
         ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
     }
     bool SystemRead() const
@@ -145,14 +166,19 @@ protected:
         }
     }
 
+    // The whole scenario: the edits during the read, then what the screen and the processor hold.
+    void EditDuringTheReadAndCheck();
+
     peer::CPeerCore core{1};
     peer::CPeerTcpServer server{core};
+    peer::CPeerPty pty{core};
     DialogRunnerGuard runner;
 };
 
-TEST_F(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues)
+void EditsDuringRead::EditDuringTheReadAndCheck()
 {
     const peer::Image processor = core.Current();
+    core.ClearReceived();
     ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
 
     // An output gain, a band gain and a high-pass typed on one output.
@@ -172,14 +198,14 @@ TEST_F(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues)
         ASSERT_NE(link, nullptr);
         QTest::mouseClick(link, Qt::LeftButton);
         ASSERT_FALSE(SystemRead());
-        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 50) << "the program's own value, before the processor's";
-        ASSERT_TRUE(AdvanceUntil([&] { return d.MaxRow(CSetupDlg::kMusic)->Value() == 40; }))
+        ASSERT_NE(d.MaxRow(CSetupDlg::kMusic)->Value(), 40) << "the program's own value, before the processor's";
+        ASSERT_TRUE(Until([&] { return d.MaxRow(CSetupDlg::kMusic)->Value() == 40; }))
             << "the dialog shows the settings that arrived";
         EXPECT_EQ(d.StartRow(CSetupDlg::kMusic)->Value(), 25);
         EXPECT_EQ(d.MaxRow(CSetupDlg::kMic)->Value(), 45);
         TypeRow(d.MaxRow(CSetupDlg::kMic), "35");
         QTest::mouseClick(d.findChild<QAbstractButton*>(QStringLiteral("id1945")), Qt::LeftButton);
-        ASSERT_TRUE(AdvanceUntil([&] { return ProgramRead() && view->m_nBusy == 0; }));
+        ASSERT_TRUE(Until([&] { return ProgramRead() && view->m_nBusy == 0; }));
         QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(link->isChecked()) << "the pair stays linked after the program came";
         d.reject();
@@ -234,5 +260,30 @@ TEST_F(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues)
         }
     }
 }
+
+TEST_P(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues) { EditDuringTheReadAndCheck(); }
+
+// On a reconnect the program on screen is the last session's, and the processor has moved on meanwhile.
+TEST_P(EditsDuringRead, OnAReconnectTooEveryEditStays)
+{
+    peer::SystemValues sys = core.System();
+    sys[kSysMusicVolumeByte] = 48;
+    core.SetSystem(sys);
+    ClickConnect();
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    ASSERT_TRUE(Idle());
+    view->SelectPage(4 + kOutput);
+    TypeInto(view->OutputPage(), IDC_OUT_GAIN, "-10");
+    ASSERT_TRUE(Idle());
+    ClickConnect();
+    ASSERT_EQ(view->m_nConnected, 0);
+    SetProcessor();
+    EditDuringTheReadAndCheck();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EditsDuringRead, ::testing::Values(Route::Network, Route::Com),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             return info.param == Route::Network ? "Network" : "Com";
+                         });
 
 } // namespace
