@@ -77,8 +77,9 @@ private:
             Shown,  // its box is open: every refusal of its kind is its own
             Closed, // its box closed: its frames are those queued before, and those its edits still bring
         };
-        // An edit made before the box closed that was still to be framed then. Once it is framed in full,
-        // its frames are those with a serial below `end`.
+        // An edit made before the box closed that was still to be framed then. Once it is framed in full
+        // (seen at the first frame to leave after that), its frames are those of its item with a serial
+        // below `end`; a later frame of the item carries a later edit.
         struct Owed
         {
             ChangeItem item;
@@ -89,6 +90,7 @@ private:
         std::uint64_t end = 0; // closed: the frames queued before the close have a smaller serial
         std::vector<Owed> owed;
 
+        // Whether `f`, a frame of the run's kind, is one of its frames.
         bool Takes(const HeadFinished& f) const;
         // Every frame of the run has left the queue before `f`.
         bool EndsBefore(const HeadFinished& f) const;
