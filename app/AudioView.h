@@ -212,6 +212,11 @@ private:
     void ShowSources();
     void ShowFbx();
     void FindHelpFiles();
+    void OnHelpAnswered(bool opened, bool english);
+    // Help pressed again while the desktop is still opening the page is the same request: its failure is
+    // told once, however many of the openers fail.
+    int m_nHelpOpening = 0;                     // openers still running
+    bool m_bHelpFailureTold = false;            // since the first of them started
     std::unique_ptr<CLinkTimers> m_pLinkTimers; // until the link control takes it
     std::unique_ptr<CCommand> m_pCommand;
     std::unique_ptr<CLinkControl> m_pLink;        // goes before the command object it works on

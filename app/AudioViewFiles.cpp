@@ -128,21 +128,43 @@ void CAudioView::FindHelpFiles()
     m_strHelpChinese = FindHelpFile(QStringLiteral("CH_Help.html"));
 }
 
+namespace {
+
+// In the language of the press.
+void TellHelpMissing(QWidget* parent, bool english)
+{
+    MessageBox(parent, QString::fromUtf8(english ? "Not Find Help File" : "没有发现帮助文件!"));
+}
+
+} // namespace
+
 void CAudioView::OnHelp()
 {
     FindHelpFiles();
     const bool english = g_nLanguage != 1;
     const QString& path = english ? m_strHelpEnglish : m_strHelpChinese;
-    const auto missing = [english](QWidget* parent) {
-        MessageBox(parent, QString::fromUtf8(english ? "Not Find Help File" : "没有发现帮助文件!"));
-    };
     if (path.isEmpty()) {
-        missing(this);
+        TellHelpMissing(this, english);
         return;
     }
+    ++m_nHelpOpening;
     // The desktop may answer after the view has gone.
-    ShellOpener().Open(path, [view = QPointer<CAudioView>(this), missing](bool opened) {
-        if (!opened && view)
-            missing(view);
+    ShellOpener().Open(path, [view = QPointer<CAudioView>(this), english](bool opened) {
+        if (view)
+            view->OnHelpAnswered(opened, english);
     });
+}
+
+void CAudioView::OnHelpAnswered(bool opened, bool english)
+{
+    const QPointer<CAudioView> self(this);
+    --m_nHelpOpening;
+    if (!opened && !m_bHelpFailureTold) {
+        m_bHelpFailureTold = true;
+        TellHelpMissing(this, english); // the other openers may answer while the box is open
+        if (!self)
+            return;
+    }
+    if (m_nHelpOpening == 0)
+        m_bHelpFailureTold = false;
 }

@@ -3,6 +3,7 @@
 #include "app/AudioView.h"
 #include "controls/EnglishEdit.h"
 #include "controls/FontStatic.h"
+#include "model/SystemTables.h"
 #include "pages/VeltroDlg.h"
 #include "platform/Color.h"
 #include "platform/CtrlId.h"
@@ -205,9 +206,10 @@ void CSystemDlg::OnCall()
         return;
     }
     const int group = GroupOfRow(kCall, row);
-    const QString text = row >= kSystemGroups
-        ? LangText("You readed the User group reported %1!", "您读取的是第%1组用户数据!").arg(group)
-        : LangText("You readed the Sys group reported %1!", "您读取的是第%1组系统数据!").arg(row + 1);
+    const PresetGroupName name = NameOfPresetGroup(group);
+    const QString text = LangText("You readed the %1 reported %2!", "您读取的是第%2组%1!")
+                             .arg(LangText(name.english, name.chinese))
+                             .arg(name.number);
     m_view.RecallPreset(group);
     // Said once the processor's program is here, not while it is still on its way.
     m_view.ConfirmRecallWhenLoaded(group, text);

@@ -225,6 +225,7 @@ void CCommand::FinishHead(HeadEnd end, bool clearAll)
         const BYTE* f = head->GetData();
         done.block = f[kFrameOffBlock];
         done.preset = f[kFrameOffPreset];
+        done.channel = f[kFrameOffChannel];
         done.item = f[kFrameOffItem];
     }
     done.longWait = head->IsLongWait();

@@ -76,7 +76,7 @@ void CDeviceRequests::StartBusy() { Call(m_hooks.startBusy); }
 
 CRefusalNotice::Outstanding CDeviceRequests::Outstanding() const
 {
-    return {m_command.NextSerial(), HasPendingChanges(m_data)};
+    return {m_command.NextSerial(), PendingItems(m_data)};
 }
 
 void CDeviceRequests::SendParam(int block, int item, int preset)

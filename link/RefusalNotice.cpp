@@ -1,9 +1,11 @@
 #include "link/RefusalNotice.h"
 
 #include "model/DeviceFrame.h"
+#include "model/SystemTables.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -13,7 +15,7 @@ struct Notice
 {
     Request request;
     bool folds;          // a request of many frames: one message for all of them
-    const char* english; // "%d" stands for the preset group
+    const char* english; // "%s %d" stand for the preset group, as NameOfPresetGroup names it
     const char* chinese;
 };
 
@@ -24,8 +26,8 @@ constexpr std::array<Notice, 9> kNotices{{
     {Request::ReadSettings, true, "The device refused to send its settings!", "机器拒绝发送它的设置!"},
     {Request::ReadGroups, true, "The device refused to send its preset groups!", "机器拒绝发送预置组!"},
     {Request::WriteGroups, true, "The device refused the preset groups!", "机器拒绝接收预置组!"},
-    {Request::Call, false, "The device refused to call preset group %d!", "机器拒绝调用第%d组预置!"},
-    {Request::Save, false, "The device refused to save preset group %d!", "机器拒绝保存第%d组预置!"},
+    {Request::Call, false, "The device refused to call %s %d!", "机器拒绝调用第%d组%s!"},
+    {Request::Save, false, "The device refused to save %s %d!", "机器拒绝保存第%d组%s!"},
     {Request::EffectPreset, false, "The device refused the effect preset!", "机器拒绝了效果预置!"},
     {Request::OutputLink, false, "The device refused the linked output!", "机器拒绝了输出联调!"},
 }};
@@ -38,12 +40,16 @@ const Notice* NoticeOf(Request r)
     return nullptr;
 }
 
-std::string WithGroup(std::string text, int group)
+// The text with the group's name and number put in, for the requests that name one.
+std::string WithGroup(std::string text, const char* name, int number)
 {
-    if (const auto at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(group));
+    for (const auto& [mark, with] : {std::pair{"%s", std::string(name)}, std::pair{"%d", std::to_string(number)}})
+        if (const auto at = text.find(mark); at != std::string::npos)
+            text.replace(at, 2, with);
     return text;
 }
+
+ChangeItem ItemOf(const HeadFinished& f) { return {f.block, f.channel, f.item}; }
 
 } // namespace
 
@@ -67,47 +73,60 @@ CRefusalNotice::Key CRefusalNotice::KeyOf(const HeadFinished& f)
     }
 }
 
-CRefusalNotice::Run* CRefusalNotice::RunOf(Request r)
+bool CRefusalNotice::Run::Takes(const HeadFinished& f) const
 {
-    for (Run& run : m_runs)
-        if (run.request == r)
-            return &run;
-    return nullptr;
+    if (phase != Phase::Closed)
+        return true;
+    return f.serial < end || std::any_of(owed.begin(), owed.end(), [&](const Owed& o) {
+               return o.item == ItemOf(f) && (!o.end || f.serial < *o.end);
+           });
+}
+
+bool CRefusalNotice::Run::EndsBefore(const HeadFinished& f) const
+{
+    if (phase != Phase::Closed)
+        return false;
+    std::uint64_t last = end;
+    for (const Owed& o : owed) {
+        if (!o.end)
+            return false;
+        last = std::max(last, *o.end);
+    }
+    return f.serial >= last;
 }
 
 std::optional<CRefusalNotice::Text> CRefusalNotice::OnHeadFinished(const HeadFinished& f, const Outstanding& now,
                                                                    bool toldElsewhere)
 {
-    // Frames leave the queue in the order they were queued: once one at or past a run's end has left, so
-    // has every frame of the run. A cleared queue took them all.
+    // An owed edit no longer waiting has been framed: its frames are all queued by now.
+    for (Run& run : m_runs)
+        for (Run::Owed& o : run.owed)
+            if (!o.end && std::find(now.unframed.begin(), now.unframed.end(), o.item) == now.unframed.end())
+                o.end = now.nextSerial;
+    // Frames leave the queue in the order they were queued: once one past a run's frames has left, so has
+    // every frame of the run. A cleared queue took them all.
     const bool cleared = f.end == HeadEnd::Cleared;
-    std::erase_if(m_runs, [&](const Run& r) {
-        const bool boxClosed = r.phase == Phase::Draining || r.phase == Phase::Ending;
-        return boxClosed && (cleared || (r.phase == Phase::Ending && f.serial >= r.end));
-    });
+    std::erase_if(m_runs, [&](const Run& r) { return (cleared && r.phase == Phase::Closed) || r.EndsBefore(f); });
 
-    std::optional<Text> told;
     const Key key = toldElsewhere ? Key{} : KeyOf(f);
     const Notice* notice = NoticeOf(key.request);
-    if (f.end == HeadEnd::Refused && notice && !(notice->folds && RunOf(key.request))) {
-        Text text{WithGroup(notice->english, key.preset), WithGroup(notice->chinese, key.preset)};
-        if (notice->folds)
-            m_runs.push_back(Run{key.request, m_boxOpen ? Phase::Held : Phase::Shown});
-        if (m_boxOpen) {
-            if (std::none_of(m_held.begin(), m_held.end(), [&](const Text& t) { return t.english == text.english; }))
-                m_held.push_back(std::move(text));
-        } else {
-            m_boxOpen = true;
-            told = std::move(text);
-        }
+    if (f.end != HeadEnd::Refused || !notice)
+        return std::nullopt;
+    if (notice->folds &&
+        std::any_of(m_runs.begin(), m_runs.end(), [&](const Run& r) { return r.request == key.request && r.Takes(f); }))
+        return std::nullopt;
+    const PresetGroupName group = NameOfPresetGroup(key.preset);
+    Text text{WithGroup(notice->english, group.english, group.number),
+              WithGroup(notice->chinese, group.chinese, group.number)};
+    if (notice->folds)
+        m_runs.push_back(Run{key.request, m_boxOpen ? Phase::Held : Phase::Shown, 0, {}});
+    if (m_boxOpen) {
+        if (std::none_of(m_held.begin(), m_held.end(), [&](const Text& t) { return t.english == text.english; }))
+            m_held.push_back(std::move(text));
+        return std::nullopt;
     }
-    // Edits made before a box closed are all framed: the run's last frame is queued.
-    for (Run& run : m_runs)
-        if (run.phase == Phase::Draining && !now.editsUnframed) {
-            run.phase = Phase::Ending;
-            run.end = now.nextSerial;
-        }
-    return told;
+    m_boxOpen = true;
+    return text;
 }
 
 std::optional<CRefusalNotice::Text> CRefusalNotice::OnBoxClosed(const Outstanding& now)
@@ -115,9 +134,12 @@ std::optional<CRefusalNotice::Text> CRefusalNotice::OnBoxClosed(const Outstandin
     m_boxOpen = false;
     for (Run& run : m_runs)
         if (run.phase == Phase::Shown) {
-            const bool draining = run.request == Request::Edit && now.editsUnframed;
-            run.phase = draining ? Phase::Draining : Phase::Ending;
+            run.phase = Phase::Closed;
             run.end = now.nextSerial;
+            // Only the edits made before the close are the run's; the user's next edit is a new thing.
+            if (run.request == Request::Edit)
+                for (const ChangeItem& item : now.unframed)
+                    run.owed.push_back({item, std::nullopt});
         }
     if (m_held.empty())
         return std::nullopt;

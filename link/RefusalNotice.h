@@ -6,9 +6,10 @@
 // frames (the reads of a link open, reading or writing all groups, system values, the edits that the change
 // scan frames): once one of their frames was refused and told, the request's run takes every further
 // refusal of its kind while its box is open, and after the box closed every frame of that kind that was
-// already queued, or that the edits made before the close still bring (the rest of a crossover's octave
-// steps). The run ends when all of those have left the queue; a refusal of a frame queued after that is
-// told again.
+// already queued, or that the edits made before the close still bring (an edit not yet framed, the rest of
+// a crossover's octave steps). An edit made after the close is a new thing: its refusal is told in a box
+// of its own, even while the run's frames still go out. The run ends when all of its frames have left the
+// queue; a refusal of a frame queued after that is told again.
 //
 // While a box is open, a refusal of another request is held and told, all together in one box, when the
 // open box closes.
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "link/ReplyMatch.h"
+#include "model/ChangeScan.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,8 +49,8 @@ public:
     // What is still on its way at the moment of a call.
     struct Outstanding
     {
-        std::uint64_t nextSerial = 0; // every frame queued so far has a smaller serial
-        bool editsUnframed = false;   // edits the change scan has still to frame
+        std::uint64_t nextSerial = 0;     // every frame queued so far has a smaller serial
+        std::vector<ChangeItem> unframed; // the items the change scan has still to frame
     };
 
     // Called for every frame that leaves the queue, in order; returns the message to show now, if any.
@@ -64,7 +66,6 @@ private:
     {
         Request request = Request::Untold;
         int preset = 0;
-        bool operator==(const Key&) const = default;
     };
     static Key KeyOf(const HeadFinished& f);
 
@@ -72,17 +73,29 @@ private:
     struct Run
     {
         enum class Phase {
-            Held,     // its message waits for the open box to close
-            Shown,    // its box is open
-            Draining, // its box closed while edits from before were still to be framed
-            Ending,   // its frames are those with a serial below `end`
+            Held,   // its message waits for the open box to close
+            Shown,  // its box is open: every refusal of its kind is its own
+            Closed, // its box closed: its frames are those queued before, and those its edits still bring
+        };
+        // An edit made before the box closed that was still to be framed then. Once it is framed in full
+        // (seen at the first frame to leave after that), its frames are those of its item with a serial
+        // below `end`; a later frame of the item carries a later edit.
+        struct Owed
+        {
+            ChangeItem item;
+            std::optional<std::uint64_t> end;
         };
         Request request = Request::Untold;
         Phase phase = Phase::Shown;
-        std::uint64_t end = 0;
+        std::uint64_t end = 0; // closed: the frames queued before the close have a smaller serial
+        std::vector<Owed> owed;
+
+        // Whether `f`, a frame of the run's kind, is one of its frames.
+        bool Takes(const HeadFinished& f) const;
+        // Every frame of the run has left the queue before `f`.
+        bool EndsBefore(const HeadFinished& f) const;
     };
     using Phase = Run::Phase;
-    Run* RunOf(Request r);
 
     std::vector<Run> m_runs;
     std::vector<Text> m_held;

@@ -22,6 +22,7 @@ struct HeadFinished
     BYTE command = 0;
     BYTE block = 0;
     BYTE preset = 0;
+    BYTE channel = 0;
     BYTE item = 0;
     bool longWait = false;
     bool lastRead = false;

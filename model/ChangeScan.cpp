@@ -4,8 +4,10 @@
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
 
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -112,7 +114,67 @@ void StepAllFilters(Channel& ch)
         ch.GetFilter(i)->StepXoverFreq(false);
 }
 
+// Every raised filter item of a channel, as ScanFilters finds the first.
+template <class Channel>
+void PendingFilters(const Channel& ch, int firstBandItem, int xoverItem, std::vector<int>& items)
+{
+    for (int k = 0; k < Channel::kBandCount; ++k)
+        if (Filter<false>(ch.GetFilter(k)))
+            items.push_back(firstBandItem + k);
+    if (Filter<false>(ch.GetFilter(Channel::kHighPassIndex)) || Filter<false>(ch.GetFilter(Channel::kLowPassIndex)))
+        items.push_back(xoverItem);
+}
+
+// Every raised item of a channel, as ScanInput, ScanEffect and ScanOutput find the first.
+std::vector<int> PendingOf(const CAudio_InData& in)
+{
+    std::vector<int> items;
+    for (const auto& [raised, item] : {std::pair{in.IsItem0Changed(), 0}, std::pair{in.IsItem1Changed(), 1}})
+        if (raised)
+            items.push_back(item);
+    PendingFilters(in, 3, 2, items);
+    return items;
+}
+
+std::vector<int> PendingOf(const CAudio_EffectData& fx)
+{
+    std::vector<int> items;
+    for (const auto& [raised, item] : {std::pair{fx.IsItem20Changed(), 20}, std::pair{fx.IsItem19Changed(), 19}})
+        if (raised)
+            items.push_back(item);
+    PendingFilters(fx, 22, 21, items);
+    return items;
+}
+
+std::vector<int> PendingOf(const CAudio_OutData& out)
+{
+    std::vector<int> items;
+    if (out.IsItem0Changed())
+        items.push_back(0);
+    PendingFilters(out, 4, 2, items);
+    for (const auto& [raised, item] : {std::pair{out.IsItem3Changed(), 3}, std::pair{out.IsItem1Changed(), 1}})
+        if (raised)
+            items.push_back(item);
+    return items;
+}
+
 } // namespace
+
+std::vector<ChangeItem> PendingItems(const CAudio_Data& data)
+{
+    std::vector<ChangeItem> pending;
+    const auto add = [&](int block, int channel, const std::vector<int>& items) {
+        for (const int item : items)
+            pending.push_back({block, channel, item});
+    };
+    // Input C's frames carry channel 0.
+    for (int i = 0; i < kInputCount; ++i)
+        add(i == 2 ? BLOCK_IN_C : BLOCK_IN_AB, i == 2 ? 0 : i, PendingOf(*data.GetInData(i)));
+    add(BLOCK_EFFECT, 0, PendingOf(*data.GetEffectData(0)));
+    for (int j = 0; j < kOutputCount; ++j)
+        add(BLOCK_OUTPUT, j, PendingOf(*data.GetOutData(j)));
+    return pending;
+}
 
 std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
 {

@@ -6,6 +6,7 @@
 #include "model/SendData.h"
 
 #include <memory>
+#include <vector>
 
 class CAudio_Data;
 class CAudio_EffectData;
@@ -16,6 +17,18 @@ std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data);
 
 // Whether an edit still waits to be framed: a raised flag that the scan would frame.
 bool HasPendingChanges(const CAudio_Data& data);
+
+// Where the frame of a raised item goes: its block, the frame's channel byte and its item.
+struct ChangeItem
+{
+    int block = 0;
+    int channel = 0;
+    int item = 0;
+    bool operator==(const ChangeItem&) const = default;
+};
+// Every item still to be framed, in scan order, each once: the edits not yet sent, a crossover until its
+// last step is framed.
+std::vector<ChangeItem> PendingItems(const CAudio_Data& data);
 
 // Drops every pending change (a link has just opened or the USB link was lost). A crossover still on its
 // way to its set frequency takes one more step and stays flagged.

@@ -43,3 +43,11 @@ void TerminatePresetNames()
         preset[kDevicePresetSize - 1] = 0;
     g_szCurrentPresetName[kPresetNameSize - 1] = 0;
 }
+
+PresetGroupName NameOfPresetGroup(int group)
+{
+    constexpr int kUserGroups = 10;
+    if (group > kUserGroups)
+        return {"Sys group", "系统数据", group - kUserGroups};
+    return {"User group", "用户数据", group};
+}

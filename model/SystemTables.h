@@ -62,6 +62,16 @@ void ResetSysSettings();
 // Every device ID available again.
 void ResetDeviceIds();
 
+// How a stored group is named to the user, as the preset-group dialog lists them: the system's groups 11-20
+// as "Sys group" 1-10, the user's groups 1-10 as "User group" 1-10.
+struct PresetGroupName
+{
+    const char* english; // followed by the number: "Sys group 1"
+    const char* chinese; // after the number: "第1组系统数据"
+    int number;
+};
+PresetGroupName NameOfPresetGroup(int group);
+
 // Name bytes of stored preset n (1-20) inside its image; nullptr for any other n.
 BYTE* PresetNameBytes(int n);
 

@@ -1,6 +1,7 @@
 #include "platform/HeldPress.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -43,12 +44,8 @@ bool CHeldPress::eventFilter(QObject* watched, QEvent* event)
 
 void CHeldPress::OnPress(QWidget* receiver, const QMouseEvent& press)
 {
-    // Qt hands a press first to the deepest widget under the pointer (the window system's own event) and
-    // then, while it is ignored, a copy to each parent in turn. The release would reach that first widget
-    // and travel up the same way, so the first one is kept.
-    const bool passedUp = !press.spontaneous() && m_held && receiver->isAncestorOf(m_held);
-    if (passedUp)
-        return;
+    // Qt hands a press first to the deepest widget under the pointer and then, while it is ignored, a copy
+    // to each parent in turn: the last one to get it took it, and holds the press.
     m_held = receiver;
     m_last = press.position();
 }
@@ -57,7 +54,10 @@ void CHeldPress::GiveRelease()
 {
     QWidget* widget = m_held;
     m_held = nullptr; // before sending: the release ends the press however the widget answers it
-    const QPointF at = qobject_cast<QAbstractButton*>(widget) != nullptr ? QPointF(-1, -1) : m_last;
+    // A button, or a cell of an item view, that the release reached where it was pressed would be clicked.
+    const auto* view = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+    const bool clicks = qobject_cast<QAbstractButton*>(widget) != nullptr || (view && view->viewport() == widget);
+    const QPointF at = clicks ? QPointF(-1, -1) : m_last;
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);

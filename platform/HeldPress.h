@@ -3,8 +3,8 @@
 // instead. Left alone, a drag would go on following the pointer after the box, a held arrow would go on
 // repeating and a button would stay down. CHeldPress watches every left press in the application and, when
 // a box blocks the window of the widget holding one, gives that widget the release it will never get, so
-// it ends its gesture by its own release handling, once: a button gets it off itself and comes up without
-// clicking; anything else gets it where the pointer was last seen on it.
+// it ends its gesture by its own release handling, once: a button, and an item view's cells, get it off
+// themselves and click nothing; anything else gets it where the pointer was last seen on it.
 #pragma once
 
 #include <QObject>
@@ -31,6 +31,6 @@ private:
     void OnPress(QWidget* receiver, const QMouseEvent& press);
     void GiveRelease();
 
-    QPointer<QWidget> m_held; // the widget that got the held press first, as Qt's release would reach it
+    QPointer<QWidget> m_held; // the widget that took the held press
     QPointF m_last;           // where the pointer was last seen on it
 };

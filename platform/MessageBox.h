@@ -19,7 +19,8 @@ public:
                                              QMessageBox::StandardButtons buttons) = 0;
 };
 
-// The notifier in use; the default shows a real QMessageBox.
+// The notifier in use; the default shows a real QMessageBox, one at a time: a newer box takes the place of
+// the one open.
 CNotifier& Notifier();
 // Replaces the notifier (tests); returns the one it replaced.
 std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier);

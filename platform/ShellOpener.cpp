@@ -30,7 +30,9 @@ public:
             process->disconnect();
             process->deleteLater();
             // From the event loop: the receiver may show a modal box, which must not run inside QProcess's
-            // own signals (a failed start is told from within start()).
+            // own signals, nor inside Open: a missing xdg-open is told from the event loop, but a start that
+            // fails before anything runs (no program named, a channel or the fork failing) is told from
+            // within start().
             if (done)
                 QTimer::singleShot(0, QCoreApplication::instance(), [done, opened] { done(opened); });
         };

@@ -9,8 +9,10 @@
 #include "platform/ShellOpener.h"
 #include "res/resource.h"
 #include "support/EventWait.h"
+#include "support/ModalBoxWatcher.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -68,14 +70,18 @@ protected:
         BarViewTest::TearDown();
     }
 
-    // An xdg-open in the test's folder that records its arguments and ends with `status`.
-    void WriteXdgOpen(int status)
+    // An xdg-open in the test's folder that records its arguments and ends with `status`, after `seconds`.
+    void WriteXdgOpen(int status, const char* seconds = "0")
     {
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n")
+        // PATH holds the test's folder alone while the script runs: sleep is found now.
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        ASSERT_FALSE(sleep.isEmpty());
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n'%3' %4\nexit %2\n")
                          .arg(ArgumentsFile())
                          .arg(status)
+                         .arg(sleep, QString::fromLatin1(seconds))
                          .toLocal8Bit());
         script.close();
         ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -130,6 +136,39 @@ TEST_F(HelpDesktopTest, WhenTheDesktopCannotOpenThePageTheMessageOfTheLanguageIs
         EXPECT_EQ(notifier.rec->Texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(Arguments().has_value(), c.xdgOpenStatus.has_value()) << "xdg-open ran when there was one";
     }
+}
+
+TEST_F(HelpDesktopTest, HelpPressedAgainWhileTheDesktopIsStillAtItTellsItsFailureOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteXdgOpen(3, "0.5"));
+    g_nLanguage = 0;
+    const PathGuard path(bin.path());
+    SetNotifier(nullptr); // the program's real boxes
+    struct Case
+    {
+        const char* what;
+        bool readsTheBoxUntilAllAnswered;
+    };
+    for (const Case c : {Case{"the box closed at once", false}, Case{"the box open while the others fail", true}}) {
+        SCOPED_TRACE(c.what);
+        answers->answers.clear();
+        ModalBoxWatcher boxes([&](QMessageBox&) {
+            if (c.readsTheBoxUntilAllAnswered) {
+                EXPECT_TRUE(PumpUntil([&] { return answers->answers.size() == 3; }));
+            }
+        });
+        for (int i = 0; i < 3; ++i)
+            ClickHelp();
+        ASSERT_TRUE(PumpUntil([&] { return answers->answers.size() == 3; }));
+        QCoreApplication::processEvents(); // anything the last answer queued
+        EXPECT_EQ(answers->answers, std::vector<bool>(3, false));
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Not Find Help File")});
+        EXPECT_EQ(boxes.MostOpen(), 1);
+    }
+    // A press once all have answered is a new request, told again.
+    ModalBoxWatcher boxes;
+    ClickHelp();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
 }
 
 TEST_F(HelpDesktopTest, WhenTheDesktopOpensThePageNothingIsTold)

@@ -3,10 +3,12 @@
 // down at once, and the queue moves on. With the program's real boxes, closed as soon as they open: one box
 // for each thing the user did, however many of its frames are refused after the box closed and however late
 // the processor answers; what is refused while a box is open comes in the next box, never on top of it.
+#include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
+#include "app/SystemDlg.h"
 #include "model/Audio_Data.h"
 #include "pages/EFFEQDlg.h"
 #include "model/Audio_InData.h"
@@ -23,6 +25,8 @@
 #include "support/WindowMouse.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -86,9 +90,9 @@ TEST_F(RefusalView, ARefusedCallOrEffectPresetIsToldOnceAndItsNoticeGoesAtOnce)
         const char* told;
     };
     const Case cases[] = {
-        {2166, false, "The device refused to call preset group 11!"},
+        {2166, false, "The device refused to call Sys group 1!"},
         {5430, false, "The device refused the effect preset!"},
-        {2167, true, "机器拒绝调用第13组预置!"},
+        {2167, true, "机器拒绝调用第3组系统数据!"},
         {5433, true, "机器拒绝了效果预置!"},
     };
     for (const Case& c : cases) {
@@ -115,6 +119,47 @@ TEST_F(RefusalView, ARefusedCallOrEffectPresetIsToldOnceAndItsNoticeGoesAtOnce)
     ASSERT_TRUE(Idle());
     EXPECT_EQ(core.Current(), core.Preset(15));
     EXPECT_TRUE(notifier.rec->boxes.empty()) << notifier.rec->Texts().join(u'|').toStdString();
+}
+
+TEST_F(RefusalView, ARefusedCallOrSaveNamesTheGroupAsThePresetGroupDialogDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    DialogRunnerGuard runner;
+    SetNotifier(nullptr);
+    ModalBoxWatcher boxes;
+    core.Faults().refuse = -1;
+    struct Case
+    {
+        int mode;
+        int row;
+        bool chinese;
+        const char* told;
+    };
+    const Case cases[] = {
+        {CSystemDlg::kCall, 0, false, "The device refused to call Sys group 1!"},
+        {CSystemDlg::kCall, 13, false, "The device refused to call User group 4!"},
+        {CSystemDlg::kCall, 19, true, "机器拒绝调用第10组用户数据!"},
+        {CSystemDlg::kCall, 9, true, "机器拒绝调用第10组系统数据!"},
+        {CSystemDlg::kSave, 2, false, "The device refused to save User group 3!"},
+        {CSystemDlg::kSave, 4, true, "机器拒绝保存第5组用户数据!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        g_nLanguage = c.chinese ? 1 : 0;
+        const int told = boxes.Count();
+        const bool call = c.mode == CSystemDlg::kCall;
+        ScriptDialogs<CSystemDlg>([&](CSystemDlg& d) {
+            QTableWidget* list = d.List();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(c.row, 1)).center());
+            auto* button = d.findChild<QPushButton*>(QStringLiteral("id%1").arg(call ? 2166 : 2167));
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QTest::mouseClick(view->Button(call ? IDC_PRESET_CALL : IDC_PRESET_SAVE), Qt::LeftButton);
+        ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > told; }));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(boxes.Texts().mid(told), QStringList{QString::fromUtf8(c.told)});
+    }
 }
 
 TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
@@ -191,6 +236,43 @@ TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
     EXPECT_EQ(boxes.MostOpen(), 1);
 }
 
+TEST_F(RefusalView, AClickMadeWhileAToldSeriesStillGoesOutIsToldInABoxOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    view->SelectPage(3);
+    ASSERT_TRUE(view->InputPage()->isVisible());
+    const CAudio_InData& mic = *view->m_pAudioData->GetInData(kInputC);
+    const CFilter& lowPass = *mic.GetFilter(CAudio_InData::kLowPassIndex);
+    CNumSpin* spin = view->InputPage()->Bands()->GainSpin(0);
+    const CFilter& band = *mic.GetFilter(view->InputPage()->Bands()->BandOfRow(0));
+    const QPoint up(spin->width() / 2, spin->height() / 4);
+    SetNotifier(nullptr);
+    ModalBoxWatcher boxes;
+    core.Faults().refuse = -1;
+    for (const int lateMs : {0, 1200}) {
+        SCOPED_TRACE(lateMs);
+        core.Faults().lateMs = lateMs;
+        const int told = boxes.Count();
+        const int gain = band.GetGainIndex();
+
+        // The low-pass goes out an octave at a time; its box is closed as soon as it opens.
+        TypeInto(view->InputPage(), IDC_IN_LPF_FREQ, lateMs == 0 ? QStringLiteral("100") : QStringLiteral("20000"));
+        ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > told; }));
+        ASSERT_NE(lowPass.GetSentFreq(), lowPass.GetFreq()) << "the series still goes out";
+
+        // The user's next click, on a band's gain arrow: refused too, and told.
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        WindowMouse(spin).Click(up);
+        ASSERT_EQ(band.GetGainIndex(), gain + 1);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(lowPass.GetSentFreq(), lowPass.GetFreq());
+        EXPECT_EQ(boxes.Count(), told + 2) << "the click's refusal has its own box";
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList(4, kEditRefused));
+    EXPECT_EQ(boxes.MostOpen(), 1);
+}
+
 TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -215,6 +297,30 @@ TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
     EXPECT_FALSE(spin->IsHeld());
 }
 
+TEST_F(RefusalView, ALinkLostWhileARefusalBoxIsOpenIsToldInItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    bool refusalGaveWay = false;
+    // The user reads the refusal while the link is lost.
+    ModalBoxWatcher boxes([&](QMessageBox& box) {
+        if (box.text() != kEditRefused)
+            return;
+        server.DropConnections();
+        EXPECT_TRUE(PumpUntil([&] { return view->m_nConnected == 0 && boxes.Count() == 2; }));
+        refusalGaveWay = !box.isVisible();
+    });
+    core.Faults().refuse = -1;
+    view->SelectPage(2);
+    TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
+    ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, QStringLiteral("Unable to Open Network Link!")}));
+    EXPECT_EQ(boxes.MostOpen(), 1);
+    EXPECT_TRUE(refusalGaveWay);
+    EXPECT_EQ(view->m_nConnected, 0);
+}
+
 TEST_F(RefusalView, AnEditAndACallRefusedTogetherAreBothToldOneBoxAtATime)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -231,7 +337,7 @@ TEST_F(RefusalView, AnEditAndACallRefusedTogetherAreBothToldOneBoxAtATime)
     ASSERT_TRUE(Idle());
     QStringList told = boxes.Texts();
     told.sort();
-    EXPECT_EQ(told, (QStringList{kEditRefused, QStringLiteral("The device refused to call preset group 11!")}));
+    EXPECT_EQ(told, (QStringList{kEditRefused, QStringLiteral("The device refused to call Sys group 1!")}));
     EXPECT_EQ(boxes.MostOpen(), 1);
 }
 

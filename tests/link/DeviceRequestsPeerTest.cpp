@@ -410,7 +410,7 @@ TEST_P(RequestsToPeer, EachRefusedRequestIsToldOnce)
          CMD_READ_PRESET,
          20,
          {"The device refused to send its preset groups!"}},
-        {"call", [&] { link->RecallPreset(4); }, CMD_RECALL_PRESET, 1, {"The device refused to call preset group 4!"}},
+        {"call", [&] { link->RecallPreset(4); }, CMD_RECALL_PRESET, 1, {"The device refused to call User group 4!"}},
         {"read current",
          [&] { link->RecallPreset(0); },
          CMD_READ_PRESET,
@@ -430,7 +430,7 @@ TEST_P(RequestsToPeer, EachRefusedRequestIsToldOnce)
          [&] { requests->StorePreset(7); },
          CMD_SAVE_PRESET,
          1,
-         {"The device refused to save preset group 7!"}},
+         {"The device refused to save User group 7!"}},
         {"three volumes",
          [&] {
              for (const int p : {SYS_EFFECT_VOLUME, SYS_MIC_VOLUME, SYS_MUSIC_VOLUME})

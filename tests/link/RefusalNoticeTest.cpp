@@ -1,6 +1,7 @@
 // Which refusals the user is told of, and how often: one message per refused request, one per run of refused
 // edits, one box at a time, none for level requests or for frames whose outcome has a message of its own.
 #include "link/RefusalNotice.h"
+#include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +29,12 @@ constexpr HeadEnd kRefused = HeadEnd::Refused;
 constexpr HeadEnd kTaken = HeadEnd::Acknowledged;
 constexpr HeadEnd kAnswered = HeadEnd::Answered;
 
-HeadFinished Edit(HeadEnd end, BYTE block = BLOCK_OUTPUT) { return Frame(CMD_WRITE_ITEM, block, 0, 3, end); }
+// An edit of output 1's level item, or of another item.
+HeadFinished Edit(HeadEnd end, BYTE block = BLOCK_OUTPUT, BYTE item = 3)
+{
+    return Frame(CMD_WRITE_ITEM, block, 0, item, end);
+}
+ChangeItem ItemOf(const HeadFinished& f) { return {f.block, f.channel, f.item}; }
 HeadFinished Levels(HeadEnd end) { return Frame(CMD_READ_LEVELS, 0, 0, 0, end); }
 
 // The notice as the program drives it. Frames leave the queue in the order they were queued, and the box
@@ -37,8 +44,8 @@ class Queue
 public:
     // `frames` more frames are queued.
     void Queued(int frames) { m_queued += frames; }
-    // Whether the change scan still has edits to frame.
-    void Unframed(bool edits) { m_unframed = edits; }
+    // The items the change scan has still to frame.
+    void Unframed(std::vector<ChangeItem> items) { m_unframed = std::move(items); }
     // The next frame leaves the queue.
     void Leaves(HeadFinished f, bool toldElsewhere = false)
     {
@@ -64,7 +71,7 @@ private:
     CRefusalNotice m_notice;
     std::uint64_t m_serial = 0;
     int m_queued = 0; // frames in the queue, the one on the wire among them
-    bool m_unframed = false;
+    std::vector<ChangeItem> m_unframed;
     std::vector<std::string> m_told;
 };
 
@@ -89,10 +96,18 @@ struct Step
     enum Kind { Leave, Queue, Unframed, Close } kind;
     HeadFinished frame{};
     int count = 0;
+    std::vector<ChangeItem> items{};
 };
 Step Leaves(HeadFinished f) { return {Step::Leave, f}; }
 Step Queued(int n) { return {Step::Queue, {}, n}; }
-Step Unframed(bool edits) { return {Step::Unframed, {}, edits ? 1 : 0}; }
+// The edits of these frames are still to be framed.
+Step Unframed(const std::vector<HeadFinished>& frames)
+{
+    std::vector<ChangeItem> items;
+    for (const HeadFinished& f : frames)
+        items.push_back(ItemOf(f));
+    return {Step::Unframed, {}, 0, items};
+}
 const Step kClose{Step::Close};
 
 std::vector<std::string> ToldOver(const std::vector<Step>& steps)
@@ -102,7 +117,7 @@ std::vector<std::string> ToldOver(const std::vector<Step>& steps)
         switch (s.kind) {
         case Step::Leave: q.Leaves(s.frame); break;
         case Step::Queue: q.Queued(s.count); break;
-        case Step::Unframed: q.Unframed(s.count != 0); break;
+        case Step::Unframed: q.Unframed(s.items); break;
         case Step::Close: q.Close(); break;
         }
     }
@@ -123,7 +138,7 @@ void ExpectTold(std::span<const ToldCase> cases)
 }
 
 const std::string kEdit = "The device refused a change: the screen and the device may now differ!";
-const std::string kCall3 = "The device refused to call preset group 3!";
+const std::string kCall3 = "The device refused to call User group 3!";
 const std::string kGroups = "The device refused to send its preset groups!";
 const std::string kSetting = "The device refused a system setting!";
 
@@ -133,6 +148,11 @@ TEST(RefusalNotice, OneBoxForEachThingTheUserDid)
     const Step level = Leaves(Levels(kAnswered));
     const Step group = Leaves(Frame(CMD_READ_PRESET, 0, 4, ITEM_NONE, kRefused));
     const Step volume = Leaves(Frame(CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 7, kRefused));
+    // Output 1's crossovers (item 2), stepping, and its band 1 (item 4).
+    const HeadFinished xover = Edit(kRefused, BLOCK_OUTPUT, 2);
+    const HeadFinished band = Edit(kRefused, BLOCK_OUTPUT, 4);
+    const Step step = Leaves(xover);
+    const Step bandEdit = Leaves(band);
     const ToldCase cases[] = {
         {"edits of other channels while the box is open, one taken between them",
          {edit, Leaves(Edit(kRefused, BLOCK_IN_AB)), Leaves(Edit(kTaken)), level, Leaves(Edit(kRefused, BLOCK_EFFECT))},
@@ -144,8 +164,20 @@ TEST(RefusalNotice, OneBoxForEachThingTheUserDid)
          {Queued(2), edit, kClose, Queued(1), edit, edit, edit},
          {kEdit, kEdit}},
         {"a crossover still stepping when the box closed: every step it brings belongs to the run",
-         {Unframed(true), Queued(1), edit, kClose, Queued(1), edit, Queued(1), edit, Queued(1), level, Queued(2),
-          Unframed(false), edit, edit, level, edit},
+         {Unframed({xover}), Queued(1), step, kClose, Queued(1), step, Queued(1), step, Queued(1), level, Queued(2),
+          Unframed({}), step, step, level, step},
+         {kEdit, kEdit}},
+        {"an edit not yet framed when the box closed belongs to the run",
+         {Unframed({xover, band}), Queued(1), step, kClose, Queued(1), step, Unframed({xover}), Queued(1), bandEdit,
+          Queued(1), step, Unframed({}), Queued(1), step},
+         {kEdit}},
+        {"an edit made after the close is a new thing, while the crossover still steps",
+         {Unframed({xover}), Queued(1), step, kClose, Queued(1), step, Unframed({xover, band}), Queued(1), bandEdit,
+          kClose, Unframed({xover}), Queued(1), step, Unframed({}), Queued(1), step},
+         {kEdit, kEdit}},
+        {"the next edit of a framed item after the close is a new thing",
+         {Unframed({band}), Queued(1), edit, kClose, Unframed({}), Queued(1), bandEdit, Unframed({band}), Queued(1),
+          bandEdit},
          {kEdit, kEdit}},
         {"a request of many frames keeps its one message after its box was closed",
          {Queued(4), group, kClose, group, group, group},
@@ -191,7 +223,7 @@ TEST(RefusalNotice, WhatIsRefusedWhileABoxIsOpenIsToldWhenItCloses)
     q.Leaves(Frame(CMD_RECALL_PRESET, 0, 5, ITEM_NONE, kRefused));
     EXPECT_EQ(q.Told().size(), 2u) << "never a box on an open one";
     q.Close();
-    EXPECT_EQ(q.Told().back(), "The device refused to call preset group 5!");
+    EXPECT_EQ(q.Told().back(), "The device refused to call User group 5!");
 }
 
 TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
@@ -223,10 +255,10 @@ TEST(RefusalNotice, EachRequestIsToldOnceWhateverItsFrames)
          {"The device refused a system setting!"}},
         {"two calls, each its own request",
          {Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused), Frame(CMD_RECALL_PRESET, 0, 11, ITEM_NONE, kRefused)},
-         {"The device refused to call preset group 11!", "The device refused to call preset group 11!"}},
+         {"The device refused to call Sys group 1!", "The device refused to call Sys group 1!"}},
         {"a save of the processor's program",
          {Frame(CMD_SAVE_PRESET, 0, 7, 0, kRefused)},
-         {"The device refused to save preset group 7!"}},
+         {"The device refused to save User group 7!"}},
         {"effect presets",
          {Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 22, ITEM_NONE, kRefused),
           Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, ITEM_NONE, kRefused)},
@@ -268,19 +300,36 @@ TEST(RefusalNotice, FramesToldElsewhereGiveNoMessageAndStartNoRun)
 TEST(RefusalNotice, TheMessagesAreInBothLanguages)
 {
     CRefusalNotice held;
-    ASSERT_TRUE(held.OnHeadFinished(Frame(CMD_SAVE_PRESET, 0, 2, 0, kRefused), {1, false}));
-    EXPECT_FALSE(held.OnHeadFinished(Edit(kRefused), {2, false}));
-    EXPECT_FALSE(held.OnHeadFinished(Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 3, ITEM_NONE, kRefused), {3, false}));
-    const auto both = held.OnBoxClosed({4, false});
+    ASSERT_TRUE(held.OnHeadFinished(Frame(CMD_SAVE_PRESET, 0, 2, 0, kRefused), {1, {}}));
+    EXPECT_FALSE(held.OnHeadFinished(Edit(kRefused), {2, {}}));
+    EXPECT_FALSE(held.OnHeadFinished(Frame(CMD_EFFECT_PRESET, BLOCK_EFFECT, 3, ITEM_NONE, kRefused), {3, {}}));
+    const auto both = held.OnBoxClosed({4, {}});
     ASSERT_TRUE(both);
     EXPECT_EQ(both->english, kEdit + "\nThe device refused the effect preset!");
     EXPECT_EQ(both->chinese, "机器拒绝了修改，屏幕与机器的数据可能已不一致!\n机器拒绝了效果预置!");
 
-    CRefusalNotice notice;
-    const auto text = notice.OnHeadFinished(Frame(CMD_RECALL_PRESET, 0, 17, ITEM_NONE, kRefused), {1, false});
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->english, "The device refused to call preset group 17!");
-    EXPECT_EQ(text->chinese, "机器拒绝调用第17组预置!");
+    // A group is named as the preset-group dialog names it.
+    struct Case
+    {
+        HeadFinished frame;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {Frame(CMD_RECALL_PRESET, 0, 17, ITEM_NONE, kRefused), "The device refused to call Sys group 7!",
+         "机器拒绝调用第7组系统数据!"},
+        {Frame(CMD_RECALL_PRESET, 0, 4, ITEM_NONE, kRefused), "The device refused to call User group 4!",
+         "机器拒绝调用第4组用户数据!"},
+        {Frame(CMD_SAVE_PRESET, 0, 10, 0, kRefused), "The device refused to save User group 10!",
+         "机器拒绝保存第10组用户数据!"},
+    };
+    for (const Case& c : cases) {
+        CRefusalNotice notice;
+        const auto text = notice.OnHeadFinished(c.frame, {1, {}});
+        ASSERT_TRUE(text) << c.english;
+        EXPECT_EQ(text->english, c.english);
+        EXPECT_EQ(text->chinese, c.chinese);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -31,17 +32,25 @@ protected:
     }
 
     // Every item write the scan produces until it falls back to the level request. Before each frame, the
-    // program says whether an edit still waits to be framed.
+    // program says whether an edit still waits to be framed, and lists what waits, the item framed next first.
     std::vector<Item> Drain()
     {
         std::vector<Item> items;
         for (int guard = 0; guard < 1000; ++guard) {
             const bool pending = HasPendingChanges(data);
+            const std::vector<ChangeItem> waiting = PendingItems(data);
             const auto rec = GetNextChangeFrame(data);
             EXPECT_NE(rec, nullptr);
             EXPECT_EQ(pending, rec && !IsLevelRequest(*rec)) << items.size();
+            EXPECT_EQ(waiting.empty(), !pending) << items.size();
             if (!rec || IsLevelRequest(*rec))
                 return items;
+            if (!waiting.empty()) {
+                const ChangeItem& next = waiting.front();
+                EXPECT_EQ(Item(next.block, next.channel, next.item), ItemOf(*rec)) << items.size();
+                for (auto it = waiting.begin(); it != waiting.end(); ++it)
+                    EXPECT_EQ(std::count(it + 1, waiting.end(), *it), 0) << "each item once";
+            }
             EXPECT_EQ(rec->GetCommand(), CMD_WRITE_ITEM);
             EXPECT_EQ(rec->GetLength(), 22);
             items.push_back(ItemOf(*rec));

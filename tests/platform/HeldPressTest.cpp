@@ -1,8 +1,9 @@
 // A press that a modal box cuts off: the box blocks the window, which never gets the release, so the widget
-// holding the press gets one when the box opens, where the pointer was last seen on it (or off it, for a
-// button, which then clicks nothing). The watcher is the application's, installed by the test entry point as
-// the program installs it; widgets need no code of their own. A widget with no press held gets nothing (nor
-// does one whose release went to a pop-up), and after the box the next press and release work as usual.
+// holding the press (the one that took it) gets one when the box opens, where the pointer was last seen on
+// it (or off it, for a button or an item view's cell, which then click nothing). The watcher is the
+// application's, installed by the test entry point as the program installs it; widgets need no code of their
+// own. A widget with no press held gets nothing (nor does one whose release went to a pop-up), and after the
+// box the next press and release work as usual.
 #include "platform/MessageBox.h"
 #include "support/ModalBoxWatcher.h"
 #include "support/WindowMouse.h"
@@ -11,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QDial>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -202,6 +205,57 @@ TEST_F(HeldPressTest, StockWidgetsGetTheReleaseTheirBlockedWindowNeverGets)
         mouse.Click({30, 30});
         EXPECT_EQ(log.got.size(), whileOpen.size() + 1);
         EXPECT_EQ(log.got.back(), QPoint(30, 30));
+    }
+}
+
+TEST_F(HeldPressTest, WhatWouldClickOnReleaseClicksNothingWhenABoxCutsItsPressOff)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QPoint(QWidget*)> where; // the place to click, once shown
+        const char* clicked;                   // the signal a click emits
+    };
+    const Case cases[] = {
+        {"a button with a label on it: the button took the press the label passed up",
+         [](QWidget* p) {
+             auto* button = new QPushButton(p);
+             auto* label = new QLabel(QStringLiteral("Call"), button);
+             label->setGeometry(10, 5, 80, 20);
+             return button;
+         },
+         [](QWidget*) { return QPoint(50, 15); }, SIGNAL(clicked(bool))},
+        {"a cell of a table",
+         [](QWidget* p) {
+             auto* table = new QTableWidget(3, 2, p);
+             for (int r = 0; r < 3; ++r)
+                 table->setItem(r, 0, new QTableWidgetItem(QStringLiteral("KTV.%1").arg(r + 1)));
+             return table;
+         },
+         [](QWidget* w) {
+             auto* table = static_cast<QTableWidget*>(w);
+             return table->viewport()->mapTo(table, table->visualItemRect(table->item(1, 0)).center());
+         },
+         SIGNAL(clicked(QModelIndex))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> widget(c.make(&window));
+        widget->setGeometry(10, 10, 150, 150);
+        widget->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
+        widget->show();
+        QSignalSpy clicked(widget.get(), c.clicked);
+        const QPoint at = c.where(widget.get());
+        const WindowMouse mouse(widget.get());
+        mouse.Move(at);
+        mouse.Press(at);
+        EXPECT_EQ(ShowBoxWhile([&] { mouse.Release(at); }), 1);
+        EXPECT_EQ(clicked.count(), 0);
+
+        // After the box a click is a click.
+        mouse.Click(at);
+        EXPECT_EQ(clicked.count(), 1);
     }
 }
 

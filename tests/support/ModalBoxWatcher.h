@@ -52,6 +52,8 @@ private:
         m_mostOpen = std::max(m_mostOpen, open);
         if (m_inside)
             m_inside(*box);
+        if (!box->isVisible())
+            return; // it gave way to a box that opened meanwhile
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
