@@ -4,14 +4,14 @@
 #include "platform/Language.h"
 #include "platform/ServiceSlot.h"
 
+#include <QEventLoop>
 #include <QPointer>
 
 namespace {
 
-// At most one of the program's boxes is open at a time: a box asked for while another is open takes its
-// place, and the one open gives way (it closes, answered with no button). Boxes come from timers, the link
-// and the desktop's answers as well as from the user, so two can be asked for at once; the newer one is
-// what its caller waits on.
+// At most one of the program's boxes is open at a time: a box asked for while another is open waits until
+// that one is closed, so no message is lost and a question keeps the answer the user gives it. Boxes come
+// from timers, the link and the desktop's answers as well as from the user, so two can be asked for at once.
 class CQtNotifier final : public CNotifier
 {
 public:
@@ -21,17 +21,26 @@ public:
         static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                       QMessageBox::Warning, QMessageBox::Critical,
                                                       QMessageBox::Question};
-        if (m_open)
-            m_open->done(QMessageBox::NoButton); // its own loop ends once this box's has
+        WaitForTheOpenBox();
         QMessageBox box(icons[static_cast<int>(icon)], caption, text, buttons, parent);
+        // The box this one waited for may still be on the stack below, closed: it is no longer open.
         m_open = &box;
         const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
-        if (m_open == &box)
-            m_open = nullptr;
+        m_open = nullptr;
         return answer;
     }
 
 private:
+    void WaitForTheOpenBox()
+    {
+        while (m_open && m_open->isVisible()) {
+            QEventLoop wait;
+            QObject::connect(m_open, &QDialog::finished, &wait, &QEventLoop::quit);
+            QObject::connect(m_open, &QObject::destroyed, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+
     QPointer<QMessageBox> m_open;
 };
 

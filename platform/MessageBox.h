@@ -19,8 +19,8 @@ public:
                                              QMessageBox::StandardButtons buttons) = 0;
 };
 
-// The notifier in use; the default shows a real QMessageBox, one at a time: a newer box takes the place of
-// the one open.
+// The notifier in use; the default shows a real QMessageBox, one at a time: a box asked for while another is
+// open waits until that one is closed.
 CNotifier& Notifier();
 // Replaces the notifier (tests); returns the one it replaced.
 std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier);

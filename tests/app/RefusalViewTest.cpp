@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -297,27 +298,30 @@ TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
     EXPECT_FALSE(spin->IsHeld());
 }
 
-TEST_F(RefusalView, ALinkLostWhileARefusalBoxIsOpenIsToldInItsPlace)
+TEST_F(RefusalView, ALinkLostWhileARefusalBoxIsOpenIsToldOnceTheBoxIsClosed)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
     SetNotifier(nullptr);
-    bool refusalGaveWay = false;
-    // The user reads the refusal while the link is lost.
+    bool heldBack = false;
+    // The user reads the refusal while the link is lost, and closes it a while later.
     ModalBoxWatcher boxes([&](QMessageBox& box) {
         if (box.text() != kEditRefused)
             return;
         server.DropConnections();
+        QTimer::singleShot(500, &box, [&] {
+            heldBack = view->m_nConnected == 0 && boxes.Count() == 1 && box.isVisible();
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
         EXPECT_TRUE(PumpUntil([&] { return view->m_nConnected == 0 && boxes.Count() == 2; }));
-        refusalGaveWay = !box.isVisible();
     });
     core.Faults().refuse = -1;
     view->SelectPage(2);
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(heldBack) << "the lost link waited for the refusal box";
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, QStringLiteral("Unable to Open Network Link!")}));
     EXPECT_EQ(boxes.MostOpen(), 1);
-    EXPECT_TRUE(refusalGaveWay);
     EXPECT_EQ(view->m_nConnected, 0);
 }
 

@@ -53,7 +53,7 @@ private:
         if (m_inside)
             m_inside(*box);
         if (!box->isVisible())
-            return; // it gave way to a box that opened meanwhile
+            return; // closed meanwhile
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
