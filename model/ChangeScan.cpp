@@ -4,15 +4,13 @@
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
 
-#include <initializer_list>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
 namespace {
 
 // The scan either takes what it finds (Take: the frame is built next) or only looks (a check for pending
-// edits); both go through the same flags in the same order.
+// edits, the list of what is still to be framed); all go through the same flags in the same order.
 
 // A raised filter; taking it acknowledges it: a band clears at once, a crossover moves its sent frequency one
 // step.
@@ -37,74 +35,81 @@ bool Flag(Ch& ch, bool (C::*isRaised)() const, void (C::*set)(bool))
     return true;
 }
 
-// The item of the first raised filter: a band's own item or the crossovers' item; -1 when none is raised.
-template <bool Take, class Channel>
-int ScanFilters(Channel& ch, int firstBandItem, int xoverItem)
+// A walk over a channel's raised items in scan order calls found(item) for each; found returns true to stop
+// there, and the walk then returns true. A taking walk stops at the first.
+
+template <bool Take, class Channel, class Found>
+bool ScanFilters(Channel& ch, int firstBandItem, int xoverItem, Found& found)
 {
     using Plain = std::remove_const_t<Channel>;
     for (int k = 0; k < Plain::kBandCount; ++k)
-        if (Filter<Take>(ch.GetFilter(k)))
-            return firstBandItem + k;
-    if (Filter<Take>(ch.GetFilter(Plain::kHighPassIndex)) || Filter<Take>(ch.GetFilter(Plain::kLowPassIndex)))
-        return xoverItem;
-    return -1;
+        if (Filter<Take>(ch.GetFilter(k)) && found(firstBandItem + k))
+            return true;
+    // Both crossovers travel in one item: a raised high-pass is taken first.
+    const bool crossovers =
+        Filter<Take>(ch.GetFilter(Plain::kHighPassIndex)) || Filter<Take>(ch.GetFilter(Plain::kLowPassIndex));
+    return crossovers && found(xoverItem);
 }
 
-// The first raised item of an input, or -1.
-template <bool Take, class In>
-int ScanInput(In& in)
+template <bool Take, class In, class Found>
+bool ScanInput(In& in, Found& found)
 {
-    if (Flag<Take>(in, &CAudio_InData::IsItem0Changed, &CAudio_InData::SetItem0Changed))
-        return 0;
-    if (Flag<Take>(in, &CAudio_InData::IsItem1Changed, &CAudio_InData::SetItem1Changed))
-        return 1;
-    return ScanFilters<Take>(in, 3, 2);
+    return (Flag<Take>(in, &CAudio_InData::IsItem0Changed, &CAudio_InData::SetItem0Changed) && found(0)) ||
+        (Flag<Take>(in, &CAudio_InData::IsItem1Changed, &CAudio_InData::SetItem1Changed) && found(1)) ||
+        ScanFilters<Take>(in, 3, 2, found);
 }
 
-template <bool Take, class Fx>
-int ScanEffect(Fx& fx)
+template <bool Take, class Fx, class Found>
+bool ScanEffect(Fx& fx, Found& found)
 {
-    if (Flag<Take>(fx, &CAudio_EffectData::IsItem20Changed, &CAudio_EffectData::SetItem20Changed))
-        return 20;
-    if (Flag<Take>(fx, &CAudio_EffectData::IsItem19Changed, &CAudio_EffectData::SetItem19Changed))
-        return 19;
-    return ScanFilters<Take>(fx, 22, 21);
+    return (Flag<Take>(fx, &CAudio_EffectData::IsItem20Changed, &CAudio_EffectData::SetItem20Changed) && found(20)) ||
+        (Flag<Take>(fx, &CAudio_EffectData::IsItem19Changed, &CAudio_EffectData::SetItem19Changed) && found(19)) ||
+        ScanFilters<Take>(fx, 22, 21, found);
 }
 
-template <bool Take, class Out>
-int ScanOutput(Out& out)
+template <bool Take, class Out, class Found>
+bool ScanOutput(Out& out, Found& found)
 {
-    if (Flag<Take>(out, &CAudio_OutData::IsItem0Changed, &CAudio_OutData::SetItem0Changed))
-        return 0;
-    if (const int item = ScanFilters<Take>(out, 4, 2); item >= 0)
-        return item;
-    if (Flag<Take>(out, &CAudio_OutData::IsItem3Changed, &CAudio_OutData::SetItem3Changed))
-        return 3;
-    if (Flag<Take>(out, &CAudio_OutData::IsItem1Changed, &CAudio_OutData::SetItem1Changed))
-        return 1;
-    return -1;
+    return (Flag<Take>(out, &CAudio_OutData::IsItem0Changed, &CAudio_OutData::SetItem0Changed) && found(0)) ||
+        ScanFilters<Take>(out, 4, 2, found) ||
+        (Flag<Take>(out, &CAudio_OutData::IsItem3Changed, &CAudio_OutData::SetItem3Changed) && found(3)) ||
+        (Flag<Take>(out, &CAudio_OutData::IsItem1Changed, &CAudio_OutData::SetItem1Changed) && found(1));
 }
 
-struct RaisedItem
+// The program's raised items in scan order (inputs A, B, C, the effect, outputs 1-8), through
+// found(ChangeItem); returns whether found stopped the walk.
+template <bool Take, class Data, class Found>
+bool ScanProgram(Data& data, Found found)
 {
-    int block;
-    int channel;
-    int item;
-};
+    for (int i = 0; i < kInputCount; ++i) {
+        // Input C's frames carry channel 0.
+        auto atInput = [&](int item) {
+            return found(ChangeItem{i == 2 ? BLOCK_IN_C : BLOCK_IN_AB, i == 2 ? 0 : i, item});
+        };
+        if (ScanInput<Take>(*data.GetInData(i), atInput))
+            return true;
+    }
+    auto atEffect = [&](int item) { return found(ChangeItem{BLOCK_EFFECT, 0, item}); };
+    if (ScanEffect<Take>(*data.GetEffectData(0), atEffect))
+        return true;
+    for (int j = 0; j < kOutputCount; ++j) {
+        auto atOutput = [&](int item) { return found(ChangeItem{BLOCK_OUTPUT, j, item}); };
+        if (ScanOutput<Take>(*data.GetOutData(j), atOutput))
+            return true;
+    }
+    return false;
+}
 
-// The first raised item of the program in scan order: inputs A, B, C, the effect, outputs 1-8.
+// The first raised item; taking it acknowledges it.
 template <bool Take, class Data>
-std::optional<RaisedItem> FirstRaised(Data& data)
+std::optional<ChangeItem> FirstRaised(Data& data)
 {
-    for (int i = 0; i < kInputCount; ++i)
-        if (const int item = ScanInput<Take>(*data.GetInData(i)); item >= 0)
-            return RaisedItem{i == 2 ? BLOCK_IN_C : BLOCK_IN_AB, i, item};
-    if (const int item = ScanEffect<Take>(*data.GetEffectData(0)); item >= 0)
-        return RaisedItem{BLOCK_EFFECT, 0, item};
-    for (int j = 0; j < kOutputCount; ++j)
-        if (const int item = ScanOutput<Take>(*data.GetOutData(j)); item >= 0)
-            return RaisedItem{BLOCK_OUTPUT, j, item};
-    return std::nullopt;
+    std::optional<ChangeItem> first;
+    ScanProgram<Take>(data, [&first](const ChangeItem& item) {
+        first = item;
+        return true;
+    });
+    return first;
 }
 
 template <class Channel>
@@ -114,72 +119,23 @@ void StepAllFilters(Channel& ch)
         ch.GetFilter(i)->StepXoverFreq(false);
 }
 
-// Every raised filter item of a channel, as ScanFilters finds the first.
-template <class Channel>
-void PendingFilters(const Channel& ch, int firstBandItem, int xoverItem, std::vector<int>& items)
-{
-    for (int k = 0; k < Channel::kBandCount; ++k)
-        if (Filter<false>(ch.GetFilter(k)))
-            items.push_back(firstBandItem + k);
-    if (Filter<false>(ch.GetFilter(Channel::kHighPassIndex)) || Filter<false>(ch.GetFilter(Channel::kLowPassIndex)))
-        items.push_back(xoverItem);
-}
-
-// Every raised item of a channel, as ScanInput, ScanEffect and ScanOutput find the first.
-std::vector<int> PendingOf(const CAudio_InData& in)
-{
-    std::vector<int> items;
-    for (const auto& [raised, item] : {std::pair{in.IsItem0Changed(), 0}, std::pair{in.IsItem1Changed(), 1}})
-        if (raised)
-            items.push_back(item);
-    PendingFilters(in, 3, 2, items);
-    return items;
-}
-
-std::vector<int> PendingOf(const CAudio_EffectData& fx)
-{
-    std::vector<int> items;
-    for (const auto& [raised, item] : {std::pair{fx.IsItem20Changed(), 20}, std::pair{fx.IsItem19Changed(), 19}})
-        if (raised)
-            items.push_back(item);
-    PendingFilters(fx, 22, 21, items);
-    return items;
-}
-
-std::vector<int> PendingOf(const CAudio_OutData& out)
-{
-    std::vector<int> items;
-    if (out.IsItem0Changed())
-        items.push_back(0);
-    PendingFilters(out, 4, 2, items);
-    for (const auto& [raised, item] : {std::pair{out.IsItem3Changed(), 3}, std::pair{out.IsItem1Changed(), 1}})
-        if (raised)
-            items.push_back(item);
-    return items;
-}
-
 } // namespace
 
 std::vector<ChangeItem> PendingItems(const CAudio_Data& data)
 {
     std::vector<ChangeItem> pending;
-    const auto add = [&](int block, int channel, const std::vector<int>& items) {
-        for (const int item : items)
-            pending.push_back({block, channel, item});
-    };
-    // Input C's frames carry channel 0.
-    for (int i = 0; i < kInputCount; ++i)
-        add(i == 2 ? BLOCK_IN_C : BLOCK_IN_AB, i == 2 ? 0 : i, PendingOf(*data.GetInData(i)));
-    add(BLOCK_EFFECT, 0, PendingOf(*data.GetEffectData(0)));
-    for (int j = 0; j < kOutputCount; ++j)
-        add(BLOCK_OUTPUT, j, PendingOf(*data.GetOutData(j)));
+    ScanProgram<false>(data, [&pending](const ChangeItem& item) {
+        pending.push_back(item);
+        return false;
+    });
     return pending;
 }
 
 std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
 {
     if (const auto raised = FirstRaised<true>(data))
-        return BuildItemFrame(data, raised->block, raised->channel, raised->item);
+        return BuildItemFrame(data, raised->block, raised->block == BLOCK_IN_C ? kInputC : raised->channel,
+                              raised->item);
     return BuildIdleFrame();
 }
 

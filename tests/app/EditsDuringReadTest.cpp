@@ -5,6 +5,7 @@
 // its own values for the rest of each item, and both agree block by block.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
+#include "ScreenAndProcessor.h"
 
 #include "app/SetupDlg.h"
 #include "model/Audio_Data.h"
@@ -33,8 +34,6 @@ constexpr int kOutput = 2;    // the output edited on its page
 constexpr int kMusicBand = 4; // the Music band edited
 constexpr std::size_t kOutDelay = 12;
 constexpr std::size_t kOutThreshold = 8;
-
-std::vector<BYTE> Bytes(const BYTE* first, std::size_t n) { return std::vector<BYTE>(first, first + n); }
 
 // The processor's program: a stored program of its own, with the values the edits' items share set apart
 // from anything the program on screen holds.
@@ -132,38 +131,12 @@ protected:
         return out;
     }
 
-    static void TypeInto(QWidget* page, int editId, const char* text)
-    {
-        auto* edit = page->findChild<CNumEdit*>(QStringLiteral("id%1").arg(editId));
-        ASSERT_NE(edit, nullptr) << editId;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
     static void TypeRow(CValueRow* row, const char* text)
     {
         row->Edit()->setFocus();
         row->Edit()->selectAll();
         QTest::keyClicks(row->Edit(), QString::fromLatin1(text));
         QTest::keyClick(row->Edit(), Qt::Key_Return);
-    }
-
-    // The screen's program and the processor's, channel block by channel block.
-    void ExpectScreenIsProcessor()
-    {
-        CAudio_Data& d = *view->m_pAudioData;
-        const BYTE* p = core.Current().data();
-        for (int i = 0; i < kInputCount; ++i) {
-            const InBlock b = d.GetInData(i)->EncodeBlock();
-            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + InBlockOffset(i), kInBlockSize)) << "input " << i;
-        }
-        const EffectBlock e = d.GetEffectData(0)->EncodeBlock();
-        EXPECT_EQ(Bytes(e.data(), e.size()), Bytes(p + kEffectBlockOffset, kEffectBlockSize)) << "effect";
-        for (int j = 0; j < kOutputCount; ++j) {
-            const OutBlock b = d.GetOutData(j)->EncodeBlock();
-            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + OutBlockOffset(j), kOutBlockSize)) << "output " << j;
-        }
     }
 
     // The whole scenario: the edits during the read, then what the screen and the processor hold.
@@ -232,7 +205,7 @@ void EditsDuringRead::EditDuringTheReadAndCheck()
     EXPECT_EQ(out.GetFields().limitThreshold, 30);
     EXPECT_EQ(d.GetInData(kInputA)->GetFilter(kMusicBand)->GetFreq(), 800);
     EXPECT_EQ(d.GetOutData(1)->GetFields().delayIndex, 200);
-    ExpectScreenIsProcessor();
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
     // The settings: the user's microphone maximum, the processor's own music volumes.
     EXPECT_EQ(core.System()[kSysMicVolumeByte], 35);
     const std::array<BYTE, 3> music = {40, 30, 25};
@@ -241,7 +214,7 @@ void EditsDuringRead::EditDuringTheReadAndCheck()
 
     // Nothing the processor received carried the program's older values, not even for a moment.
     for (const auto& w : Writes(BLOCK_OUTPUT, kOutput, 1))
-        EXPECT_EQ(Bytes(w.data(), 6), Bytes(was + 8, 6)) << "limiter and delay of the output gain";
+        EXPECT_EQ(BlockBytes(w.data(), 6), BlockBytes(was + 8, 6)) << "limiter and delay of the output gain";
     for (const auto& w : Writes(BLOCK_OUTPUT, kOutput, 5))
         EXPECT_EQ(GetU16(&w[4]), 3000) << "the band's frequency";
     std::vector<int> series;

@@ -2,6 +2,7 @@
 // TCP to the simulated processor on loopback, whose stored group and current program differ, with the
 // processor answering at once and late.
 #include "LinkedViewFixture.h"
+#include "ScreenAndProcessor.h"
 
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kOutput = 2;
 constexpr int kGroup = 3;
-
-std::vector<BYTE> Bytes(const BYTE* first, std::size_t n) { return std::vector<BYTE>(first, first + n); }
 
 peer::Image Forced(peer::Image image)
 {
@@ -57,15 +56,6 @@ protected:
         core.Faults().lateMs = GetParam();
     }
 
-    static void TypeInto(QWidget* page, int editId, const char* text)
-    {
-        auto* edit = page->findChild<CNumEdit*>(QStringLiteral("id%1").arg(editId));
-        ASSERT_NE(edit, nullptr) << editId;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
     void TypeOnOutput(int editId, const char* text)
     {
         view->SelectPage(4 + kOutput);
@@ -79,23 +69,6 @@ protected:
         return AdvanceUntil([&] { return ++taken > n; });
     }
     int ProcessorHighPass() const { return GetU16(core.Current().data() + OutBlockOffset(kOutput) + 16); }
-
-    // The screen's program and the processor's, channel block by channel block.
-    void ExpectScreenIsProcessor()
-    {
-        CAudio_Data& d = *view->m_pAudioData;
-        const BYTE* p = core.Current().data();
-        for (int i = 0; i < kInputCount; ++i) {
-            const InBlock b = d.GetInData(i)->EncodeBlock();
-            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + InBlockOffset(i), kInBlockSize)) << "input " << i;
-        }
-        const EffectBlock e = d.GetEffectData(0)->EncodeBlock();
-        EXPECT_EQ(Bytes(e.data(), e.size()), Bytes(p + kEffectBlockOffset, kEffectBlockSize)) << "effect";
-        for (int j = 0; j < kOutputCount; ++j) {
-            const OutBlock b = d.GetOutData(j)->EncodeBlock();
-            EXPECT_EQ(Bytes(b.data(), b.size()), Bytes(p + OutBlockOffset(j), kOutBlockSize)) << "output " << j;
-        }
-    }
 
     SeamGuard seams;
     QTemporaryDir dir;
@@ -120,7 +93,7 @@ TEST_P(ProgramReplaced, ACrossoverTypedOfflineAndExportedReachesTheProcessorWhen
     EXPECT_EQ(view->m_pAudioData->GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->GetFreq(), 200);
     EXPECT_EQ(ProcessorHighPass(), 200);
     EXPECT_EQ(GetU16(core.Current().data() + OutBlockOffset(kOutput) + 20), 5000);
-    ExpectScreenIsProcessor();
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 
 TEST_P(ProgramReplaced, AFileExportedWhileATypedCrossoverGoesOutImportsAtTheTypedValue)
@@ -140,7 +113,7 @@ TEST_P(ProgramReplaced, AFileExportedWhileATypedCrossoverGoesOutImportsAtTheType
     view->ImportPreset();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(ProcessorHighPass(), 1000);
-    ExpectScreenIsProcessor();
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 
 TEST_P(ProgramReplaced, AGroupCalledRightAfterAnEditIsTheGroupOnBothSides)
@@ -150,13 +123,14 @@ TEST_P(ProgramReplaced, AGroupCalledRightAfterAnEditIsTheGroupOnBothSides)
     CallGroup();
     ASSERT_TRUE(Idle());
     const BYTE* group = core.Preset(kGroup).data() + OutBlockOffset(kOutput);
-    EXPECT_EQ(Bytes(core.Current().data() + OutBlockOffset(kOutput), kOutBlockSize), Bytes(group, kOutBlockSize));
-    ExpectScreenIsProcessor();
+    EXPECT_EQ(BlockBytes(core.Current().data() + OutBlockOffset(kOutput), kOutBlockSize),
+              BlockBytes(group, kOutBlockSize));
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
     // An edit made once the group is there goes out as usual.
     TypeOnOutput(IDC_OUT_GAIN, "-3");
     ASSERT_TRUE(Idle());
     EXPECT_EQ(core.Current()[OutBlockOffset(kOutput) + 14], kChannelGainZero - 3);
-    ExpectScreenIsProcessor();
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 
 TEST_P(ProgramReplaced, AGroupCalledAsATypedSeriesSendsItsLastFramesIsTheGroupOnBothSides)
@@ -166,7 +140,7 @@ TEST_P(ProgramReplaced, AGroupCalledAsATypedSeriesSendsItsLastFramesIsTheGroupOn
     ASSERT_TRUE(AdvanceUntil([&] { return ProcessorHighPass() >= 250; }));
     CallGroup();
     ASSERT_TRUE(Idle());
-    ExpectScreenIsProcessor();
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 
 TEST_P(ProgramReplaced, AnEffectPresetChosenRightAfterEffectEditsIsThePresetOnBothSides)
@@ -181,8 +155,8 @@ TEST_P(ProgramReplaced, AnEffectPresetChosenRightAfterEffectEditsIsThePresetOnBo
     QTest::mouseClick(preset, Qt::LeftButton, {}, QPoint(preset->width() / 2, preset->height() / 2));
     ASSERT_TRUE(Idle());
     const peer::EffectBlock& block = core.EffectPreset(24);
-    EXPECT_EQ(Bytes(core.Current().data() + kEffectBlockOffset, 16), Bytes(block.data(), 16));
-    ExpectScreenIsProcessor();
+    EXPECT_EQ(BlockBytes(core.Current().data() + kEffectBlockOffset, 16), BlockBytes(block.data(), 16));
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceAndLate, ProgramReplaced, ::testing::Values(0, 700));

@@ -77,6 +77,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
+    // Shows a widget of the window where the cases press on it.
+    static std::unique_ptr<QWidget> Shown(QWidget* widget)
+    {
+        widget->setGeometry(10, 10, 150, 150);
+        widget->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
+        widget->show();
+        return std::unique_ptr<QWidget>(widget);
+    }
+
     QWidget window;
 };
 
@@ -165,10 +174,7 @@ TEST_F(HeldPressTest, StockWidgetsGetTheReleaseTheirBlockedWindowNeverGets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<QWidget> widget(c.make(&window));
-        widget->setGeometry(10, 10, 150, 150);
-        widget->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
-        widget->show();
+        const std::unique_ptr<QWidget> widget = Shown(c.make(&window));
         const ReleaseLog log(widget.get());
         const WindowMouse mouse(widget.get());
         mouse.Move(c.press);
@@ -241,10 +247,7 @@ TEST_F(HeldPressTest, WhatWouldClickOnReleaseClicksNothingWhenABoxCutsItsPressOf
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<QWidget> widget(c.make(&window));
-        widget->setGeometry(10, 10, 150, 150);
-        widget->setFocusPolicy(Qt::NoFocus); // a button with the focus comes up when its window loses it
-        widget->show();
+        const std::unique_ptr<QWidget> widget = Shown(c.make(&window));
         QSignalSpy clicked(widget.get(), c.clicked);
         const QPoint at = c.where(widget.get());
         const WindowMouse mouse(widget.get());
