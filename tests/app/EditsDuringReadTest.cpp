@@ -1,6 +1,6 @@
 // What the user does while the program is still being read after connecting stays: over TCP to the simulated
-// processor on loopback (the link's pump clock stepped by the test) and over COM on a pseudo-terminal at the
-// link's real pace, on a first connect and on a reconnect, with a processor whose program and settings are
+// processor on loopback (the link's pump clock stepped by the test), over COM on a pseudo-terminal and over
+// USB to a fake HID device, both at the link's real pace, on a first connect and on a reconnect, with a processor whose program and settings are
 // unlike the program's own. Afterwards the screen shows the user's values, the processor holds them with
 // its own values for the rest of each item, and both agree block by block.
 #include "DialogScript.h"
@@ -21,6 +21,7 @@
 #include "peer/PeerCore.h"
 #include "peer/PeerPty.h"
 #include "peer/PeerTcpServer.h"
+#include "support/FakeUsbProcessor.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -55,7 +56,7 @@ peer::Image ProcessorProgram()
 }
 
 // The link the scenario runs over.
-enum class Route { Network, Com };
+enum class Route { Network, Com, Usb };
 
 class EditsDuringRead : public LinkedViewTest, public ::testing::WithParamInterface<Route>
 {
@@ -69,6 +70,8 @@ protected:
             ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
             g_strNetIp = QStringLiteral("127.0.0.1");
             g_nNetPort = server.Port();
+        } else if (GetParam() == Route::Usb) {
+            ShowView(kLinkUsb, ConnectChoice{true, {}, 0});
         } else {
             ASSERT_TRUE(pty.Open()) << pty.ErrorText().toStdString();
             g_strComPort = pty.SlavePath();
@@ -85,16 +88,41 @@ protected:
         for (int i = 0; i < kOutputCount; ++i)
             g_eqLink[static_cast<std::size_t>(i)] = i;
     }
+    // The simulated processor of the route; the USB one lives behind its device's worker.
+    template <class F>
+    auto Peer(F f)
+    {
+        return GetParam() == Route::Usb ? device.WithPeer(f) : f(core);
+    }
+    peer::Image Current()
+    {
+        return Peer([](peer::CPeerCore& p) { return p.Current(); });
+    }
+    peer::SystemValues System()
+    {
+        return Peer([](peer::CPeerCore& p) { return p.System(); });
+    }
+    std::vector<peer::PeerFrame> Received()
+    {
+        return Peer([](peer::CPeerCore& p) { return p.Received(); });
+    }
+
     // The processor's program and settings, unlike the program's own.
     void SetProcessor()
     {
-        core.SetCurrent(ProcessorProgram());
+        Peer([](peer::CPeerCore& p) {
+            p.SetCurrent(ProcessorProgram());
+            return 0;
+        });
         peer::SystemValues sys = peer::FactorySystemValues();
         sys[kSysLanguageByte] = 0;                                    // English, as the view
         const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
         std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
-        sys[kSysSourceByte] = core.Current()[InBlockOffset(kInputC) + 10];
-        core.SetSystem(sys);
+        sys[kSysSourceByte] = Current()[InBlockOffset(kInputC) + 10];
+        Peer([&sys](peer::CPeerCore& p) {
+            p.SetSystem(sys);
+            return 0;
+        });
     }
     // On the stepped clock, or in real time on COM.
     bool Until(const std::function<bool()>& done) { return clock ? AdvanceUntil(done) : PumpUntil(done, 20000); }
@@ -110,22 +138,24 @@ protected:
         }
         ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
     }
-    bool SystemRead() const
+    bool SystemRead()
     {
-        return std::any_of(core.Received().begin(), core.Received().end(), [](const peer::PeerFrame& f) {
+        const auto got = Received();
+        return std::any_of(got.begin(), got.end(), [](const peer::PeerFrame& f) {
             return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == SYS_PARAM11;
         });
     }
-    bool ProgramRead() const
+    bool ProgramRead()
     {
-        return std::any_of(core.Received().begin(), core.Received().end(),
+        const auto got = Received();
+        return std::any_of(got.begin(), got.end(),
                            [](const peer::PeerFrame& f) { return f.command == CMD_READ_PRESET; });
     }
     // Every item write the processor received for one item.
-    std::vector<std::vector<BYTE>> Writes(int block, int channel, int item) const
+    std::vector<std::vector<BYTE>> Writes(int block, int channel, int item)
     {
         std::vector<std::vector<BYTE>> out;
-        for (const peer::PeerFrame& f : core.Received())
+        for (const peer::PeerFrame& f : Received())
             if (f.command == CMD_WRITE_ITEM && f.block == block && f.channel == channel && f.item == item)
                 out.push_back(f.payload);
         return out;
@@ -145,13 +175,18 @@ protected:
     peer::CPeerCore core{1};
     peer::CPeerTcpServer server{core};
     peer::CPeerPty pty{core};
+    CFakeUsbProcessor device;
+    CFakeUsbProcessor::BackendGuard backend{device};
     DialogRunnerGuard runner;
 };
 
 void EditsDuringRead::EditDuringTheReadAndCheck()
 {
-    const peer::Image processor = core.Current();
-    core.ClearReceived();
+    const peer::Image processor = Current();
+    Peer([](peer::CPeerCore& p) {
+        p.ClearReceived();
+        return 0;
+    });
     ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
 
     // An output gain, a band gain and a high-pass typed on one output.
@@ -205,11 +240,12 @@ void EditsDuringRead::EditDuringTheReadAndCheck()
     EXPECT_EQ(out.GetFields().limitThreshold, 30);
     EXPECT_EQ(d.GetInData(kInputA)->GetFilter(kMusicBand)->GetFreq(), 800);
     EXPECT_EQ(d.GetOutData(1)->GetFields().delayIndex, 200);
-    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+    ExpectScreenIsProcessor(*view->m_pAudioData, Current());
     // The settings: the user's microphone maximum, the processor's own music volumes.
-    EXPECT_EQ(core.System()[kSysMicVolumeByte], 35);
+    const peer::SystemValues theirs = System();
+    EXPECT_EQ(theirs[kSysMicVolumeByte], 35);
     const std::array<BYTE, 3> music = {40, 30, 25};
-    EXPECT_TRUE(std::equal(music.begin(), music.end(), core.System().begin() + kSysMusicVolumeByte));
+    EXPECT_TRUE(std::equal(music.begin(), music.end(), theirs.begin() + kSysMusicVolumeByte));
     EXPECT_TRUE(std::equal(music.begin(), music.end(), g_sysSettings.begin() + kSysMusicVolumeByte));
 
     // Nothing the processor received carried the program's older values, not even for a moment.
@@ -227,7 +263,7 @@ void EditsDuringRead::EditDuringTheReadAndCheck()
         for (const auto& w : writes)
             EXPECT_EQ(GetU16(&w[4]), 800) << i;
     }
-    for (const peer::PeerFrame& f : core.Received()) {
+    for (const peer::PeerFrame& f : Received()) {
         if (f.command == CMD_WRITE_BLOCK) {
             EXPECT_EQ(GetU16(&f.payload[kOutDelay]), 200) << "MAIN R takes MAIN L as merged";
         }
@@ -239,9 +275,12 @@ TEST_P(EditsDuringRead, EveryEditStaysAndTheProcessorHoldsItBesideItsOwnValues) 
 // On a reconnect the program on screen is the last session's, and the processor has moved on meanwhile.
 TEST_P(EditsDuringRead, OnAReconnectTooEveryEditStays)
 {
-    peer::SystemValues sys = core.System();
-    sys[kSysMusicVolumeByte] = 48;
-    core.SetSystem(sys);
+    Peer([](peer::CPeerCore& p) {
+        peer::SystemValues sys = p.System();
+        sys[kSysMusicVolumeByte] = 48;
+        p.SetSystem(sys);
+        return 0;
+    });
     ClickConnect();
     ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
     ASSERT_TRUE(Idle());
@@ -254,9 +293,16 @@ TEST_P(EditsDuringRead, OnAReconnectTooEveryEditStays)
     EditDuringTheReadAndCheck();
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, EditsDuringRead, ::testing::Values(Route::Network, Route::Com),
-                         [](const ::testing::TestParamInfo<Route>& info) {
-                             return info.param == Route::Network ? "Network" : "Com";
-                         });
+std::string RouteName(const ::testing::TestParamInfo<Route>& info)
+{
+    switch (info.param) {
+    case Route::Network: return "Network";
+    case Route::Com: return "Com";
+    case Route::Usb: return "Usb";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EditsDuringRead, ::testing::Values(Route::Network, Route::Com, Route::Usb), RouteName);
 
 } // namespace
