@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int kOutput = 2;
-constexpr int kGroup = 3;
+constexpr int kGroup = 13; // the home page's second quick call
+constexpr int kQuickCallButton = 2167;
 
 peer::Image Forced(peer::Image image)
 {
@@ -43,7 +44,7 @@ protected:
         ResetSysSettings();
         ASSERT_TRUE(dir.isValid());
         core.SetCurrent(Forced(peer::FactoryProgram(1, "Room 1")));
-        core.SetPreset(kGroup, Forced(peer::FactoryProgram(30, "Group 3")));
+        core.SetPreset(kGroup, Forced(peer::FactoryProgram(30, "Group 13")));
     }
     void TearDown() override
     {
@@ -61,8 +62,15 @@ protected:
         view->SelectPage(4 + kOutput);
         TypeInto(view->OutputPage(), editId, text);
     }
-    // The home page's call of the stored group, as its SysData dialog would make it.
-    void CallGroup() { view->RecallPreset(kGroup); }
+    // The home page's quick call of the stored group.
+    void CallGroup()
+    {
+        view->SelectPage(0);
+        auto* call = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kQuickCallButton));
+        ASSERT_NE(call, nullptr);
+        QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(call->width() / 2, call->height() / 2));
+        ASSERT_EQ(view->m_nBusy, 1) << "the call is on its way";
+    }
     bool Steps(int n)
     {
         int taken = 0;
@@ -106,7 +114,7 @@ TEST_P(ProgramReplaced, AFileExportedWhileATypedCrossoverGoesOutImportsAtTheType
     view->ExportPreset();
     ASSERT_TRUE(Idle());
     // Another program comes in between, then the file.
-    CallGroup();
+    ASSERT_NO_FATAL_FAILURE(CallGroup());
     ASSERT_TRUE(Idle());
     ASSERT_NE(ProcessorHighPass(), 1000);
     seams.dialogs->answers = {dir.filePath(QStringLiteral("mid.dia"))};
@@ -120,7 +128,7 @@ TEST_P(ProgramReplaced, AGroupCalledRightAfterAnEditIsTheGroupOnBothSides)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
     TypeOnOutput(IDC_OUT_GAIN, "-6");
-    CallGroup();
+    ASSERT_NO_FATAL_FAILURE(CallGroup());
     ASSERT_TRUE(Idle());
     const BYTE* group = core.Preset(kGroup).data() + OutBlockOffset(kOutput);
     EXPECT_EQ(BlockBytes(core.Current().data() + OutBlockOffset(kOutput), kOutBlockSize),
@@ -137,8 +145,8 @@ TEST_P(ProgramReplaced, AGroupCalledAsATypedSeriesSendsItsLastFramesIsTheGroupOn
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
     TypeOnOutput(IDC_OUT_HPF_FREQ, "1000");
-    ASSERT_TRUE(AdvanceUntil([&] { return ProcessorHighPass() >= 250; }));
-    CallGroup();
+    ASSERT_TRUE(AdvanceUntil([&] { return ProcessorHighPass() >= 500; }));
+    ASSERT_NO_FATAL_FAILURE(CallGroup());
     ASSERT_TRUE(Idle());
     ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
