@@ -25,7 +25,7 @@ void CAudioView::InitLink()
     m_pLink = std::make_unique<CLinkControl>(*m_pCommand, *m_pAudioData, this, std::move(m_pLinkTimers));
     m_pLink->SetBusyFlag(&m_nBusy);
     // The USB link plugs itself into the link control; its worker asks this thread for every frame.
-    m_pUsb = std::make_unique<CUsbLink>(*m_pLink, *m_pCommand, *m_pAudioData);
+    m_pUsb = std::make_unique<CUsbLink>(*m_pLink, *m_pCommand);
     m_pLink->SetCallbacks({
         [this] {
             m_nConnected = m_pLink->IsConnected() ? 1 : 0;

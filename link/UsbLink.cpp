@@ -14,8 +14,8 @@ bool IsRefusal(const UsbReceiveRecord& r) { return r.frame[kFrameOffCommand] == 
 
 } // namespace
 
-CUsbLink::CUsbLink(CLinkControl& control, CCommand& command, CAudio_Data& data, CHidBackend& backend)
-        : m_control(control), m_command(command), m_data(data), m_port(this, *this, backend)
+CUsbLink::CUsbLink(CLinkControl& control, CCommand& command, CHidBackend& backend)
+        : m_control(control), m_command(command), m_port(this, *this, backend)
 {
     // The worker sits out the pause after a refusal; the parser must not block this thread for it.
     m_command.SetUsbRefusalPause(std::chrono::milliseconds(0));

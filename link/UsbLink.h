@@ -1,7 +1,8 @@
 // The USB link as the view runs it: the user-interface side of the USB worker. It hands the worker the head
-// frame of the command queue (filling an empty queue from the change scan), runs the reply parser on the
-// bytes the worker read, and turns the worker's loss and removal notices into the link control's handlers.
-// Everything here runs on the user-interface thread; only CUsb_Port's worker runs elsewhere.
+// frame of the command queue (filling an empty queue with what the link control's program gate takes from the
+// change scan), runs the reply parser on the bytes the worker read, and turns the worker's loss and removal
+// notices into the link control's handlers. Everything here runs on the user-interface thread; only
+// CUsb_Port's worker runs elsewhere.
 #pragma once
 
 #include "link/LinkControl.h"
@@ -10,14 +11,13 @@
 
 #include <QObject>
 
-class CAudio_Data;
 class CCommand;
 
 class CUsbLink final : public QObject, public IUsbLinkClient, public CUsbLinkPort
 {
 public:
-    // Plugs itself into control as its USB port; control, command and data must outlive it.
-    CUsbLink(CLinkControl& control, CCommand& command, CAudio_Data& data, CHidBackend& backend = HidBackend());
+    // Plugs itself into control as its USB port; control and command must outlive it.
+    CUsbLink(CLinkControl& control, CCommand& command, CHidBackend& backend = HidBackend());
     ~CUsbLink() override;
 
     CUsb_Port& Port() { return m_port; }
@@ -42,7 +42,6 @@ private:
 
     CLinkControl& m_control;
     CCommand& m_command;
-    CAudio_Data& m_data;
     bool m_open = false;
     CUsb_Port m_port; // last: its worker stops before the rest goes
 };

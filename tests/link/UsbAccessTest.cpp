@@ -33,7 +33,7 @@ protected:
     CCommand cmd;
     WinMessageRecorder results;
     CLinkControl control{cmd, data, &results};
-    CUsbLink usb{control, cmd, data, device.Backend()};
+    CUsbLink usb{control, cmd, device.Backend()};
 
 private:
     int m_language = g_nLanguage;

@@ -82,7 +82,7 @@ protected:
     CCommand cmd;
     WinMessageRecorder results;
     CLinkControl control{cmd, data, &results};
-    CUsbLink usb{control, cmd, data, device.Backend()};
+    CUsbLink usb{control, cmd, device.Backend()};
 };
 
 TEST_F(UsbLinkE2E, OpenReadsNamesSystemValuesAndTheProgramThenPollsLevels)
@@ -372,7 +372,7 @@ TEST(UsbLinkScripted, ADeviceAnsweringEveryFrameWithAnotherReplyLosesTheLinkOnce
     CCommand cmd;
     WinMessageRecorder results;
     CLinkControl control{cmd, data, &results};
-    CUsbLink usb{control, cmd, data, backend};
+    CUsbLink usb{control, cmd, backend};
     usb.Port().SetDurationSeam([](UsbWait kind, std::chrono::milliseconds nominal) {
         return kind == UsbWait::Reply ? 100ms : kind == UsbWait::UiCall ? nominal : std::min(nominal, 20ms);
     });
