@@ -417,4 +417,27 @@ TEST_F(SettingsDuringRead, WhatTheUserChangedStaysAndTheRestIsTheProcessors)
     });
 }
 
+// A language chosen and chosen back before the processor told its own is the processor's, on the screen and
+// on the processor: the writes of both choices, queued behind the read, carry the language it reported.
+TEST_F(SettingsDuringRead, ALanguageChosenAndChosenBackIsTheProcessorsOnBothSides)
+{
+    peer::SystemValues sys = core.System();
+    sys[kSysLanguageByte] = 1; // Chinese, where the view shows English
+    core.SetSystem(sys);
+    QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    OpenSettings(*view, [](CSetupDlg& d) {
+        QTest::mouseClick(Control<CBitButton>(d, 2166), Qt::LeftButton);
+        QTest::mouseClick(Control<CBitButton>(d, 2166), Qt::LeftButton);
+    });
+    ASSERT_EQ(g_nLanguage, 0);
+    ASSERT_FALSE(SystemReadsAnswered()) << "both choices came before the processor's language";
+
+    ASSERT_TRUE(PumpUntil([&] { return SystemReadsAnswered(); }, 20000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(g_nLanguage, 1);
+    EXPECT_EQ(view->Button(IDC_PAGE_FIRST)->CurrentBitmap(), IDB_PAGE_CN_SELECTED);
+    EXPECT_EQ(core.System()[kSysLanguageByte], 1);
+}
+
 } // namespace
