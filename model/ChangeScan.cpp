@@ -82,10 +82,7 @@ template <bool Take, class Data, class Found>
 bool ScanProgram(Data& data, Found found)
 {
     for (int i = 0; i < kInputCount; ++i) {
-        // Input C's frames carry channel 0.
-        auto atInput = [&](int item) {
-            return found(ChangeItem{i == 2 ? BLOCK_IN_C : BLOCK_IN_AB, i == 2 ? 0 : i, item});
-        };
+        auto atInput = [&](int item) { return found(ChangeItem{i == kInputC ? BLOCK_IN_C : BLOCK_IN_AB, i, item}); };
         if (ScanInput<Take>(*data.GetInData(i), atInput))
             return true;
     }
@@ -125,7 +122,7 @@ std::vector<ChangeItem> PendingItems(const CAudio_Data& data)
 {
     std::vector<ChangeItem> pending;
     ScanProgram<false>(data, [&pending](const ChangeItem& item) {
-        pending.push_back(item);
+        pending.push_back({item.block, FrameChannel(item.block, item.channel), item.item});
         return false;
     });
     return pending;
@@ -134,8 +131,7 @@ std::vector<ChangeItem> PendingItems(const CAudio_Data& data)
 std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
 {
     if (const auto raised = FirstRaised<true>(data))
-        return BuildItemFrame(data, raised->block, raised->block == BLOCK_IN_C ? kInputC : raised->channel,
-                              raised->item);
+        return BuildItemFrame(data, raised->block, raised->channel, raised->item);
     return BuildIdleFrame();
 }
 

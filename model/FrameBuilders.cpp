@@ -88,8 +88,7 @@ std::unique_ptr<CSendData> BuildItemFrame(CAudio_Data& data, int block, int chan
     const BYTE* bytes = EncodeItem(data, block, channel, item);
     if (!bytes)
         return nullptr;
-    const int frameChannel = block == BLOCK_IN_C ? 0 : channel;
-    return MakeSendData(Header(CMD_WRITE_ITEM, block, 0, frameChannel, item),
+    return MakeSendData(Header(CMD_WRITE_ITEM, block, 0, FrameChannel(block, channel), item),
                         std::span<const BYTE>(bytes, kFrameItemSize));
 }
 

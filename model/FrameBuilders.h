@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/DataDefine.h"
+#include "model/DeviceFrame.h"
 #include "model/SendData.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ inline constexpr int kSysParamLimit = 40; // system parameters address bytes of 
 // image. Block 1: channel 0 (input A) or 1 (input B), items 0-18; block 2: channel 2 (input C, framed as
 // channel 0), items 0-18; block 3: channel 0, items 19-24; block 4: channel 0-7, items 0-10.
 std::unique_ptr<CSendData> BuildItemFrame(CAudio_Data& data, int block, int channel, int item);
+// The channel byte of an item frame for a channel of the program: input C's frames carry channel 0.
+constexpr int FrameChannel(int block, int channel) { return block == BLOCK_IN_C ? 0 : channel; }
 
 // 0xA1 write of a program name (block 5, preset 0-20; 0 is the current program) or of system parameter
 // item (block 6, 0-39) from the system settings record.
