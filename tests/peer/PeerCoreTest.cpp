@@ -143,21 +143,28 @@ TEST(PeerCore, EffectPresetIsSelectedAndReturned)
 // The preset bytes of the home page's effect-preset buttons, the four visible ones first.
 TEST(PeerCore, EveryEffectPresetTheProgramSendsIsAnswered)
 {
+    // Each preset with input C's three effect-mode bytes after it, from bytes that no preset writes;
+    // 0xEE: left as they were.
+    struct Case
+    {
+        std::uint8_t preset;
+        std::uint8_t mode;
+    };
+    const Case cases[] = {{22, 2}, {24, 4}, {26, 6}, {28, 8}, {25, 0xEE}, {27, 0xEE}, {29, 0xEE}, {30, 0xEE}};
     CPeerCore core(1);
-    for (const std::uint8_t n : {22, 24, 26, 28, 25, 27, 29, 30}) {
+    const std::size_t modes = InBlockOffset(2) + 11;
+    for (const auto [n, mode] : cases) {
         SCOPED_TRACE(int{n});
+        Image start = core.Current();
+        std::fill_n(start.begin() + static_cast<std::ptrdiff_t>(modes), 3, std::uint8_t{0xEE});
+        core.SetCurrent(start);
         const PeerFrame rq{0, CmdEffectPreset, 3, n, 0, 0xFF, Bytes(8)};
         PeerFrame reply = rq;
         reply.command = CmdEffectPreset;
         reply.payload.assign(core.EffectPreset(n).begin(), core.EffectPreset(n).end());
-        const Image before = core.Current();
         EXPECT_EQ(Joined(core.Feed(EncodeFrame(rq))), EncodeFrame(reply));
         EXPECT_TRUE(std::equal(core.EffectPreset(n).begin(), core.EffectPreset(n).end(), core.Current().begin() + 456));
-        // Input C's three effect-mode bytes: the visible presets set their mode (2, 4, 6, 8), the others
-        // leave them.
-        const std::size_t modes = InBlockOffset(2) + 11;
-        for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(core.Current()[modes + i], n <= 28 && n % 2 == 0 ? n - 20 : before[modes + i]) << i;
+        EXPECT_EQ(Bytes(core.Current().begin() + modes, core.Current().begin() + modes + 3), Bytes(3, mode));
     }
     // Each visible preset sounds different: no two carry the same parameters.
     for (const int a : {22, 24, 26, 28})
