@@ -2,6 +2,7 @@
 #include "app/AudioView.h"
 
 #include "app/HelpFiles.h"
+#include "link/LinkControl.h"
 #include "model/Archive.h"
 #include "model/AudioDoc.h"
 #include "model/Audio_Data.h"
@@ -76,6 +77,9 @@ bool CAudioView::ImportProgramFile(const QString& path)
         MessageBox(this, QString::fromUtf8(kReadError));
         return false;
     }
+    // A program or effect still on its way from the processor must not replace the file's.
+    if (m_pLink)
+        m_pLink->Gate().NoteProgramReplaced();
     m_pAudioData->ResetOutputLinks();
     UpdateLinkButtons();
     g_sysSettings[kSysSourceByte] = m_pAudioData->GetInData(kInputC)->GetSourceSelector();

@@ -59,9 +59,8 @@ void CAudioView::InitRequests()
             }
         });
     };
-    m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, std::move(hooks));
+    m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, m_pLink->Gate(), std::move(hooks));
     m_pRequests->AttachHeadHook();
-    m_pRequests->SetProgramGate(m_pLink->Gate());
 }
 
 void CAudioView::SendDeviceAddress(int id, int) { m_pRequests->SendDeviceAddress(id); }

@@ -43,9 +43,11 @@ std::unique_ptr<CSendData> Marked(std::unique_ptr<CSendData> frame, bool longWai
 
 } // namespace
 
-CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks)
-        : m_command(command), m_data(data), m_hooks(std::move(hooks)), m_ownGate(command, data)
-{}
+CDeviceRequests::CDeviceRequests(CCommand& command, CAudio_Data& data, CProgramGate& gate, Hooks hooks)
+        : m_command(command), m_data(data), m_hooks(std::move(hooks)), m_gate(gate)
+{
+    gate.AttachLoader();
+}
 
 CDeviceRequests::~CDeviceRequests()
 {
@@ -64,12 +66,6 @@ void CDeviceRequests::AttachHeadHook()
             m_previousHook(f);
         OnHeadFinished(f);
     });
-}
-
-void CDeviceRequests::SetProgramGate(CProgramGate& gate)
-{
-    m_gate = &gate;
-    gate.AttachLoader();
 }
 
 void CDeviceRequests::StartBusy() { Call(m_hooks.startBusy); }
@@ -155,15 +151,14 @@ void CDeviceRequests::StorePreset(int n)
             Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
         return;
     }
-    // The save's frames are told apart by their place in the queue, so nothing may be queued in between.
+    // The save's frames are those with the serials from first to end, so nothing else may be queued between.
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
-    const int before = m_command.GetCount();
+    const std::uint64_t first = m_command.NextSerial();
     SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
     m_command.AddCommand(
         Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
-    const int frames = m_command.GetCount() - before;
-    if (frames > 0)
-        m_saves.push_back({before, frames, false});
+    if (const std::uint64_t end = m_command.NextSerial(); end > first)
+        m_saves.push_back({first, end, false});
 }
 
 // ---- Output pair links ----
@@ -198,7 +193,9 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 
 CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
 {
-    const std::vector<CProgramGate::LinkedPair> linked = m_gate->LoadProgram(m_command.SetRecordDefaults(), preset);
+    const auto linked = m_gate.LoadProgram(m_command.SetRecordDefaults(), preset);
+    if (!linked)
+        return SourceSync::None;
     CAudio_InData* inputC = m_data.GetInData(kInputC);
     SourceSync sync = SourceSync::None;
     if (preset >= 1 && preset <= 10) {
@@ -212,12 +209,12 @@ CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
         }
     }
     m_data.ResetOutputLinks();
-    for (const auto& [a, b] : linked)
+    for (const auto& [a, b] : *linked)
         LinkOutputs(a, b, -1);
     return sync;
 }
 
-void CDeviceRequests::LoadReceivedEffect() { m_gate->LoadEffect(m_command.SetRecordDefaults()); }
+void CDeviceRequests::LoadReceivedEffect() { m_gate.LoadEffect(m_command.SetRecordDefaults()); }
 
 bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -292,28 +289,28 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
 {
     OnDeviceIdFinished(f);
     // A cleared queue took every frame of every waiting save with it. A save reports its first failure at
-    // once and is confirmed only when its last frame was taken.
+    // once and is confirmed only when none of its frames is left and none failed.
     const bool cleared = f.end == HeadEnd::Cleared;
     const bool failed = f.end != HeadEnd::Acknowledged && f.end != HeadEnd::Answered;
     if (failed && f.command == CMD_READ_PRESET && f.lastRead)
         m_bReadingAll = false;
     std::vector<bool> results;
     bool inSave = false;
-    for (SaveBatch& s : m_saves) {
-        if (!cleared && s.ahead > 0) {
-            --s.ahead;
-            continue;
-        }
-        inSave = true;
-        s.frames = cleared ? 0 : s.frames - 1;
-        if (failed && !s.failed) {
+    std::erase_if(m_saves, [&](SaveBatch& s) {
+        const bool own = s.Holds(f.serial);
+        inSave = inSave || own;
+        if (!own && !cleared)
+            return false;
+        bool left = false;
+        m_command.ForEachQueued([&](const CSendData& q) { left = left || s.Holds(q.GetSerial()); });
+        if ((failed || cleared) && !s.failed) {
             s.failed = true;
             results.push_back(false);
-        } else if (s.frames == 0 && !s.failed) {
+        } else if (!left && !s.failed) {
             results.push_back(true);
         }
-    }
-    std::erase_if(m_saves, [](const SaveBatch& s) { return s.frames == 0; });
+        return !left;
+    });
     for (const bool saved : results)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(saved);

@@ -8,8 +8,9 @@
 // A device-ID change takes effect when the processor acknowledged it; a refusal, a drop or a cleared queue
 // leaves the ID as it was.
 //
-// Saving the edited program (StorePreset (0)) is confirmed only once the processor acknowledged the
-// batch's last frame; any frame of the batch refused or lost reports a failure instead. Any other request
+// Saving the edited program (StorePreset (0)) is confirmed only once the processor took every frame of it;
+// the first of its frames refused or lost reports a failure instead, and nothing more. A save knows its
+// frames by their serials, so frames that others take out of the queue cannot shift it. Any other request
 // the processor refuses is told through the refused hook (see CRefusalNotice).
 #pragma once
 
@@ -19,6 +20,7 @@
 #include "model/DataDefine.h"
 #include "platform/WinMessage.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -65,7 +67,9 @@ public:
         std::function<void(const CRefusalNotice::Text&)> refused{};
     };
 
-    CDeviceRequests(CCommand& command, CAudio_Data& data, Hooks hooks);
+    // Answers are loaded through `gate`, the link control's, which holds the change scan back while they are
+    // awaited.
+    CDeviceRequests(CCommand& command, CAudio_Data& data, CProgramGate& gate, Hooks hooks);
     // Gives the command object back the head-finished hook it had before AttachHeadHook.
     ~CDeviceRequests();
     CDeviceRequests(const CDeviceRequests&) = delete;
@@ -73,9 +77,6 @@ public:
 
     // Listens to the command object's head-finished hook behind whoever listens already (the link control).
     void AttachHeadHook();
-    // Answers are loaded through the gate that holds the change scan back while they are awaited (the link
-    // control's); without one, through a gate of its own.
-    void SetProgramGate(CProgramGate& gate);
 
     // ---- Requests (each does nothing while no link is open) ----
     // The frame of one name or system value, long-wait, queued; block 5 or 6 only.
@@ -104,7 +105,8 @@ public:
         Unchanged, // the current program already agreed with system byte 6
     };
     // The received record (crossover fields forced) becomes the program; output links start over, but for
-    // the pairs the user linked while the current program was read.
+    // the pairs the user linked while the current program was read. A program imported from a file after the
+    // request stays, and the answer changes nothing.
     SourceSync LoadReceivedProgram(int preset);
     // The effect block of the received record becomes the effect channel.
     void LoadReceivedEffect();
@@ -129,9 +131,10 @@ public:
 private:
     struct SaveBatch
     {
-        int ahead = 0;  // frames queued before the batch
-        int frames = 0; // frames of the batch still queued
+        std::uint64_t first = 0; // the serials of its frames: first to end, end excluded
+        std::uint64_t end = 0;
         bool failed = false;
+        bool Holds(std::uint64_t serial) const { return serial >= first && serial < end; }
     };
 
     bool Connected() const { return m_hooks.connected && m_hooks.connected(); }
@@ -149,8 +152,7 @@ private:
     Hooks m_hooks;
     void OnDeviceIdFinished(const HeadFinished& f);
 
-    CProgramGate m_ownGate;
-    CProgramGate* m_gate = &m_ownGate;
+    CProgramGate& m_gate;
     std::vector<SaveBatch> m_saves;
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first

@@ -3,6 +3,7 @@
 #include "link/Command.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
@@ -10,6 +11,8 @@
 #include "model/ProgramMerge.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -50,7 +53,7 @@ bool CarriesValuesOf(const CSendData& frame, Replaces replaced)
 
 bool CProgramGate::IsAwaiting() const
 {
-    if (m_answered)
+    if (!m_answers.empty())
         return true;
     bool queued = false;
     m_command.ForEachQueued([&queued](const CSendData& f) { queued = queued || ReplacedBy(f) != Replaces::Nothing; });
@@ -62,49 +65,65 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
     return IsAwaiting() ? BuildIdleFrame() : GetNextChangeFrame(m_data);
 }
 
-void CProgramGate::NoteProgramRead()
-{
-    m_atRead = AtRead{ShownImage(m_data), g_eqLink};
-    m_answered = false;
-}
+void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownImage(m_data), g_eqLink}; }
+
+void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
 
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
 {
     if (f.end == HeadEnd::Cleared) {
-        m_answered = false; // the link went: no answer is awaited any more
+        m_answers.clear(); // the link went: no answer is awaited any more
         return;
     }
     const Replaces replaced = ReplacedBy(f.command, f.preset);
     if (f.end != HeadEnd::Answered || replaced == Replaces::Nothing)
         return;
     // Everything still queued was queued after the request, and what carries values of the program or effect
-    // it replaced was built from the one before.
-    m_command.DropUnwritten([replaced](const CSendData& frame) { return CarriesValuesOf(frame, replaced); });
-    m_answered = m_loader;
+    // it replaced was built from the one before - unless a file replaced that program since.
+    const bool stale = f.serial < m_replacedBefore;
+    const std::uint64_t builtBefore = stale ? m_replacedBefore : UINT64_MAX;
+    m_command.DropUnwritten([replaced, builtBefore](const CSendData& frame) {
+        return frame.GetSerial() < builtBefore && CarriesValuesOf(frame, replaced);
+    });
+    if (m_loader)
+        m_answers.push_back({f.preset, stale});
 }
 
-std::vector<CProgramGate::LinkedPair> CProgramGate::LoadProgram(const DevicePreset& record, int preset)
+std::optional<CProgramGate::Answer> CProgramGate::TakeAnswer()
 {
-    m_answered = false;
+    if (m_answers.empty())
+        return std::nullopt; // not an answer the gate saw accepted
+    const Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+std::optional<std::vector<CProgramGate::LinkedPair>> CProgramGate::LoadProgram(const DevicePreset& record, int preset)
+{
+    const std::optional<Answer> answer = TakeAnswer();
+    const std::optional<AtRead> atRead = preset == 0 ? std::exchange(m_atRead, std::nullopt) : std::nullopt;
+    if (answer && answer->stale)
+        return std::nullopt;
     std::vector<LinkedPair> linked;
-    if (preset != 0 || !m_atRead) {
+    if (!atRead) {
         m_data.LoadDevicePreset(record);
         ClearChangeFlags(m_data);
         return linked;
     }
-    MergeProgram(m_data, m_atRead->shown, record);
+    MergeProgram(m_data, atRead->shown, record);
     for (int b = 0; b < kOutputCount; ++b) {
         const int a = g_eqLink[static_cast<std::size_t>(b)];
-        if (a != b && a != m_atRead->links[static_cast<std::size_t>(b)])
+        if (a != b && a != atRead->links[static_cast<std::size_t>(b)])
             linked.emplace_back(a, b);
     }
-    m_atRead.reset();
     return linked;
 }
 
-void CProgramGate::LoadEffect(const DevicePreset& record)
+bool CProgramGate::LoadEffect(const DevicePreset& record)
 {
-    m_answered = false;
+    const std::optional<Answer> answer = TakeAnswer();
+    if (answer && answer->stale)
+        return false;
     // Only the effect block is new: the rest of the received record may be an older program.
     std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
                 m_data.GetDeviceImage().begin() + kEffectBlockOffset);
@@ -112,4 +131,9 @@ void CProgramGate::LoadEffect(const DevicePreset& record)
     effect->DecodeBlock(record.data() + kEffectBlockOffset);
     effect->UpdateCurve();
     ClearEffectChangeFlags(*effect);
+    // An everyday preset also puts input C's effect into its mode, as the processor does; a program loaded
+    // while the preset was awaited may have brought another.
+    if (const BYTE mode = answer ? EverydayEffectMode(answer->preset) : 0; mode != 0)
+        m_data.GetInData(kInputC)->SetEffectModeBytes(mode);
+    return true;
 }

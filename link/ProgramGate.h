@@ -9,12 +9,17 @@
 // What the loaded answer does with the edits that waited: the read of the current program keeps them on top
 // of the processor's program and frames them again, with the output pairs linked meanwhile; a call or an
 // effect preset gives up those of what it replaced, since the user asked for its program instead.
+//
+// A program file imported while such an answer is awaited replaces the program after the request: the file
+// goes to the processor behind it, and the answer, when it comes, loads nothing.
 #pragma once
 
 #include "link/ReplyMatch.h"
 #include "model/DeviceImage.h"
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,16 +44,20 @@ public:
     // The read of the current program is about to be queued: the user's edits are told from what the screen
     // shows now.
     void NoteProgramRead();
+    // The whole program on screen was just replaced (a program file imported), before anything it queues:
+    // the answers to the requests queued until now no longer replace it.
+    void NoteProgramReplaced();
     // The send queue's head ended (the command object's head-finished hook).
     void OnHeadFinished(const HeadFinished& f);
 
     // A pair of outputs: the second takes the first one's values.
     using LinkedPair = std::pair<int, int>;
     // Loads the program received for `preset` (0: the current program). Returns the output pairs the user
-    // linked while the current program was read, to be linked again on the loaded program.
-    std::vector<LinkedPair> LoadProgram(const DevicePreset& record, int preset);
-    // Loads the effect block of the received record.
-    void LoadEffect(const DevicePreset& record);
+    // linked while the current program was read, to be linked again on the loaded program; nothing when the
+    // program the answer would replace was replaced since, so nothing was loaded.
+    std::optional<std::vector<LinkedPair>> LoadProgram(const DevicePreset& record, int preset);
+    // Loads the effect block of the received record; false when nothing was loaded (as for LoadProgram).
+    bool LoadEffect(const DevicePreset& record);
 
 private:
     CCommand& m_command;
@@ -60,7 +69,16 @@ private:
         DevicePreset shown{};
         std::array<int, 8> links{};
     };
+    // An accepted answer that is still to be loaded.
+    struct Answer
+    {
+        BYTE preset = 0;
+        bool stale = false; // the program it would replace was replaced after the request
+    };
+    std::optional<Answer> TakeAnswer();
+
     std::optional<AtRead> m_atRead;
-    bool m_answered = false; // an answer that replaces the program was accepted and not yet loaded
+    std::deque<Answer> m_answers;       // oldest first, as their results arrive
+    std::uint64_t m_replacedBefore = 0; // requests with a lower serial were queued before the last import
     bool m_loader = false;
 };

@@ -34,6 +34,23 @@ inline constexpr std::array<BYTE, kEffectParamCount> kEffectParamMax = {
 };
 
 // The values of the effect that program files carry besides the equaliser.
+// The everyday effect presets: the preset the processor is asked for and the mode it puts the effect of
+// input C into. Every other preset leaves input C alone.
+struct EverydayEffectPreset
+{
+    int preset;
+    BYTE mode;
+};
+inline constexpr std::array<EverydayEffectPreset, 4> kEverydayEffectPresets = {{{22, 2}, {24, 4}, {26, 6}, {28, 8}}};
+// The mode an effect preset puts input C's effect into; 0 when it leaves it alone.
+constexpr BYTE EverydayEffectMode(int preset)
+{
+    for (const EverydayEffectPreset& p : kEverydayEffectPresets)
+        if (p.preset == preset)
+            return p.mode;
+    return 0;
+}
+
 struct EffectFields
 {
     std::array<BYTE, kEffectParamCount> params{};

@@ -89,6 +89,8 @@ public:
     // The effect-mode bytes: the home page writes them directly, without a change flag.
     const std::array<BYTE, 4>& GetEffectModeBytes() const { return m_f.effectMode; }
     void SetEffectModeByte(int i, BYTE v);
+    // Every effect-mode byte: the effect's mode, as an everyday effect preset sets it.
+    void SetEffectModeBytes(BYTE mode) { m_f.effectMode.fill(mode); }
 
     int GetBandScrollPos() const { return m_nBandScrollPos; }
     void SetBandScrollPos(int pos) { m_nBandScrollPos = pos; }

@@ -59,9 +59,6 @@ constexpr std::array<BlockButton, 34> BlockTable()
 }
 constexpr std::array<BlockButton, 34> kBlocks = BlockTable();
 
-// The effect-preset buttons: the mode each sets and the preset the processor is asked for.
-constexpr int kEffectModes[4] = {2, 4, 6, 8};
-constexpr int kEffectPresets[4] = {22, 24, 26, 28};
 constexpr int kHiddenFirstMode = 4;
 constexpr int kHiddenFirstPreset = 25;
 // The hidden presets confirm in Chinese in either language.
@@ -152,16 +149,14 @@ void CVeltroDlg::CallPresetGroup(int n)
 
 void CVeltroDlg::OnEffectPreset(int k)
 {
-    if (k < 0 || k >= 4 || Data() == nullptr)
+    if (k < 0 || k >= static_cast<int>(kEverydayEffectPresets.size()) || Data() == nullptr)
         return;
-    const auto mode = static_cast<BYTE>(kEffectModes[k]);
+    const EverydayEffectPreset& preset = kEverydayEffectPresets[static_cast<std::size_t>(k)];
     // The mode is kept in the program even when no processor hears of it.
-    Data()->GetEffectData(0)->SetMode(mode);
-    CAudio_InData* inputC = Data()->GetInData(kInputC);
-    for (int i = 0; i < 4; ++i)
-        inputC->SetEffectModeByte(i, mode);
+    Data()->GetEffectData(0)->SetMode(preset.mode);
+    Data()->GetInData(kInputC)->SetEffectModeBytes(preset.mode);
     if (Host() != nullptr && Host()->IsConnected())
-        Host()->SendCommandA4(kEffectPresets[k]);
+        Host()->SendCommandA4(preset.preset);
     else
         MessageBox(this, m_strOffline);
 }

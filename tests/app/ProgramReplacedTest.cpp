@@ -1,26 +1,35 @@
 // After a call, an effect preset or a program file import, the processor holds what the screen shows: over
 // TCP to the simulated processor on loopback, whose stored group and current program differ, with the
 // processor answering at once and late.
+#include "DialogScript.h"
 #include "LinkedViewFixture.h"
 #include "ScreenAndProcessor.h"
 
+#include "app/SetupDlg.h"
+#include "link/DeviceRequests.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
+#include "model/Archive.h"
 #include "model/AudioDoc.h"
+#include "model/FileBytes.h"
+#include "model/ProgramSerialize.h"
+#include "model/SystemTables.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/NumEdit.h"
 #include "pages/VeltroDlg.h"
 #include "pages/VeltroOutEQDlg.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerTcpServer.h"
+#include "platform/FileName.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -77,6 +86,48 @@ protected:
         return AdvanceUntil([&] { return ++taken > n; });
     }
     int ProcessorHighPass() const { return GetU16(core.Current().data() + OutBlockOffset(kOutput) + 16); }
+    void ClickEffectPreset()
+    {
+        view->SelectPage(0);
+        auto* preset = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id5431"));
+        ASSERT_NE(preset, nullptr);
+        QTest::mouseClick(preset, Qt::LeftButton, {}, QPoint(preset->width() / 2, preset->height() / 2));
+    }
+
+    // A program file unlike both the screen's program and the processor's, in every kind of block.
+    QString WriteFile()
+    {
+        CAudio_Data program;
+        program.SetProgramName("From file");
+        program.GetOutData(kOutput)->SetGain(31);
+        program.GetOutData(kOutput)->SetDelay(123);
+        program.GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(315);
+        program.GetEffectData(0)->SetNoiseGate(77);
+        program.GetInData(kInputC)->SetSourceSelector(0x21); // BGM on HDMI 3
+        ArchiveWriter ar;
+        Serialize(ar, program);
+        const QString path = dir.filePath(QStringLiteral("file.dia"));
+        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
+        return path;
+    }
+    // Imports the file, then lets everything settle: the screen shows the file and the processor holds it.
+    void ImportAndExpectTheFileOnBothSides(const QString& path)
+    {
+        seams.dialogs->answers = {path};
+        view->ImportPreset();
+        const CAudio_OutData* out = view->m_pAudioData->GetOutData(kOutput);
+        ASSERT_EQ(out->GetGain(), 31);
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(AdvanceUntil([&] { return !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
+        EXPECT_EQ(out->GetGain(), 31) << "the screen still shows the file";
+        EXPECT_EQ(out->GetDelay(), 123);
+        EXPECT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), 77);
+        EXPECT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), 0x21);
+        EXPECT_EQ(g_sysSettings[kSysSourceByte], 0x21);
+        EXPECT_EQ(core.System()[kSysSourceByte], 0x21);
+        EXPECT_EQ(ProcessorHighPass(), 315);
+        ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+    }
 
     SeamGuard seams;
     QTemporaryDir dir;
@@ -164,6 +215,126 @@ TEST_P(ProgramReplaced, AnEffectPresetChosenRightAfterEffectEditsIsThePresetOnBo
     ASSERT_TRUE(Idle());
     const peer::EffectBlock& block = core.EffectPreset(24);
     EXPECT_EQ(BlockBytes(core.Current().data() + kEffectBlockOffset, 16), BlockBytes(block.data(), 16));
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+}
+
+// A file imported while a request that brings the program or the effect is still awaited is what both sides
+// end on: the awaited answer no longer replaces it.
+TEST_P(ProgramReplaced, AFileImportedWhileAProgramOrEffectIsAwaitedEndsOnBothSides)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> awaited; // what runs when the file is imported
+    };
+    const Case cases[] = {
+        {"a call", [this] { CallGroup(); }},
+        {"an effect preset", [this] { ClickEffectPreset(); }},
+        {"a call and an effect preset",
+         [this] {
+             CallGroup();
+             ClickEffectPreset();
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const QString path = WriteFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.SetCurrent(Forced(peer::FactoryProgram(2, "Room 2")));
+        ASSERT_NO_FATAL_FAILURE(c.awaited());
+        ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
+        ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
+    }
+}
+
+// The same while the program is still being read after connecting: among the names and settings, and when
+// only the read of the program itself is left.
+TEST_P(ProgramReplaced, AFileImportedWhileTheProgramIsReadAfterConnectingEndsOnBothSides)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late in the read" : "early in the read");
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[kSysLanguageByte] = 0;
+        sys[kSysSourceByte] = 0x02; // Optical on HDMI 1
+        core.SetSystem(sys);
+        core.SetCurrent(Forced(peer::FactoryProgram(late ? 4 : 5, "Room")));
+        core.Faults().lateMs = GetParam();
+        if (server.Port() == 0) {
+            ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+        }
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
+        g_strNetIp = QStringLiteral("127.0.0.1");
+        g_nNetPort = server.Port();
+        const QString path = WriteFile();
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+        const auto readIsNext = [&] {
+            const CSendData* head = view->GetCommand()->GetHead();
+            return head && head->GetCommand() == CMD_READ_PRESET;
+        };
+        if (late)
+            ASSERT_TRUE(AdvanceUntil(readIsNext));
+        else
+            ASSERT_TRUE(AdvanceUntil([&, steps = 0]() mutable { return ++steps > 3; }));
+        ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
+        ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
+        view.reset();
+        ResetSysSettings();
+    }
+}
+
+// An effect preset chosen while a called group is on its way is the effect on both sides, input C's
+// effect-mode bytes among it.
+TEST_P(ProgramReplaced, AnEffectPresetChosenWhileAGroupIsCalledIsThePresetOnBothSides)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(CallGroup());
+    ASSERT_NO_FATAL_FAILURE(ClickEffectPreset());
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(AdvanceUntil([&] { return !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
+    const BYTE* inputC = core.Current().data() + InBlockOffset(kInputC);
+    EXPECT_EQ(BlockBytes(inputC + 11, 3), (std::vector<BYTE>{4, 4, 4})) << "the preset's mode";
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+}
+
+// A save queued behind the read after connecting, with a pair linked meanwhile whose frame the read's answer
+// takes out of the queue: the save is told by its own frames, and a refusal of its first one is told alone.
+TEST_P(ProgramReplaced, ASaveBehindTheReadWhoseFirstFrameIsRefusedIsToldOnlyAsNotSaved)
+{
+    peer::SystemValues sys = peer::FactorySystemValues();
+    sys[kSysLanguageByte] = 0;
+    core.SetSystem(sys);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+    core.Faults().lateMs = GetParam();
+    ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
+    g_strNetIp = QStringLiteral("127.0.0.1");
+    g_nNetPort = server.Port();
+    const QString path = WriteFile();
+    ClickConnect();
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    ASSERT_TRUE(AdvanceUntil([&] { return view->GetCommand()->GetHead()->GetCommand() == CMD_READ_PRESET; }));
+    DialogRunnerGuard runner;
+    ScriptDialogs<CSetupDlg>([](CSetupDlg& d) {
+        auto* link = d.findChild<QAbstractButton*>(QStringLiteral("id2414"));
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton);
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    seams.dialogs->answers = {path};
+    view->ImportPreset();
+    const auto saveIsNext = [&] {
+        const CSendData* head = view->GetCommand()->GetHead();
+        return head->IsPending() && head->GetCommand() == CMD_WRITE_ITEM && head->GetData()[kFrameOffBlock] == 6;
+    };
+    ASSERT_TRUE(AdvanceUntil(saveIsNext));
+    core.Faults().refuse = 1;
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(AdvanceUntil([&] { return !view->Requests()->IsSavePending(); }));
+    QCoreApplication::processEvents();
+    const QStringList told = notifier.rec->Texts();
+    EXPECT_EQ(told.count(QString::fromUtf8(CDeviceRequests::kSaveFailedEnglish)), 1) << told.join('|').toStdString();
+    EXPECT_FALSE(told.contains(QString::fromUtf8(CDeviceRequests::kSavedEnglish))) << "refused is not also saved";
     ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
 }
 

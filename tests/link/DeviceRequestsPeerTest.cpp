@@ -128,7 +128,7 @@ protected:
         hooks.allPresetsRead = [this] { ++tablesRead; };
         hooks.languageChanged = [this] { ++languageChanges; };
         hooks.refused = [this](const CRefusalNotice::Text& text) { refusals.push_back(text.english); };
-        requests = std::make_unique<CDeviceRequests>(cmd, data, std::move(hooks));
+        requests = std::make_unique<CDeviceRequests>(cmd, data, link->Gate(), std::move(hooks));
         requests->AttachHeadHook();
         results.requests = requests.get();
         // Counts every frame that left the queue, so a step can wait for the answer to what it wrote.

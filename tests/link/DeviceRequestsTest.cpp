@@ -87,7 +87,7 @@ protected:
     int m_exports = 0;
     std::vector<std::pair<bool, int>> m_idChanges;
     CDeviceRequests m_requests{
-        m_command, m_data,
+        m_command, m_data, m_link.Gate(),
         CDeviceRequests::Hooks{
             .connected = [this] { return m_connected; },
             .startBusy =
@@ -265,6 +265,24 @@ INSTANTIATE_TEST_SUITE_P(Save, SaveOutcome,
                                            SaveCase{"SelectorDropped", {0, 0xAA}, {false}},
                                            SaveCase{"ImageDropped", {0xAA, 0}, {false}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A frame queued ahead of the save that leaves the queue unanswered (a program's answer takes it out) does
+// not shift which frames are the save's.
+TEST_F(DeviceRequestsTest, AFrameTakenOutAheadOfTheSaveDoesNotShiftIt)
+{
+    for (const SaveCase& c :
+         {SaveCase{"first refused", {0xAB, 0xAA}, {false}}, SaveCase{"both taken", {0xAA, 0xAA}, {true}}}) {
+        SCOPED_TRACE(c.name);
+        m_saves.clear();
+        m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 1, ITEM_NONE));
+        m_requests.StorePreset(0);
+        m_command.DropUnwritten([](const CSendData& f) { return f.GetCommand() == CMD_WRITE_BLOCK; });
+        for (const BYTE r : c.replies)
+            Reply(r);
+        EXPECT_EQ(m_saves, c.told);
+        EXPECT_FALSE(m_requests.IsSavePending());
+    }
+}
 
 TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
 {

@@ -4,6 +4,7 @@
 #include "link/ProgramGate.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
@@ -126,6 +127,78 @@ TEST_F(ProgramGateTest, WithoutALoaderTheWaitEndsWithTheAnswer)
     gate.OnHeadFinished({HeadEnd::Answered, CMD_RECALL_PRESET, BLOCK_PROGRAM, 2});
     EXPECT_FALSE(gate.IsAwaiting());
     EXPECT_EQ(NextCommand(), CMD_WRITE_ITEM);
+}
+
+// An effect preset gives up the effect edits made while it was awaited; edits elsewhere go out. An everyday
+// preset puts input C's effect into its mode, whatever the program loaded meanwhile brought.
+TEST_F(ProgramGateTest, AnEffectPresetGivesUpEffectEditsAndSetsInputCsMode)
+{
+    struct Case
+    {
+        int preset;
+        BYTE modeAfter;
+    };
+    gate.AttachLoader();
+    for (const Case c : {Case{24, 4}, Case{28, 8}, Case{25, 0}}) {
+        SCOPED_TRACE(c.preset);
+        ClearChangeFlags(data);
+        data.GetInData(kInputC)->SetEffectModeBytes(0);
+        cmd.AddCommand(BuildCommandFrame(data, CMD_EFFECT_PRESET, BLOCK_EFFECT, c.preset, 0, ITEM_NONE));
+        data.GetEffectData(0)->SetNoiseGate(30);
+        data.GetOutData(6)->SetDelay(40);
+        cmd.RemoveHead();
+        gate.OnHeadFinished({HeadEnd::Answered, CMD_EFFECT_PRESET, BLOCK_EFFECT, static_cast<BYTE>(c.preset)});
+        EXPECT_TRUE(gate.LoadEffect(data.GetDeviceImage()));
+        const auto frame = gate.NextChangeFrame();
+        EXPECT_EQ(frame->GetData()[kFrameOffBlock], BLOCK_OUTPUT) << "the output's edit goes";
+        EXPECT_FALSE(HasPendingChanges(data)) << "the effect's edit was given up";
+        const std::array<BYTE, 4> modes = {c.modeAfter, c.modeAfter, c.modeAfter, c.modeAfter};
+        EXPECT_EQ(data.GetInData(kInputC)->GetEffectModeBytes(), modes);
+    }
+}
+
+// A program file imported while an answer is awaited replaces the program after the request: the answer loads
+// nothing, and what was queued after the import stays.
+TEST_F(ProgramGateTest, AnAnswerToARequestQueuedBeforeAnImportLoadsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE command;
+        BYTE block;
+        BYTE preset;
+        std::size_t kept; // of the two output blocks queued behind it
+    };
+    gate.AttachLoader();
+    for (const Case& c : {Case{"a call", CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, 1},
+                          Case{"the read", CMD_READ_PRESET, BLOCK_PROGRAM, 0, 1},
+                          Case{"an effect preset", CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, 2}}) {
+        SCOPED_TRACE(c.what);
+        cmd.ClearQueue();
+        ClearChangeFlags(data);
+        if (c.preset == 0 && c.command == CMD_READ_PRESET)
+            gate.NoteProgramRead();
+        cmd.AddCommand(BuildCommandFrame(data, c.command, c.block, c.preset, 0, ITEM_NONE));
+        const std::uint64_t request = cmd.GetHead()->GetSerial();
+        // Built from the program before the file: it goes with the answer.
+        cmd.AddCommand(BuildCommandFrame(data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 1, ITEM_NONE));
+        data.GetOutData(3)->SetGain(11); // the file's value
+        gate.NoteProgramReplaced();
+        cmd.AddCommand(BuildCommandFrame(data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 2, ITEM_NONE));
+        data.GetOutData(3)->SetGain(12); // an edit after the import waits for the answer
+        const DevicePreset record{};     // the processor's: every value 0
+        cmd.RemoveHead();
+        gate.OnHeadFinished({HeadEnd::Answered, c.command, c.block, c.preset, 0, 0, true, false, false, request});
+        EXPECT_EQ(Queued(), std::vector<BYTE>(c.kept, CMD_WRITE_BLOCK)) << "what was queued after the import stays";
+        EXPECT_TRUE(gate.IsAwaiting());
+        if (c.block == BLOCK_EFFECT)
+            EXPECT_FALSE(gate.LoadEffect(record));
+        else
+            EXPECT_FALSE(gate.LoadProgram(record, c.preset).has_value());
+        EXPECT_EQ(data.GetOutData(3)->GetGain(), 12) << "nothing was loaded";
+        EXPECT_FALSE(gate.IsAwaiting());
+        EXPECT_EQ(NextCommand(), CMD_WRITE_ITEM) << "the edit made after the import goes out";
+    }
 }
 
 } // namespace

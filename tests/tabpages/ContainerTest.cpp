@@ -181,13 +181,16 @@ TEST_F(ContainerTest, TheLinkBoxLinksTheShownOutputIntoItsPartnerAndUnlinksThePa
 class LinkingHost : public RecordingHost
 {
 public:
-    explicit LinkingHost(CAudio_Data& data) : m_requests(command, data, {.connected = [this] { return connected; }}) {}
+    explicit LinkingHost(CAudio_Data& data)
+            : m_gate(command, data), m_requests(command, data, m_gate, {.connected = [this] { return connected; }})
+    {}
     void LinkOutputs(int a, int b) override { m_requests.LinkOutputs(a, b, 0); }
 
     CCommand command;
     bool connected = true;
 
 private:
+    CProgramGate m_gate;
     CDeviceRequests m_requests;
 };
 
