@@ -26,7 +26,6 @@ constexpr std::size_t kOutGain = 14;
 constexpr std::size_t kInFbx = 15;
 constexpr std::size_t kMusicMax = kSysMusicVolumeByte;
 constexpr std::size_t kMusicCurrent = kSysMusicVolumeByte + 1;
-constexpr std::size_t kMusicStart = kSysMusicVolumeByte + 2;
 
 // What changes on the processor between two sessions.
 struct ProcessorValues
@@ -267,6 +266,39 @@ TEST_P(TypingAndStepsDuringRead, OnAReconnectStepsWaitForTheProcessorsValuesAndT
     ASSERT_NO_FATAL_FAILURE(SessionBefore());
     StepDuringTheReadAndCheck(kNextSession);
 }
+
+// A read of the current program that the processor refuses brings nothing: the refusal is told, and the
+// steps go from what the screen shows again rather than wait for good.
+class RefusedProgramRead : public TypingAndStepsDuringRead
+{};
+
+TEST_P(RefusedProgramRead, FreesTheStepsAgain)
+{
+    view->SelectPage(4 + kOutput);
+    auto* spin = OnOutputPage<CNumSpin>(IDC_OUT_GAIN_SPIN);
+    ASSERT_NE(spin, nullptr);
+    const int fbx = view->m_nFbxMode;
+    ASSERT_NE(fbx, kFirstSession.fbx);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+    ASSERT_TRUE(Until([&] {
+        const CSendData* head = view->GetCommand()->GetHead();
+        return head != nullptr && head->GetCommand() == CMD_READ_PRESET;
+    }));
+    core.Faults().refuse = 1;
+    ASSERT_TRUE(Until([&] { return AllArrived(); }));
+    EXPECT_TRUE(view->Button(IDC_FBX)->isEnabled());
+    EXPECT_TRUE(view->Button(IDC_MUSIC_UP)->isEnabled());
+    EXPECT_FALSE(spin->StepsBlocked());
+    EXPECT_EQ(view->m_nFbxMode, fbx) << "the program on screen is still the program's own";
+
+    QTest::mouseClick(view->Button(IDC_FBX), Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(view->m_nFbxMode, fbx + 1);
+    EXPECT_EQ(Current()[InBlockOffset(kInputC) + kInFbx], fbx + 1);
+    EXPECT_EQ(notifier.rec->boxes.size(), 1u) << notifier.rec->Texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, RefusedProgramRead, ::testing::Values(Route::Network), RouteName);
 
 INSTANTIATE_TEST_SUITE_P(Links, TypingAndStepsDuringRead, ::testing::Values(Route::Network, Route::Com, Route::Usb),
                          RouteName);
