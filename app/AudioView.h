@@ -3,6 +3,7 @@
 // owns the pages and the busy notice.
 #pragma once
 
+#include "app/AwaitedValues.h"
 #include "app/BarMessageFilter.h"
 #include "link/Command.h"
 #include "link/LinkTimers.h"
@@ -97,6 +98,9 @@ public:
     // The clock the link's pumps and waits run on; set before the initial update (tests give a manual one).
     void SetLinkTimers(std::unique_ptr<CLinkTimers> timers) { m_pLinkTimers = std::move(timers); }
     CUsbLink* UsbLink() const { return m_pUsb.get(); }
+    // Whether the processor's system values or program are still awaited after the link opened; the step
+    // controls of what is awaited are blocked until then.
+    bool IsAwaiting(CAwaitedValues::Part part) const { return m_awaited.IsAwaiting(part); }
 
     CAudio_Data* m_pAudioData = nullptr;
     int m_nConnected = 0;
@@ -171,6 +175,8 @@ public:
 signals:
     // The processor's settings or program arrived and the model and system record hold them.
     void deviceValuesArrived();
+    // What IsAwaiting says changed: the step controls follow.
+    void awaitedValuesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -213,6 +219,10 @@ private:
     void ShowFbx();
     void FindHelpFiles();
     void OnHelpAnswered(bool opened, bool english);
+    // Blocks the steps of what is awaited and frees the rest.
+    void BlockAwaitedSteps();
+    // Told of every head the link ends: declared before the link objects that tell it, it outlives them.
+    CAwaitedValues m_awaited{[this] { BlockAwaitedSteps(); }};
     // Help pressed again while the desktop is still opening the page is the same request: its failure is
     // told once, however many of the openers fail.
     int m_nHelpOpening = 0;                     // openers still running

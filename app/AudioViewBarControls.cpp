@@ -6,6 +6,8 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
 #include "app/VolumeBars.h"
+#include "pages/LivePage.h"
+#include "pages/NumSpin.h"
 #include "res/resource.h"
 
 namespace {
@@ -41,8 +43,21 @@ void CAudioView::ShowVolume(int bar, int value)
 void CAudioView::EnableVolumeBar(int bar, bool enable)
 {
     m_sliders[Index(bar)]->Enable(enable);
-    Button(kVolumeBars[bar].down)->setEnabled(enable);
-    Button(kVolumeBars[bar].up)->setEnabled(enable);
+    // A step waits for the processor's volume to step from; the slider sets a volume of its own.
+    const bool step = enable && !m_awaited.IsAwaiting(CAwaitedValues::Part::System);
+    Button(kVolumeBars[bar].down)->setEnabled(step);
+    Button(kVolumeBars[bar].up)->setEnabled(step);
+}
+
+void CAudioView::BlockAwaitedSteps()
+{
+    for (const int bar : {kEffectBar, kMicBar, kMusicBar})
+        EnableVolumeBar(bar, VolumeBarEnabled(bar));
+    const bool program = m_awaited.IsAwaiting(CAwaitedValues::Part::Program);
+    Button(IDC_FBX)->setEnabled(!program);
+    for (CLivePage* page : Pages())
+        BlockSpinSteps(page, program);
+    emit awaitedValuesChanged();
 }
 
 bool CAudioView::VolumeBarEnabled(int bar) const { return m_sliders[Index(bar)]->IsEnabled(); }

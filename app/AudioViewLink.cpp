@@ -30,6 +30,8 @@ void CAudioView::InitLink()
         [this] {
             m_nConnected = m_pLink->IsConnected() ? 1 : 0;
             UpdateConnectButtons();
+            // A link that opens reads the processor's values next.
+            m_awaited.OnLink(m_nConnected != 0);
         },
         [this] {
             m_pDisplay->m_pBusy = &m_nBusy;

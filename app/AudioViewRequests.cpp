@@ -7,6 +7,7 @@
 #include "link/CommandMessages.h"
 #include "link/DeviceRequests.h"
 #include "link/LinkControl.h"
+#include "pages/NumEdit.h"
 #include "platform/MessageBox.h"
 
 #include <QPointer>
@@ -25,6 +26,9 @@ void CAudioView::InitRequests()
     };
     hooks.sourceChanged = [this] { UpdateSourceCombos(); };
     hooks.programLoaded = [this] {
+        // What the user is typing stays in its box; Enter or leaving the box takes it over what arrived.
+        const CTypingKeeper typing(this);
+        m_awaited.OnKnown(CAwaitedValues::Part::Program);
         UpdateLinkButtons();
         UpdateFbxButton();
         RefreshCurrentPage();
@@ -32,6 +36,7 @@ void CAudioView::InitRequests()
     };
     hooks.allPresetsRead = [this] { ExportAllPresets(); };
     hooks.systemReceived = [this] {
+        m_awaited.OnKnown(CAwaitedValues::Part::System);
         UpdateSourceCombos();
         UpdateVolumeDisplay();
         emit deviceValuesArrived();
@@ -61,6 +66,12 @@ void CAudioView::InitRequests()
     };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, m_pLink->Gate(), std::move(hooks));
     m_pRequests->AttachHeadHook();
+    // Behind the requests' listener: a read that ends unanswered ends the wait for its values.
+    m_pCommand->SetHeadFinishedHook([this, previous = m_pCommand->GetHeadFinishedHook()](const HeadFinished& f) {
+        if (previous)
+            previous(f);
+        m_awaited.OnHeadFinished(f);
+    });
 }
 
 void CAudioView::SendDeviceAddress(int id, int) { m_pRequests->SendDeviceAddress(id); }

@@ -150,6 +150,20 @@ CSetupDlg::CSetupDlg(CAudioView& view, CAudio_Data& data, QWidget* parent) : QDi
     LoadValues();
     move(0, 0);
     connect(&view, &CAudioView::deviceValuesArrived, this, &CSetupDlg::OnDeviceValues);
+    BlockAwaitedSteps();
+    connect(&view, &CAudioView::awaitedValuesChanged, this, &CSetupDlg::BlockAwaitedSteps);
+}
+
+void CSetupDlg::BlockAwaitedSteps()
+{
+    const bool system = m_view.IsAwaiting(CAwaitedValues::Part::System);
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        m_max[ch]->Spin()->SetStepsBlocked(system);
+        m_start[ch]->Spin()->SetStepsBlocked(system);
+    }
+    const bool program = m_view.IsAwaiting(CAwaitedValues::Part::Program);
+    m_gate->Spin()->SetStepsBlocked(program);
+    m_decay->Spin()->SetStepsBlocked(program);
 }
 
 void CSetupDlg::CreateControls()
@@ -317,16 +331,25 @@ void CSetupDlg::OnDeviceValues()
 {
     // Rows the user changed keep what they show; the acting controls already changed the record.
     const Volumes arrived = RecordVolumes();
+    // Whether the row was left alone and now shows what arrived. Text being typed is not read here: it is
+    // the user's, and taking it goes through the rule when the user is done.
     const auto follow = [](CValueRow* row, int& loaded, int value) {
-        if (row->Edit()->IsModified() || row->Value() != loaded)
-            return;
+        if (row->Edit()->IsTyping() || row->Value() != loaded)
+            return false;
         row->SetValue(value);
         loaded = value;
+        return true;
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        follow(m_max[ch], m_loaded.max[ch], arrived.max[ch]);
-        follow(m_start[ch], m_loaded.start[ch], arrived.start[ch]);
-        OnStartVolume(static_cast<int>(ch));
+        const bool maxLeft = follow(m_max[ch], m_loaded.max[ch], arrived.max[ch]);
+        const bool startLeft = follow(m_start[ch], m_loaded.start[ch], arrived.start[ch]);
+        if (m_max[ch]->Edit()->IsTyping() || m_start[ch]->Edit()->IsTyping())
+            continue;
+        // The rule between the two, where the value the user left alone gives way.
+        if (maxLeft && !startLeft)
+            OnMaxVolume(static_cast<int>(ch));
+        else
+            OnStartVolume(static_cast<int>(ch));
     }
     LoadActingValues();
     if (m_language->IsChecked() != (g_nLanguage == 1))
@@ -372,7 +395,7 @@ void CSetupDlg::OnOK()
         g_sysSettings[kMaxByte[ch]] = static_cast<BYTE>(MaxRow(ch)->Value());
         g_sysSettings[StartByte(ch)] = static_cast<BYTE>(StartRow(ch)->Value());
     }
-    m_loaded = RecordVolumes();
+    // What was applied stays the user's, as it does in the record against the answers still to come.
     m_view.ApplyMaxVolumes();
     // Success is claimed only when the values went to a processor.
     if (m_view.IsConnected())

@@ -72,6 +72,8 @@ private:
     void LoadActingValues();
     // A value still being typed in a volume edit goes through the same rule as one the user left.
     void CommitTyping();
+    // The spins of the values the processor has still to send step nothing until they came.
+    void BlockAwaitedSteps();
 
     CAudioView& m_view;
     CAudio_Data& m_data;
@@ -98,5 +100,7 @@ private:
     std::array<CButtonRadio*, 5> m_modes{};
     QComboBox* m_deviceIds = nullptr;
     int m_nNewDeviceId = 1;
-    Volumes m_loaded; // what the volume rows were given; a row that still shows it was left alone
+    // What the volume rows were given; a row that still shows it was left alone. Apply does not change it:
+    // what the user applied stays the user's, as it does in the settings record.
+    Volumes m_loaded;
 };

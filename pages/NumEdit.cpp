@@ -3,6 +3,7 @@
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -12,6 +13,7 @@ CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(kMaxTyped);
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_modified = true;
+        m_typing = true;
         RepaintAround();
     });
 }
@@ -38,6 +40,7 @@ bool CNumEdit::SetValue(int index)
         return false;
     m_index = index;
     m_modified = false;
+    m_typing = false;
     UpdateText();
     RepaintAround();
     return true;
@@ -49,6 +52,7 @@ int CNumEdit::GetValue()
         const NumParse p = ParseSilently(m_format, text().toStdString(), m_index);
         m_index = p.index;
         m_modified = false;
+        m_typing = false;
         if (p.message)
             PostMessageBox(this, LangText("Out of Range", "超出范围"));
     }
@@ -69,8 +73,41 @@ void CNumEdit::SetWindowText(const QString& text)
     setMaxLength(std::max<int>(kMaxTyped, static_cast<int>(text.size())));
 }
 
+CNumEdit::Typing CNumEdit::TypingNow() const
+{
+    return {text(), cursorPosition(), selectionStart(), static_cast<int>(selectedText().size())};
+}
+
+void CNumEdit::ResumeTyping(const Typing& typing)
+{
+    setText(typing.text);
+    if (typing.selectionStart >= 0)
+        setSelection(typing.selectionStart, typing.selectionLength);
+    else
+        setCursorPosition(typing.cursor);
+    m_modified = true;
+    m_typing = true;
+}
+
+CTypingKeeper::CTypingKeeper(const QWidget* area)
+{
+    auto* edit = qobject_cast<CNumEdit*>(QApplication::focusWidget());
+    if (edit == nullptr || !edit->IsTyping() || !area->isAncestorOf(edit))
+        return;
+    m_edit = edit;
+    m_typing = edit->TypingNow();
+}
+
+CTypingKeeper::~CTypingKeeper()
+{
+    // An edit that lost the focus meanwhile has taken its text already.
+    if (m_edit && m_edit->hasFocus())
+        m_edit->ResumeTyping(m_typing);
+}
+
 void CNumEdit::Leave()
 {
+    m_typing = false;
     const NumLeave r = LeaveBox(m_format, text().toStdString(), m_index, m_modified);
     m_index = r.index;
     if (r.clearModified)

@@ -7,6 +7,7 @@
 #include "pages/NumEditCodec.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 class CNumEdit : public QLineEdit
 {
@@ -31,6 +32,8 @@ public:
     int Index() const { return m_index; }
     // The user typed since the text was last set or read.
     bool IsModified() const { return m_modified; }
+    // The user typed since the text was last set, read or taken by Enter or leaving the box.
+    bool IsTyping() const { return m_typing; }
 
     // Writes the text of the index; kinds without a text of their own keep theirs.
     virtual void UpdateText();
@@ -38,6 +41,18 @@ public:
     void SetWindowText(const QString& text);
 
     static constexpr int kMaxTyped = 9;
+
+    // What the user is typing: the text, the cursor and the selection.
+    struct Typing
+    {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    Typing TypingNow() const;
+    // Puts back text the user was typing, still to be taken by Enter or leaving the box. Silent.
+    void ResumeTyping(const Typing& typing);
 
 signals:
     // The user's value was taken: leaving the box or Enter, after the text was edited.
@@ -54,6 +69,23 @@ private:
     NumFormat m_format;
     int m_index = 0;
     bool m_modified = false;
+    bool m_typing = false;
+};
+
+// Keeps what the user is typing in a numeric edit inside `area` (the focused one, edited and not yet taken)
+// while the values around it are set again: the edit shows the same text, cursor and selection afterwards,
+// and Enter or leaving the box takes the text as typed. A refresh sets the edit's index silently as usual.
+class CTypingKeeper
+{
+public:
+    explicit CTypingKeeper(const QWidget* area);
+    ~CTypingKeeper();
+    CTypingKeeper(const CTypingKeeper&) = delete;
+    CTypingKeeper& operator=(const CTypingKeeper&) = delete;
+
+private:
+    QPointer<CNumEdit> m_edit;
+    CNumEdit::Typing m_typing;
 };
 
 // Shows a message box once the event loop is back, so no modal loop runs inside a focus change or a

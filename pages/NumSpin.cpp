@@ -76,9 +76,25 @@ bool CNumSpin::SetPos(int index)
 
 bool CNumSpin::IsBuddyModified() const { return m_buddy && m_buddy->IsModified(); }
 
+void CNumSpin::SetStepsBlocked(bool blocked)
+{
+    if (blocked == m_stepsBlocked)
+        return;
+    m_stepsBlocked = blocked;
+    if (blocked)
+        Release(); // an arrow held down stops stepping here
+    update();
+}
+
+void BlockSpinSteps(const QWidget* area, bool blocked)
+{
+    for (CNumSpin* spin : area->findChildren<CNumSpin*>())
+        spin->SetStepsBlocked(blocked);
+}
+
 void CNumSpin::Step(int delta)
 {
-    if (!m_buddy)
+    if (!m_buddy || m_stepsBlocked)
         return;
     // Typed text counts first; otherwise the value shown, whoever set it.
     const int from = IsBuddyModified() ? GetPos() : m_buddy->Index();
@@ -121,6 +137,8 @@ void CNumSpin::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    if (m_stepsBlocked)
+        return; // taken, and nothing steps
     m_heldDelta = event->position().y() < height() / 2.0 ? 1 : -1;
     m_repeats = 0;
     m_notifyTimer.start();
@@ -172,6 +190,10 @@ void CNumSpin::paintEvent(QPaintEvent*)
     for (int i = 0; i < 2; ++i) {
         QStyleOptionButton opt;
         opt.initFrom(this);
+        if (m_stepsBlocked) {
+            opt.state &= ~QStyle::State_Enabled;
+            opt.palette.setCurrentColorGroup(QPalette::Disabled);
+        }
         opt.rect = rects[static_cast<std::size_t>(i)];
         const bool pressed = m_heldDelta == (i == 0 ? 1 : -1);
         opt.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;

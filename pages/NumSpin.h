@@ -26,6 +26,11 @@ public:
     bool SetPos(int index);
     bool IsBuddyModified() const;
 
+    // Blocked steps: the arrows step nothing and look disabled, while the value they would step from is not the
+    // one to step from yet (the processor's is still to come). The edit beside them takes typing as before.
+    void SetStepsBlocked(bool blocked);
+    bool StepsBlocked() const { return m_stepsBlocked; }
+
     // The capped option, which no screen turns on: a step then adds its delta whatever the buddy's kind
     // (no Q inversion) and goes no higher than kCap before the range holds it.
     void SetCapped(bool capped) { m_capped = capped; }
@@ -69,6 +74,10 @@ private:
     int m_repeats = 0;   // steps made by the held arrow so far
     bool m_changed = false;
     bool m_capped = false;
+    bool m_stepsBlocked = false;
     QTimer m_notifyTimer;
     QTimer m_repeatTimer;
 };
+
+// Blocks or frees the steps of every spin inside `area`.
+void BlockSpinSteps(const QWidget* area, bool blocked);

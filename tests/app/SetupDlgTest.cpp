@@ -371,7 +371,11 @@ TEST_F(SettingsDuringRead, WhatTheUserChangedStaysAndTheRestIsTheProcessors)
         Type(d.MaxRow(CSetupDlg::kMusic)->Edit(), "35", true);
         QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
         QTest::mouseClick(Control<QAbstractButton>(d, 1132), Qt::LeftButton);
+        // A step would go from the program's own gate: the arrows wait for the processor's.
+        const int shown = d.NoiseGateRow()->Value();
         ClickSpin(d.NoiseGateRow()->Spin(), true);
+        EXPECT_EQ(d.NoiseGateRow()->Value(), shown);
+        Type(d.NoiseGateRow()->Edit(), "-90", true);
         gate = static_cast<BYTE>(d.NoiseGateRow()->Value());
     });
     ASSERT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), gate);
@@ -415,6 +419,36 @@ TEST_F(SettingsDuringRead, WhatTheUserChangedStaysAndTheRestIsTheProcessors)
         EXPECT_EQ(d.NoiseGateRow()->Value(), gate);
         d.reject();
     });
+}
+
+// A start applied before the processor's settings came stays the user's when they come, as it does in the
+// settings record: the processor's lower maximum gives way to it, in the dialog and, at the next apply, on
+// the processor; the rows left alone show what came.
+TEST_F(SettingsDuringRead, AStartAppliedBeforeTheSettingsCameStaysTheUsersWhenTheyCome)
+{
+    peer::SystemValues sys = core.System();
+    const std::array<BYTE, 3> theirs = {30, 20, 10}; // music: maximum, current, start
+    std::copy(theirs.begin(), theirs.end(), sys.begin() + kSysMusicVolumeByte);
+    core.SetSystem(sys);
+    QTest::mouseClick(view->Button(IDC_CONNECT), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    OpenSettings(*view, [this](CSetupDlg& d) {
+        ASSERT_GT(d.MaxRow(CSetupDlg::kMusic)->Value(), 40) << "the program's own maximum, above the start typed";
+        Type(d.StartRow(CSetupDlg::kMusic)->Edit(), "40", true);
+        QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+        ASSERT_FALSE(SystemReadsAnswered()) << "applied before the settings came";
+        ASSERT_TRUE(PumpUntil([&] { return !view->IsAwaiting(CAwaitedValues::Part::System); }, 20000));
+        EXPECT_EQ(d.StartRow(CSetupDlg::kMusic)->Value(), 40);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 40) << "the maximum never below the start";
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Slider()->GetPos(), 40);
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kEffect)->Value(), 45) << "a row left alone shows what came";
+        QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_TRUE(Idle());
+    const std::array<BYTE, 3> music = {40, 20, 40};
+    EXPECT_EQ(Triple(g_sysSettings, kSysMusicVolumeByte), music);
+    EXPECT_EQ(Triple(core.System(), kSysMusicVolumeByte), music);
 }
 
 // A language chosen and chosen back before the processor told its own is the processor's, on the screen and

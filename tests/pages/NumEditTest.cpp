@@ -127,6 +127,40 @@ TEST_F(NumEditTest, TheQKindPostsItsMessageWhenReadSilently)
 }
 
 // In a dialog every push button may be a default one; Enter in the edit must never press it.
+// A refresh kept away from the text being typed: the box shows the same text and cursor afterwards and takes
+// it at Enter, while an edit not being typed in (or no longer: taken by Enter) shows what the refresh set.
+TEST_F(NumEditTest, TypingKeptThroughARefreshIsTakenAtEnter)
+{
+    SetUpGain(200);
+    auto* other = new CNumEdit(&page.window);
+    other->setGeometry(10, 40, 60, 20);
+    other->SetRange(0, 300);
+    other->SetKind(NumInteger);
+    other->SetValue(7);
+    ASSERT_TRUE(page.ShowAndFocus(edit));
+    Type("3.5");
+    edit->setCursorPosition(1);
+    {
+        const CTypingKeeper keep(&page.window);
+        edit->SetValue(250);
+        other->SetValue(9);
+    }
+    EXPECT_EQ(edit->text(), "3.5");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_TRUE(edit->IsTyping());
+    EXPECT_EQ(other->text(), "9");
+    EXPECT_EQ(changed.count(), 0) << "the refresh itself tells nobody";
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->GetValue(), 235);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(edit->IsTyping());
+    {
+        const CTypingKeeper keep(&page.window);
+        edit->SetValue(250);
+    }
+    EXPECT_EQ(edit->text(), "5.0") << "taken text is the refresh's to replace";
+}
+
 TEST(NumEditDialog, EnterNeverReachesTheDefaultButton)
 {
     NotifierGuard notifier;

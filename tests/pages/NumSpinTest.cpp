@@ -176,4 +176,50 @@ TEST_F(NumSpinTest, APositionOutsideTheRangeIsRefusedWithItsMessage)
     EXPECT_EQ(changed.count(), 0);
 }
 
+// Blocked steps: nothing steps and nobody hears of it; the arrows look as disabled arrows do, the edit still
+// takes typing, and freed arrows step again.
+TEST_F(NumSpinTest, BlockedArrowsStepNothingAndLookDisabled)
+{
+    SetUpSpin(NumPercent, 0, 99, 40);
+    page.window.show();
+    CNumSpin disabled(&page.window);
+    disabled.setGeometry(spin->geometry().translated(0, 40));
+    disabled.setEnabled(false);
+    disabled.show();
+    const QImage enabledLook = spin->grab().toImage();
+
+    spin->SetStepsBlocked(true);
+    Click(Up());
+    Click(Down());
+    EXPECT_EQ(spin->GetPos(), 40);
+    EXPECT_EQ(edit->text(), "40%");
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(spin->grab().toImage(), disabled.grab().toImage());
+    EXPECT_NE(spin->grab().toImage(), enabledLook);
+    EXPECT_TRUE(edit->isEnabled());
+
+    spin->SetStepsBlocked(false);
+    EXPECT_EQ(spin->grab().toImage(), enabledLook);
+    Click(Up());
+    EXPECT_EQ(spin->GetPos(), 41);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// An arrow held down when the steps are blocked stops there; what it stepped so far is told once.
+TEST_F(NumSpinTest, BlockingTheStepsEndsAHeldArrow)
+{
+    SetUpSpin(NumPercent, 0, 99, 10);
+    QTest::mousePress(spin, Qt::LeftButton, {}, Up());
+    spin->OnRepeat();
+    ASSERT_EQ(spin->GetPos(), 12);
+    BlockSpinSteps(&page.window, true);
+    EXPECT_TRUE(spin->StepsBlocked());
+    EXPECT_FALSE(spin->IsHeld());
+    EXPECT_EQ(changed.count(), 1);
+    spin->OnRepeat();
+    QTest::mouseRelease(spin, Qt::LeftButton, {}, Up());
+    EXPECT_EQ(spin->GetPos(), 12);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 } // namespace
