@@ -3,8 +3,7 @@
 // USB to a fake HID device, both at the link's real pace, on a first connect and on a reconnect, with a processor whose program and settings are
 // unlike the program's own. Afterwards the screen shows the user's values, the processor holds them with
 // its own values for the rest of each item, and both agree block by block.
-#include "DialogScript.h"
-#include "LinkedViewFixture.h"
+#include "DuringReadFixture.h"
 #include "ScreenAndProcessor.h"
 
 #include "app/SetupDlg.h"
@@ -31,153 +30,12 @@
 
 namespace {
 
-constexpr int kOutput = 2;    // the output edited on its page
-constexpr int kMusicBand = 4; // the Music band edited
-constexpr std::size_t kOutDelay = 12;
-constexpr std::size_t kOutThreshold = 8;
-
-// The processor's program: a stored program of its own, with the values the edits' items share set apart
-// from anything the program on screen holds.
-peer::Image ProcessorProgram()
-{
-    DevicePreset image = peer::FactoryProgram(3, "Room 3");
-    ForcePresetCrossoverFields(image);
-    BYTE* out = image.data() + OutBlockOffset(kOutput);
-    PutU16(out + kOutThreshold, 30);
-    PutU16(out + kOutDelay, 300);
-    PutU16(out + kXoverFieldsOffset, 250);                // high-pass
-    BYTE* band = out + kOutBandsOffset + kBandRecordSize; // band 1
-    PutU16(band + 2, 120);
-    PutU16(band + 4, 3000);
-    for (const int i : {kInputA, kInputB})
-        PutU16(image.data() + InBlockOffset(i) + kInBandsOffset + kBandRecordSize * kMusicBand + 4, 800);
-    PutU16(image.data() + OutBlockOffset(0) + kOutDelay, 200); // MAIN L, which MAIN R will follow
-    return image;
-}
-
-// The link the scenario runs over.
-enum class Route { Network, Com, Usb };
-
-class EditsDuringRead : public LinkedViewTest, public ::testing::WithParamInterface<Route>
+class EditsDuringRead : public DuringReadTest, public ::testing::WithParamInterface<Route>
 {
 protected:
-    void SetUp() override
-    {
-        ResetSysSettings();
-        SetProcessor();
-        if (GetParam() == Route::Network) {
-            ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-            ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
-            g_strNetIp = QStringLiteral("127.0.0.1");
-            g_nNetPort = server.Port();
-        } else if (GetParam() == Route::Usb) {
-            ShowView(kLinkUsb, ConnectChoice{true, {}, 0});
-        } else {
-            ASSERT_TRUE(pty.Open()) << pty.ErrorText().toStdString();
-            g_strComPort = pty.SlavePath();
-            g_nDeviceId = 1;
-            ShowView(kLinkCom, ConnectChoice{true, pty.SlavePath(), 1});
-        }
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    }
-    void TearDown() override
-    {
-        LinkedViewTest::TearDown();
-        ResetSysSettings();
-        for (int i = 0; i < kOutputCount; ++i)
-            g_eqLink[static_cast<std::size_t>(i)] = i;
-    }
-    // The simulated processor of the route; the USB one lives behind its device's worker.
-    template <class F>
-    auto Peer(F f)
-    {
-        return GetParam() == Route::Usb ? device.WithPeer(f) : f(core);
-    }
-    peer::Image Current()
-    {
-        return Peer([](peer::CPeerCore& p) { return p.Current(); });
-    }
-    peer::SystemValues System()
-    {
-        return Peer([](peer::CPeerCore& p) { return p.System(); });
-    }
-    std::vector<peer::PeerFrame> Received()
-    {
-        return Peer([](peer::CPeerCore& p) { return p.Received(); });
-    }
-
-    // The processor's program and settings, unlike the program's own.
-    void SetProcessor()
-    {
-        Peer([](peer::CPeerCore& p) {
-            p.SetCurrent(ProcessorProgram());
-            return 0;
-        });
-        peer::SystemValues sys = peer::FactorySystemValues();
-        sys[kSysLanguageByte] = 0;                                    // English, as the view
-        const std::array<BYTE, 6> volumes = {45, 20, 20, 40, 30, 25}; // microphone, music: maximum, current, start
-        std::copy(volumes.begin(), volumes.end(), sys.begin() + kSysMicVolumeByte);
-        sys[kSysSourceByte] = Current()[InBlockOffset(kInputC) + 10];
-        Peer([&sys](peer::CPeerCore& p) {
-            p.SetSystem(sys);
-            return 0;
-        });
-    }
-    // On the stepped clock, or in real time on COM.
-    bool Until(const std::function<bool()>& done) { return clock ? AdvanceUntil(done) : PumpUntil(done, 20000); }
-
-    // Connects and lets the link take `steps` pump steps of the read (on COM: none, the edits come at once).
-    void ConnectAndStep(int steps)
-    {
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-        if (clock) {
-            int taken = 0;
-            ASSERT_TRUE(AdvanceUntil([&] { return ++taken > steps; }));
-        }
-        ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
-    }
-    bool SystemRead()
-    {
-        const auto got = Received();
-        return std::any_of(got.begin(), got.end(), [](const peer::PeerFrame& f) {
-            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == SYS_PARAM11;
-        });
-    }
-    bool ProgramRead()
-    {
-        const auto got = Received();
-        return std::any_of(got.begin(), got.end(),
-                           [](const peer::PeerFrame& f) { return f.command == CMD_READ_PRESET; });
-    }
-    // Every item write the processor received for one item.
-    std::vector<std::vector<BYTE>> Writes(int block, int channel, int item)
-    {
-        std::vector<std::vector<BYTE>> out;
-        for (const peer::PeerFrame& f : Received())
-            if (f.command == CMD_WRITE_ITEM && f.block == block && f.channel == channel && f.item == item)
-                out.push_back(f.payload);
-        return out;
-    }
-
-    static void TypeRow(CValueRow* row, const char* text)
-    {
-        row->Edit()->setFocus();
-        row->Edit()->selectAll();
-        QTest::keyClicks(row->Edit(), QString::fromLatin1(text));
-        QTest::keyClick(row->Edit(), Qt::Key_Return);
-    }
-
+    Route LinkRoute() const override { return GetParam(); }
     // The whole scenario: the edits during the read, then what the screen and the processor hold.
     void EditDuringTheReadAndCheck();
-
-    peer::CPeerCore core{1};
-    peer::CPeerTcpServer server{core};
-    peer::CPeerPty pty{core};
-    CFakeUsbProcessor device;
-    CFakeUsbProcessor::BackendGuard backend{device};
-    DialogRunnerGuard runner;
 };
 
 void EditsDuringRead::EditDuringTheReadAndCheck()
@@ -291,16 +149,6 @@ TEST_P(EditsDuringRead, OnAReconnectTooEveryEditStays)
     ASSERT_EQ(view->m_nConnected, 0);
     SetProcessor();
     EditDuringTheReadAndCheck();
-}
-
-std::string RouteName(const ::testing::TestParamInfo<Route>& info)
-{
-    switch (info.param) {
-    case Route::Network: return "Network";
-    case Route::Com: return "Com";
-    case Route::Usb: return "Usb";
-    }
-    return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, EditsDuringRead, ::testing::Values(Route::Network, Route::Com, Route::Usb), RouteName);
