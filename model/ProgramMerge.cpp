@@ -21,10 +21,12 @@ struct Layout
     std::size_t bands; // first band record
     bool named;        // bytes 0-7 are the channel name
     bool limiter;      // 16-bit limiter threshold at 8 and delay at 12
+    bool selector;     // the source selector at 10
 };
-constexpr Layout kInputLayout{kInBandsOffset, true, false};
-constexpr Layout kEffectLayout{kEffectBandsOffset, false, false};
-constexpr Layout kOutputLayout{kOutBandsOffset, true, true};
+constexpr std::size_t kSelectorAt = 10;
+constexpr Layout kInputLayout{kInBandsOffset, true, false, true};
+constexpr Layout kEffectLayout{kEffectBandsOffset, false, false, false};
+constexpr Layout kOutputLayout{kOutBandsOffset, true, true, false};
 
 bool IsWord(const Layout& l, std::size_t at)
 {
@@ -120,7 +122,10 @@ bool MergeProgram(CAudio_Data& data, const DevicePreset& before, const DevicePre
             const auto first = static_cast<std::ptrdiff_t>(offset + at);
             if (!std::equal(now.begin() + first, now.begin() + first + static_cast<std::ptrdiff_t>(n),
                             before.begin() + first)) {
-                std::copy_n(now.begin() + first, n, merged.begin() + first);
+                if (l.selector && at == kSelectorAt)
+                    merged[offset + at] = MergeSelector(before[offset + at], now[offset + at], received[offset + at]);
+                else
+                    std::copy_n(now.begin() + first, n, merged.begin() + first);
                 user.emplace_back(offset, at);
             }
             at += n;

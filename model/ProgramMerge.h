@@ -3,7 +3,7 @@
 // The program the screen shows is taken as a device image when the read is queued; when the answer comes,
 // every field of the image that now differs from it is the user's, and every other field is the
 // processor's. A value changed and changed back is the processor's. Fields are whole values: a name, a
-// 16-bit word (frequency, width, gain, limiter threshold, delay) or a byte.
+// 16-bit word (frequency, width, gain, limiter threshold, delay), a byte, or one half of the source selector.
 #pragma once
 
 #include "model/DeviceImage.h"

@@ -56,6 +56,7 @@ DevicePreset ProcessorProgram()
     for (const int i : {kInputA, kInputB})
         p.GetInData(i)->GetFilter(4)->SetFreq(800);
     p.GetEffectData(0)->SetNoiseGate(9);
+    p.GetInData(kInputC)->SetSourceSelector(0x22); // Optical on HDMI 3
     p.GatherDevicePreset();
     // As the processor holds them: every crossover where it was last set.
     for (int j = 0; j < kOutputCount; ++j) {
@@ -80,6 +81,8 @@ struct MergeCase
     std::function<void(CAudio_Data&)> edit;
     // What the scan frames afterwards, and what the program then holds.
     std::function<void(CAudio_Data&, const std::vector<Written>&, CAudio_Data& processor)> check;
+    // What the screen showed before the read, when it is not a new program.
+    std::function<void(CAudio_Data&)> shown = nullptr;
 };
 
 const MergeCase kCases[] = {
@@ -164,6 +167,24 @@ const MergeCase kCases[] = {
          expected[5] = 40;
          EXPECT_TRUE(std::equal(sent[0].payload.begin(), sent[0].payload.end(), expected.begin()));
      }},
+    {"the source picked keeps the processor's HDMI port",
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x01); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_EQ(data.GetInData(kInputC)->GetSourceSelector(), 0x21);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].block, BLOCK_IN_C);
+         EXPECT_EQ(sent[0].item, 1);
+         EXPECT_EQ(sent[0].payload[2], 0x21);
+     },
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x00); }},
+    {"the HDMI port picked keeps the processor's source",
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x30); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_EQ(data.GetInData(kInputC)->GetSourceSelector(), 0x32);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].payload[2], 0x32);
+     },
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x00); }},
 };
 
 TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
@@ -173,6 +194,8 @@ TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
     for (const MergeCase& c : kCases) {
         SCOPED_TRACE(c.what);
         CAudio_Data data;
+        if (c.shown)
+            c.shown(data);
         ClearChangeFlags(data);
         const DevicePreset before = ShownImage(data);
         c.edit(data);
