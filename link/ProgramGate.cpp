@@ -64,7 +64,7 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
 
 void CProgramGate::NoteProgramRead()
 {
-    m_atRead = AtRead{ShownImage(m_data), g_eqLink};
+    m_atRead = AtRead{ShownState(m_data), g_eqLink};
     m_answered = false;
 }
 

@@ -13,6 +13,7 @@
 
 #include "link/ReplyMatch.h"
 #include "model/DeviceImage.h"
+#include "model/ProgramMerge.h"
 
 #include <array>
 #include <memory>
@@ -57,7 +58,7 @@ private:
     // What the screen showed when the read of the current program was queued.
     struct AtRead
     {
-        DevicePreset shown{};
+        ShownProgram shown{};
         std::array<int, 8> links{};
     };
     std::optional<AtRead> m_atRead;

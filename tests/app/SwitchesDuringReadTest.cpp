@@ -29,6 +29,11 @@ BYTE* BandOf(peer::Image& image, int output, int band)
 {
     return image.data() + OutBlockOffset(output) + kOutBandsOffset + kBandRecordSize * static_cast<std::size_t>(band);
 }
+int BandGain(const peer::Image& image, int output, int band)
+{
+    return GetU16(image.data() + OutBlockOffset(output) + kOutBandsOffset +
+                  kBandRecordSize * static_cast<std::size_t>(band) + 6);
+}
 
 // The processor's program in the session before the reconnect (earlier) and when the link opens for the
 // case: the values the cases look at differ between the two and from a new program's.
@@ -112,7 +117,10 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         QCoreApplication::sendPostedEvents();
     }
-    static QWidget* Child(QWidget* parent, int id) { return parent->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); }
+    static QWidget* Child(QWidget* parent, int id)
+    {
+        return parent->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+    }
 
     // Picks row `row` of a combo button of the top bar, as the user does.
     void Pick(int comboId, int row)
@@ -141,6 +149,56 @@ template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
 {
     return RouteName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
+}
+
+// ---- Bypass ------------------------------------------------------------------------------------------------
+
+struct BypassCase
+{
+    const char* name;
+    bool reconnect;
+    bool allBypass;       // All Bypass, else the band's own bypass
+    bool gainFirst;       // the band's gain typed first: a new program's bands are all at 0 dB and bypassed
+    int gainsAfterOff[2]; // of kBand and kOtherBand once the switch is off again, on both sides
+};
+
+const BypassCase kBypassCases[] = {
+    {"AllBypassOnAFirstConnect", false, true, true, {230, 215}},
+    {"ABandsBypassOnAFirstConnect", false, false, true, {230, 215}},
+    {"AllBypassOnAReconnect", true, true, false, {170, 215}},
+    {"ABandsBypassOnAReconnect", true, false, false, {170, 215}},
+};
+
+using BypassDuringRead = SwitchDuringRead<BypassCase>;
+
+TEST_P(BypassDuringRead, StaysOnBothSidesAndOffBringsTheGainsBack)
+{
+    const BypassCase& c = TheCase();
+    ASSERT_NO_FATAL_FAILURE(OpenForCase({c.reconnect, 0}));
+    CVeltroOutEQDlg* page = ShowOutput();
+    const int row = kBand - page->Bands()->Offset();
+    if (c.gainFirst)
+        TypeInto(page, IDC_OUT_BAND_GAIN + row, "3");
+    QWidget* const control =
+        c.allBypass ? Child(page, IDC_OUT_ALL_BYPASS) : static_cast<QWidget*>(page->Bands()->BypassBox(row));
+    Click(control);
+    ASSERT_TRUE(view->m_pAudioData->GetOutData(kOutput)->GetFilter(kBand)->IsBypassed());
+    ASSERT_TRUE(FinishRead());
+
+    const CAudio_OutData& out = *view->m_pAudioData->GetOutData(kOutput);
+    EXPECT_TRUE(out.GetFilter(kBand)->IsBypassed());
+    EXPECT_EQ(out.GetFilter(kOtherBand)->IsBypassed(), c.allBypass);
+    EXPECT_EQ(BandGain(Current(), kOutput, kBand), kEqGainZero);
+    ExpectBothSidesAgree();
+
+    Click(control);
+    ASSERT_TRUE(Idle());
+    for (const int band : {kBand, kOtherBand}) {
+        const int expected = c.gainsAfterOff[band == kBand ? 0 : 1];
+        EXPECT_EQ(out.GetFilter(band)->GetGainIndex(), expected) << "band " << band;
+        EXPECT_EQ(BandGain(Current(), kOutput, band), expected) << "band " << band;
+    }
+    ExpectBothSidesAgree();
 }
 
 // ---- Source selector ---------------------------------------------------------------------------------------
@@ -181,6 +239,8 @@ TEST_P(SourceDuringRead, EachHalfOfTheSelectorIsTheOneChosen)
 }
 
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
+INSTANTIATE_TEST_SUITE_P(Links, BypassDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kBypassCases)),
+                         CaseName<BypassCase>);
 INSTANTIATE_TEST_SUITE_P(Links, SourceDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kSourceCases)),
                          CaseName<SourceCase>);
 } // namespace

@@ -85,6 +85,23 @@ struct MergeCase
     std::function<void(CAudio_Data&)> shown = nullptr;
 };
 
+// Output 2's band 1 and what the scan then frames for it: its gain word.
+CFilter& Band(CAudio_Data& data) { return *data.GetOutData(2)->GetFilter(1); }
+std::vector<int> BandGains(const std::vector<Written>& sent)
+{
+    std::vector<int> gains;
+    for (const Written& w : sent)
+        if (w.block == BLOCK_OUTPUT && w.channel == 2 && w.item == 5)
+            gains.push_back(GetU16(&w.payload[6]));
+    return gains;
+}
+void LastSessionGain(CAudio_Data& data) { Band(data).SetGainIndex(230); }
+void LastSessionBypassed(CAudio_Data& data)
+{
+    Band(data).SetGainIndex(230);
+    Band(data).SetBypass(true);
+}
+
 const MergeCase kCases[] = {
     {"nothing edited: the processor's program as it came, and nothing to send", [](CAudio_Data&) {},
      [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data& processor) {
@@ -167,6 +184,52 @@ const MergeCase kCases[] = {
          expected[5] = 40;
          EXPECT_TRUE(std::equal(sent[0].payload.begin(), sent[0].payload.end(), expected.begin()));
      }},
+    {"All Bypass switched on keeps the processor's gains beneath it, and off brings them back",
+     [](CAudio_Data& data) { data.GetOutData(2)->SetAllBypass(true); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         CAudio_OutData& out = *data.GetOutData(2);
+         EXPECT_TRUE(out.CheckAllBypassed());
+         ASSERT_EQ(sent.size(), static_cast<std::size_t>(CAudio_OutData::kBandCount));
+         for (const Written& w : sent)
+             EXPECT_EQ(GetU16(&w.payload[6]), kEqGainZero) << "item " << w.item;
+         out.SetAllBypass(false);
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{170});
+     }},
+    {"a band bypassed keeps the processor's gain beneath it, and off brings it back",
+     [](CAudio_Data& data) { Band(data).SetBypass(true); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{kEqGainZero});
+         Band(data).SetBypass(false);
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{170});
+     },
+     LastSessionGain},
+    {"a gain typed and then bypassed keeps the typed gain beneath the bypass",
+     [](CAudio_Data& data) {
+         Band(data).SetGainIndex(240);
+         Band(data).SetBypass(true);
+     },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{kEqGainZero});
+         Band(data).SetBypass(false);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{240});
+     }},
+    {"a bypass switched off brings the processor's gain, not the one held before",
+     [](CAudio_Data& data) { Band(data).SetBypass(false); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_FALSE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{170});
+     },
+     LastSessionBypassed},
+    {"a bypass left alone is the processor's", [](CAudio_Data&) {},
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(sent.empty());
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+     },
+     LastSessionBypassed},
     {"the source picked keeps the processor's HDMI port",
      [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x01); },
      [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
@@ -197,7 +260,7 @@ TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
         if (c.shown)
             c.shown(data);
         ClearChangeFlags(data);
-        const DevicePreset before = ShownImage(data);
+        const ShownProgram before = ShownState(data);
         c.edit(data);
         const bool edited = MergeProgram(data, before, received);
         const std::vector<Written> sent = Drain(data);
