@@ -68,6 +68,12 @@ void CProgramGate::NoteProgramRead()
     m_answered = false;
 }
 
+void CProgramGate::NoteLinkCopy(int output)
+{
+    if (m_atRead && output >= 0 && output < kOutputCount)
+        TakeAsShown(m_atRead->shown, m_data, output);
+}
+
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
 {
     if (f.end == HeadEnd::Cleared) {

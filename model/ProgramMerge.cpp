@@ -129,6 +129,20 @@ ShownProgram ShownState(CAudio_Data& data)
     return shown;
 }
 
+void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
+{
+    const ShownProgram now = ShownState(data);
+    const std::size_t block = OutBlockOffset(output);
+    std::copy_n(now.image.begin() + static_cast<std::ptrdiff_t>(block), kOutBlockSize,
+                shown.image.begin() + static_cast<std::ptrdiff_t>(block));
+    // The outputs' bands come last, output by output.
+    const std::size_t count = CAudio_OutData::kBandCount;
+    const std::size_t first = now.bands.size() - count * static_cast<std::size_t>(kOutputCount - output);
+    if (shown.bands.size() == now.bands.size())
+        std::copy_n(now.bands.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 namespace {
 
 // A band the user touched: what it holds now, and which of its bypass switches are the user's.

@@ -34,6 +34,10 @@ DevicePreset ShownImage(CAudio_Data& data);
 // The image with the bands' gains and bypasses as they are held.
 ShownProgram ShownState(CAudio_Data& data);
 
+// Output `output` as the screen shows it now counts as shown at the read: what a link copied onto it is the
+// pair's, not an edit of the user's.
+void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output);
+
 // Loads `received` with the user's fields (those of ShownState that differ from `before`, a ShownState of the
 // same program) in place of the processor's. Of the change flags, only those of the items that hold a user's
 // field are raised, so that the change scan frames them from the merged values. A crossover frequency the

@@ -238,9 +238,67 @@ TEST_P(SourceDuringRead, EachHalfOfTheSelectorIsTheOneChosen)
     ExpectBothSidesAgree();
 }
 
+// ---- Links -------------------------------------------------------------------------------------------------
+
+struct LinkCase
+{
+    const char* name;
+    Session session;
+};
+
+const LinkCase kLinkCases[] = {
+    {"OnAFirstConnect", {false, 0}},
+    {"OnAReconnect", {true, 0}},
+    {"OnAFirstConnectInTheOtherLanguage", {false, 1}},
+    {"OnAReconnectInTheOtherLanguage", {true, 1}},
+};
+
+using LinkDuringRead = SwitchDuringRead<LinkCase>;
+
+TEST_P(LinkDuringRead, LinkedAndUnlinkedLeavesThePartnerItsOwnValues)
+{
+    const LinkCase& c = TheCase();
+    ASSERT_NO_FATAL_FAILURE(OpenForCase(c.session));
+    if (!c.session.reconnect) {
+        // A new program's MAIN outputs mirror each other: the left one's gain tells the copy apart.
+        view->SelectPage(4);
+        TypeInto(view->OutputPage(), IDC_OUT_GAIN, "-8");
+    }
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        auto* link = d.findChild<QAbstractButton*>(QStringLiteral("id2414"));
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton);
+        ASSERT_EQ(g_eqLink[1], 0);
+        // The processor's language retexts the view and this dialog while the pair is linked.
+        if (c.session.language != 0) {
+            ASSERT_TRUE(Until([] { return g_nLanguage == 1; }));
+        }
+        ASSERT_FALSE(ProgramRead());
+        QTest::mouseClick(link, Qt::LeftButton);
+        ASSERT_EQ(g_eqLink[1], 1);
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_TRUE(FinishRead());
+
+    // The partner is the processor's own on both sides: nothing was written to it.
+    const peer::Image own = SessionProgram(false);
+    EXPECT_EQ(BlockBytes(Current().data() + OutBlockOffset(1), kOutBlockSize),
+              BlockBytes(own.data() + OutBlockOffset(1), kOutBlockSize));
+    ExpectBothSidesAgree();
+    for (const peer::PeerFrame& f : Received()) {
+        EXPECT_NE(f.command, CMD_WRITE_BLOCK) << "a block write of the partner";
+        EXPECT_FALSE(f.command == CMD_WRITE_ITEM && f.block == BLOCK_OUTPUT && f.channel == 1)
+            << "a write of the partner's item " << int{f.item};
+    }
+}
+
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
 INSTANTIATE_TEST_SUITE_P(Links, BypassDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kBypassCases)),
                          CaseName<BypassCase>);
 INSTANTIATE_TEST_SUITE_P(Links, SourceDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kSourceCases)),
                          CaseName<SourceCase>);
+INSTANTIATE_TEST_SUITE_P(Links, LinkDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kLinkCases)),
+                         CaseName<LinkCase>);
+
 } // namespace
