@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -174,12 +175,15 @@ protected:
     DialogRunnerGuard runner;
 };
 
-inline std::string RouteName(const ::testing::TestParamInfo<Route>& info)
+inline const char* RouteText(Route route)
 {
-    switch (info.param) {
+    switch (route) {
     case Route::Network: return "Network";
     case Route::Com: return "Com";
     case Route::Usb: return "Usb";
     }
     return "";
 }
+inline std::string RouteName(const ::testing::TestParamInfo<Route>& info) { return RouteText(info.param); }
+// Test names and messages show the link by its name.
+inline void PrintTo(Route route, std::ostream* os) { *os << RouteText(route); }

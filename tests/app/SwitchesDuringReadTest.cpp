@@ -148,7 +148,7 @@ protected:
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
 {
-    return RouteName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
+    return std::string(RouteText(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
 // ---- Bypass ------------------------------------------------------------------------------------------------
@@ -161,6 +161,9 @@ struct BypassCase
     bool gainFirst;       // the band's gain typed first: a new program's bands are all at 0 dB and bypassed
     int gainsAfterOff[2]; // of kBand and kOtherBand once the switch is off again, on both sides
 };
+
+// Test names and messages show a case by its name.
+void PrintTo(const BypassCase& c, std::ostream* os) { *os << c.name; }
 
 const BypassCase kBypassCases[] = {
     {"AllBypassOnAFirstConnect", false, true, true, {230, 215}},
@@ -213,6 +216,8 @@ struct SourceCase
 };
 
 // The processor is on Optical with HDMI 3 (0x22); the earlier session was VOD on HDMI 2.
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
 const SourceCase kSourceCases[] = {
     {"BgmOnAFirstConnect", false, IDC_SOURCE_COMBO, 1, 0x21},
     {"Hdmi4OnAFirstConnect", false, IDC_HDMI_COMBO, 3, 0x32},
@@ -245,6 +250,8 @@ struct LinkCase
     const char* name;
     Session session;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 const LinkCase kLinkCases[] = {
     {"OnAFirstConnect", {false, 0}},
