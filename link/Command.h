@@ -133,7 +133,8 @@ private:
     bool OnRecord();
     bool StorePreset();
     bool OnMeters();
-    // Stores a system value's answer in the bytes the user left alone since NoteSystemRead.
+    // Stores a system value's answer in the bytes the user left alone since NoteSystemRead; of the source
+    // selector, in the half the user left alone.
     void MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer);
     // Queued writes of system value `item` that are not on the wire take the value it has now: they were
     // built before the answer, with the program's older value of what the user left alone. firstByte, when

@@ -91,7 +91,11 @@ void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span
     CopyField(incoming.data(), size, answer);
     for (std::size_t i = 0; i < size; ++i) {
         BYTE& held = g_sysSettings[offset + i];
-        if (!m_sysAtRead || held == (*m_sysAtRead)[offset + i])
+        if (!m_sysAtRead)
+            held = incoming[i];
+        else if (offset + i == kSysSourceByte) // the source and the HDMI port are chosen apart
+            held = MergeSelector((*m_sysAtRead)[offset + i], held, incoming[i]);
+        else if (held == (*m_sysAtRead)[offset + i])
             held = incoming[i];
     }
 }

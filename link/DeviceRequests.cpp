@@ -179,6 +179,7 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
         CAudio_OutData* target = m_data.GetOutData(b);
         target->CopyFrom(*m_data.GetOutData(source));
         target->UpdateCurve();
+        m_gate.NoteLinkCopy(b);
         if (Connected())
             m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
     }

@@ -65,9 +65,15 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
     return IsAwaiting() ? BuildIdleFrame() : GetNextChangeFrame(m_data);
 }
 
-void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownImage(m_data), g_eqLink}; }
+void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownState(m_data), g_eqLink}; }
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
+
+void CProgramGate::NoteLinkCopy(int output)
+{
+    if (m_atRead && output >= 0 && output < kOutputCount)
+        TakeAsShown(m_atRead->shown, m_data, output);
+}
 
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
 {

@@ -16,6 +16,7 @@
 
 #include "link/ReplyMatch.h"
 #include "model/DeviceImage.h"
+#include "model/ProgramMerge.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,10 @@ public:
     // The send queue's head ended (the command object's head-finished hook).
     void OnHeadFinished(const HeadFinished& f);
 
+    // Output `output` took the values of the other output of its pair (a link made): they are no edit of the
+    // user's to keep on top of the program being read.
+    void NoteLinkCopy(int output);
+
     // A pair of outputs: the second takes the first one's values.
     using LinkedPair = std::pair<int, int>;
     // Loads the program received for `preset` (0: the current program). Returns the output pairs the user
@@ -66,7 +71,7 @@ private:
     // What the screen showed when the read of the current program was queued.
     struct AtRead
     {
-        DevicePreset shown{};
+        ShownProgram shown{};
         std::array<int, 8> links{};
     };
     // An accepted answer that is still to be loaded.

@@ -152,6 +152,14 @@ void SetSelectorHigh(BYTE* sel, BYTE v)
     NormalizeSelector(sel);
 }
 
+BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs)
+{
+    BYTE merged = 0;
+    for (const BYTE half : {BYTE{0x0F}, BYTE{0xF0}})
+        merged |= static_cast<BYTE>(((now & half) != (before & half) ? now : theirs) & half);
+    return merged;
+}
+
 std::string BytesToString(const BYTE* src, int n)
 {
     if (n <= 1 || src == nullptr)

@@ -89,6 +89,9 @@ int XToFreq(int x, int w);
 void NormalizeSelector(BYTE* sel);
 void SetSelectorLow(BYTE* sel, BYTE v);
 void SetSelectorHigh(BYTE* sel, BYTE v);
+// The two halves are chosen apart: each half of `now` that differs from `before` is kept, the other half is
+// taken from `theirs`.
+BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs);
 
 // ---- Byte helpers ---------------------------------------------------------------------------------------
 

@@ -52,10 +52,10 @@ CFilter& CFilter::operator=(const CFilter& src)
 int CFilter::GetFreq() const { return m_bGeqMode ? m_nGeqFreq : m_nFreq; }
 int CFilter::GetFreqAlt() const { return GetFreq(); }
 
-int CFilter::GetGainIndex() const
+int CFilter::GetGainIndex() const { return IsBypassed() ? kEqGainZero : GetStoredGainIndex(); }
+
+int CFilter::GetStoredGainIndex() const
 {
-    if (IsBypassed())
-        return kEqGainZero;
     return std::clamp(static_cast<int>((m_dGain + 20.0) * 100.0 / 10.0 + 0.5), 0, kEqGainMax);
 }
 

@@ -48,6 +48,8 @@ public:
     int GetSentFreq() const { return m_nSentFreq; }
     int GetGeqFreq() const { return m_nGeqFreq; }
     int GetGainIndex() const;
+    // The gain index held beneath a bypass: what the band goes back to when the bypass is switched off.
+    int GetStoredGainIndex() const;
     int GetWidthIndex() const;
     int GetXoverKind() const { return m_nXoverKind; }
     int GetSlope() const { return m_nSlope; }

@@ -19,12 +19,16 @@ constexpr std::size_t kLowPassFreq = kXoverFieldsOffset + 4;
 struct Layout
 {
     std::size_t bands; // first band record
-    bool named;        // bytes 0-7 are the channel name
-    bool limiter;      // 16-bit limiter threshold at 8 and delay at 12
+    int bandCount;
+    bool named;    // bytes 0-7 are the channel name
+    bool limiter;  // 16-bit limiter threshold at 8 and delay at 12
+    bool selector; // the source selector at 10
 };
-constexpr Layout kInputLayout{kInBandsOffset, true, false};
-constexpr Layout kEffectLayout{kEffectBandsOffset, false, false};
-constexpr Layout kOutputLayout{kOutBandsOffset, true, true};
+constexpr std::size_t kSelectorAt = 10;
+constexpr std::size_t kBandGainAt = 6; // in a band record
+constexpr Layout kInputLayout{kInBandsOffset, CAudio_InData::kBandCount, true, false, true};
+constexpr Layout kEffectLayout{kEffectBandsOffset, CAudio_EffectData::kBandCount, false, false, false};
+constexpr Layout kOutputLayout{kOutBandsOffset, CAudio_OutData::kBandCount, true, true, false};
 
 bool IsWord(const Layout& l, std::size_t at)
 {
@@ -32,6 +36,11 @@ bool IsWord(const Layout& l, std::size_t at)
         return true;
     const std::size_t inBand = (at - l.bands) % kBandRecordSize;
     return at >= l.bands && inBand >= 2 && inBand % 2 == 0; // width, frequency, gain
+}
+
+bool IsBandGain(const Layout& l, std::size_t at)
+{
+    return at >= l.bands && (at - l.bands) % kBandRecordSize == kBandGainAt;
 }
 
 // The size of the field that starts at `at`.
@@ -108,25 +117,106 @@ DevicePreset ShownImage(CAudio_Data& data)
     return image;
 }
 
-bool MergeProgram(CAudio_Data& data, const DevicePreset& before, const DevicePreset& received)
+ShownProgram ShownState(CAudio_Data& data)
 {
-    const DevicePreset now = ShownImage(data);
+    ShownProgram shown{ShownImage(data), {}};
+    ForEachChannel(data, [&shown](auto& ch, std::size_t, std::size_t, const Layout& l) {
+        for (int k = 0; k < l.bandCount; ++k) {
+            const CFilter& band = *ch.GetFilter(k);
+            shown.bands.push_back({band.GetStoredGainIndex(), band.GetOwnBypass(), band.GetAllBypassOverride()});
+        }
+    });
+    return shown;
+}
+
+void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
+{
+    const ShownProgram now = ShownState(data);
+    const std::size_t block = OutBlockOffset(output);
+    std::copy_n(now.image.begin() + static_cast<std::ptrdiff_t>(block), kOutBlockSize,
+                shown.image.begin() + static_cast<std::ptrdiff_t>(block));
+    // The outputs' bands come last, output by output.
+    const std::size_t count = CAudio_OutData::kBandCount;
+    const std::size_t first = now.bands.size() - count * static_cast<std::size_t>(kOutputCount - output);
+    if (shown.bands.size() == now.bands.size())
+        std::copy_n(now.bands.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+namespace {
+
+// A band the user touched: what it holds now, and which of its bypass switches are the user's.
+struct UserBand
+{
+    std::size_t block;
+    int band;
+    BandHold now;
+    bool bypass;
+    bool allBypass;
+};
+
+} // namespace
+
+bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received)
+{
+    const ShownProgram now = ShownState(data);
     DevicePreset merged = received;
     // The user's fields by their place in the image: the channel's block and the field's offset in it.
     std::vector<std::pair<std::size_t, std::size_t>> user;
+    std::vector<UserBand> userBands;
+    std::size_t hold = 0;
     ForEachChannel(data, [&](auto&, std::size_t offset, std::size_t size, const Layout& l) {
         for (std::size_t at = 0; at < size;) {
             const std::size_t n = FieldSize(l, at);
             const auto first = static_cast<std::ptrdiff_t>(offset + at);
-            if (!std::equal(now.begin() + first, now.begin() + first + static_cast<std::ptrdiff_t>(n),
-                            before.begin() + first)) {
-                std::copy_n(now.begin() + first, n, merged.begin() + first);
+            const auto differs = [&] {
+                return !std::equal(now.image.begin() + first,
+                                   now.image.begin() + first + static_cast<std::ptrdiff_t>(n),
+                                   before.image.begin() + first);
+            };
+            if (IsBandGain(l, at)) {
+                // Read from the holds below: a bypass reads as 0 dB in the image.
+            } else if (l.selector && at == kSelectorAt) {
+                if (differs()) {
+                    merged[offset + at] =
+                        MergeSelector(before.image[offset + at], now.image[offset + at], received[offset + at]);
+                    user.emplace_back(offset, at);
+                }
+            } else if (differs()) {
+                std::copy_n(now.image.begin() + first, n, merged.begin() + first);
                 user.emplace_back(offset, at);
             }
             at += n;
         }
+        for (int k = 0; k < l.bandCount; ++k, ++hold) {
+            const BandHold& was = before.bands[hold];
+            const BandHold& is = now.bands[hold];
+            const bool gain = is.storedGain != was.storedGain;
+            // A gain set brings its bypass along (the gain setter clears it, 0 dB sets it).
+            const bool bypass = gain || is.bypass != was.bypass;
+            const bool allBypass = is.allBypass != was.allBypass;
+            if (!bypass && !allBypass)
+                continue;
+            const std::size_t at = l.bands + kBandRecordSize * static_cast<std::size_t>(k);
+            if (gain)
+                PutU16(merged.data() + offset + at + kBandGainAt, is.storedGain);
+            userBands.push_back({offset, k, is, bypass, allBypass});
+            user.emplace_back(offset, at);
+        }
     });
     data.LoadDevicePreset(merged);
+    // The switches the user set, over the gain the band now holds: the user's or the processor's.
+    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t, const Layout&) {
+        for (const UserBand& u : userBands) {
+            if (u.block != offset)
+                continue;
+            CFilter& band = *ch.GetFilter(u.band);
+            if (u.bypass)
+                band.SetBypass(u.now.bypass);
+            if (u.allBypass && u.now.allBypass)
+                band.SetAllBypass(true);
+        }
+    });
     // What the user's edits raised goes out only where they still hold.
     ClearChangeFlags(data);
     ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t, const Layout& l) {

@@ -1,21 +1,48 @@
 // What the user edited while the processor was asked for its program, kept on top of the program it sent.
 //
-// The program the screen shows is taken as a device image when the read is queued; when the answer comes,
-// every field of the image that now differs from it is the user's, and every other field is the
-// processor's. A value changed and changed back is the processor's. Fields are whole values: a name, a
-// 16-bit word (frequency, width, gain, limiter threshold, delay) or a byte.
+// The program the screen shows is taken when the read is queued; when the answer comes, every field that now
+// differs from it is the user's, and every other field is the processor's. A value changed and changed back
+// is the processor's. Fields are whole values: a name, a 16-bit word (frequency, width, gain, limiter
+// threshold, delay), a byte, or one half of the source selector. A band's gain is held apart from its two
+// bypass switches, which the image cannot tell from a gain of 0 dB.
 #pragma once
 
 #include "model/DeviceImage.h"
 
+#include <vector>
+
 class CAudio_Data;
+
+// Of a band, what its image record cannot hold: the gain beneath a bypass and the switches that bypass it.
+struct BandHold
+{
+    int storedGain = 0;     // gain index, bypassed or not
+    bool bypass = false;    // the band's own bypass
+    bool allBypass = false; // its channel's All Bypass
+};
+
+// The program as the screen shows it.
+struct ShownProgram
+{
+    DevicePreset image{};          // see ShownImage
+    std::vector<BandHold> bands{}; // every band, channel by channel in the order of the image
+};
 
 // The device image of the program as the screen shows it: each crossover at its set frequency, not at the
 // frequency last sent on its way there. The program name bytes are those of the program's image.
 DevicePreset ShownImage(CAudio_Data& data);
+// The image with the bands' gains and bypasses as they are held.
+ShownProgram ShownState(CAudio_Data& data);
 
-// Loads `received` with the user's fields (those of ShownImage that differ from `before`) in place of the
-// processor's. Of the change flags, only those of the items that hold a user's field are raised, so that the
-// change scan frames them from the merged values. A crossover frequency the user set steps there from the processor's frequency.
+// Output `output` as the screen shows it now counts as shown at the read: what a link copied onto it is the
+// pair's, not an edit of the user's.
+void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output);
+
+// Loads `received` with the user's fields (those of ShownState that differ from `before`, a ShownState of the
+// same program) in place of the processor's. Of the change flags, only those of the items that hold a user's
+// field are raised, so that the change scan frames them from the merged values. A crossover frequency the
+// user set steps there from the processor's frequency. A bypass the user switched keeps the processor's gain
+// beneath it, so that switching it off brings that gain back; a gain the user set keeps the band's bypass as
+// the user left it.
 // Returns whether any field was the user's.
-bool MergeProgram(CAudio_Data& data, const DevicePreset& before, const DevicePreset& received);
+bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received);

@@ -49,7 +49,7 @@ peer::Image EditedItemsApart()
     return image;
 }
 
-class EditsDuringRead : public ReadAfterConnectTest
+class EditsDuringRead : public ReadAfterConnectOnRoute
 {
 protected:
     peer::Image ProcessorProgram() const override { return EditedItemsApart(); }

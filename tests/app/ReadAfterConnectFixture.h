@@ -21,25 +21,29 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // The link the scenario runs over.
 enum class Route { Network, Com, Usb };
 
-class ReadAfterConnectTest : public LinkedViewTest, public ::testing::WithParamInterface<Route>
+// The link is the test's parameter, or part of it.
+class ReadAfterConnectTest : public LinkedViewTest
 {
 protected:
+    virtual Route LinkRoute() const = 0;
+
     void SetUp() override
     {
         ResetSysSettings();
         SetProcessor();
-        if (GetParam() == Route::Network) {
+        if (LinkRoute() == Route::Network) {
             ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
             ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
             g_strNetIp = QStringLiteral("127.0.0.1");
             g_nNetPort = server.Port();
-        } else if (GetParam() == Route::Usb) {
+        } else if (LinkRoute() == Route::Usb) {
             ShowView(kLinkUsb, ConnectChoice{true, {}, 0});
         } else {
             ASSERT_TRUE(pty.Open()) << pty.ErrorText().toStdString();
@@ -61,7 +65,7 @@ protected:
     template <class F>
     auto Peer(F f)
     {
-        return GetParam() == Route::Usb ? device.WithPeer(f) : f(core);
+        return LinkRoute() == Route::Usb ? device.WithPeer(f) : f(core);
     }
     peer::Image Current()
     {
@@ -153,12 +157,22 @@ protected:
     DialogRunnerGuard runner;
 };
 
-inline std::string RouteName(const ::testing::TestParamInfo<Route>& info)
+// The link alone is the parameter.
+class ReadAfterConnectOnRoute : public ReadAfterConnectTest, public ::testing::WithParamInterface<Route>
 {
-    switch (info.param) {
+protected:
+    Route LinkRoute() const override { return GetParam(); }
+};
+
+inline const char* RouteText(Route route)
+{
+    switch (route) {
     case Route::Network: return "Network";
     case Route::Com: return "Com";
     case Route::Usb: return "Usb";
     }
     return "";
 }
+inline std::string RouteName(const ::testing::TestParamInfo<Route>& info) { return RouteText(info.param); }
+// Test names and messages show the link by its name.
+inline void PrintTo(Route route, std::ostream* os) { *os << RouteText(route); }

@@ -37,12 +37,12 @@ struct ProcessorValues
 constexpr ProcessorValues kFirstSession{45, 3, {45, 30, 35}};
 constexpr ProcessorValues kNextSession{37, 1, {48, 12, 38}};
 
-class TypingAndStepsDuringRead : public ReadAfterConnectTest
+class TypingAndStepsDuringRead : public ReadAfterConnectOnRoute
 {
 protected:
     void SetUp() override
     {
-        ReadAfterConnectTest::SetUp();
+        ReadAfterConnectOnRoute::SetUp();
         // The music start above the Music inputs' volume, so no maximum typed here holds them below it.
         SetProcessorValues(kFirstSession);
     }

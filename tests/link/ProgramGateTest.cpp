@@ -201,4 +201,27 @@ TEST_F(ProgramGateTest, AnAnswerToARequestQueuedBeforeAnImportLoadsNothing)
     }
 }
 
+// A pair linked while the program is read copies its left output onto the partner: that copy is the pair's,
+// not an edit of the user's, so a pair unlinked again before the answer leaves the partner the processor's.
+TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerTheProcessors)
+{
+    gate.AttachLoader();
+    data.GetOutData(0)->SetDelay(50); // the last session's left output
+    ClearChangeFlags(data);
+    gate.NoteProgramRead();
+    data.GetOutData(1)->CopyFrom(*data.GetOutData(0));
+    gate.NoteLinkCopy(1);
+    data.GetOutData(1)->GetFilter(2)->SetGainIndex(215); // typed on the partner after the copy
+
+    CAudio_Data processor;
+    processor.GetOutData(1)->SetDelay(100);
+    processor.GetOutData(1)->SetGain(33);
+    processor.GatherDevicePreset();
+    EXPECT_TRUE(gate.LoadProgram(processor.GetDeviceImage(), 0)->empty());
+    const CAudio_OutData& partner = *data.GetOutData(1);
+    EXPECT_EQ(partner.GetDelay(), 100);
+    EXPECT_EQ(partner.GetGain(), 33);
+    EXPECT_EQ(partner.GetFilter(2)->GetGainIndex(), 215) << "what the user typed after the copy stays";
+}
+
 } // namespace

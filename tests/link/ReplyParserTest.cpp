@@ -575,4 +575,43 @@ TEST_F(ReplyParser, SystemAnswersRefreshTheWritesQueuedBehindThem)
     g_nDeviceId = 0;
 }
 
+// The source selector holds two choices: the answer to its read keeps the half the user changed since the
+// read was queued and brings the processor's other half, and the write queued behind it carries both.
+TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE atRead;
+        std::vector<BYTE> chosen; // the bytes the user's picks made, in order
+        BYTE theirs;
+        BYTE expected;
+    };
+    const Case cases[] = {
+        {"the source picked", 0x00, {0x01}, 0x22, 0x21},
+        {"the port picked", 0x00, {0x30}, 0x22, 0x32},
+        {"both picked", 0x00, {0x01, 0x31}, 0x22, 0x31},
+        {"a source picked and picked back", 0x10, {0x11, 0x10}, 0x22, 0x22},
+        {"nothing picked", 0x10, {}, 0x22, 0x22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmd.ClearQueue();
+        g_sysSettings[kSysSourceByte] = c.atRead;
+        cmd.NoteSystemRead();
+        std::vector<CSendData*> writes;
+        for (const BYTE chosen : c.chosen) {
+            g_sysSettings[kSysSourceByte] = chosen;
+            auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0);
+            writes.push_back(frame.get());
+            cmd.AddCommand(std::move(frame));
+        }
+        Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, SYS_SOURCE, {c.theirs, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(g_sysSettings[kSysSourceByte], c.expected);
+        for (const CSendData* w : writes)
+            EXPECT_EQ(w->GetFrame()[kFrameHeaderSize], c.expected);
+    }
+    g_sysSettings[kSysSourceByte] = 0;
+}
+
 } // namespace

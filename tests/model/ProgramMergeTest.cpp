@@ -56,6 +56,7 @@ DevicePreset ProcessorProgram()
     for (const int i : {kInputA, kInputB})
         p.GetInData(i)->GetFilter(4)->SetFreq(800);
     p.GetEffectData(0)->SetNoiseGate(9);
+    p.GetInData(kInputC)->SetSourceSelector(0x22); // Optical on HDMI 3
     p.GatherDevicePreset();
     // As the processor holds them: every crossover where it was last set.
     for (int j = 0; j < kOutputCount; ++j) {
@@ -80,7 +81,26 @@ struct MergeCase
     std::function<void(CAudio_Data&)> edit;
     // What the scan frames afterwards, and what the program then holds.
     std::function<void(CAudio_Data&, const std::vector<Written>&, CAudio_Data& processor)> check;
+    // What the screen showed before the read, when it is not a new program.
+    std::function<void(CAudio_Data&)> shown = nullptr;
 };
+
+// Output 2's band 1 and what the scan then frames for it: its gain word.
+CFilter& Band(CAudio_Data& data) { return *data.GetOutData(2)->GetFilter(1); }
+std::vector<int> BandGains(const std::vector<Written>& sent)
+{
+    std::vector<int> gains;
+    for (const Written& w : sent)
+        if (w.block == BLOCK_OUTPUT && w.channel == 2 && w.item == 5)
+            gains.push_back(GetU16(&w.payload[6]));
+    return gains;
+}
+void LastSessionGain(CAudio_Data& data) { Band(data).SetGainIndex(230); }
+void LastSessionBypassed(CAudio_Data& data)
+{
+    Band(data).SetGainIndex(230);
+    Band(data).SetBypass(true);
+}
 
 const MergeCase kCases[] = {
     {"nothing edited: the processor's program as it came, and nothing to send", [](CAudio_Data&) {},
@@ -164,6 +184,70 @@ const MergeCase kCases[] = {
          expected[5] = 40;
          EXPECT_TRUE(std::equal(sent[0].payload.begin(), sent[0].payload.end(), expected.begin()));
      }},
+    {"All Bypass switched on keeps the processor's gains beneath it, and off brings them back",
+     [](CAudio_Data& data) { data.GetOutData(2)->SetAllBypass(true); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         CAudio_OutData& out = *data.GetOutData(2);
+         EXPECT_TRUE(out.CheckAllBypassed());
+         ASSERT_EQ(sent.size(), static_cast<std::size_t>(CAudio_OutData::kBandCount));
+         for (const Written& w : sent)
+             EXPECT_EQ(GetU16(&w.payload[6]), kEqGainZero) << "item " << w.item;
+         out.SetAllBypass(false);
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{170});
+     }},
+    {"a band bypassed keeps the processor's gain beneath it, and off brings it back",
+     [](CAudio_Data& data) { Band(data).SetBypass(true); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{kEqGainZero});
+         Band(data).SetBypass(false);
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{170});
+     },
+     LastSessionGain},
+    {"a gain typed and then bypassed keeps the typed gain beneath the bypass",
+     [](CAudio_Data& data) {
+         Band(data).SetGainIndex(240);
+         Band(data).SetBypass(true);
+     },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{kEqGainZero});
+         Band(data).SetBypass(false);
+         EXPECT_EQ(BandGains(Drain(data)), std::vector<int>{240});
+     }},
+    {"a bypass switched off brings the processor's gain, not the one held before",
+     [](CAudio_Data& data) { Band(data).SetBypass(false); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_FALSE(Band(data).IsBypassed());
+         EXPECT_EQ(BandGains(sent), std::vector<int>{170});
+     },
+     LastSessionBypassed},
+    {"a bypass left alone is the processor's", [](CAudio_Data&) {},
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_TRUE(sent.empty());
+         EXPECT_EQ(Band(data).GetGainIndex(), 170);
+     },
+     LastSessionBypassed},
+    {"the source picked keeps the processor's HDMI port",
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x01); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_EQ(data.GetInData(kInputC)->GetSourceSelector(), 0x21);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].block, BLOCK_IN_C);
+         EXPECT_EQ(sent[0].item, 1);
+         EXPECT_EQ(sent[0].payload[2], 0x21);
+     },
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x00); }},
+    {"the HDMI port picked keeps the processor's source",
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x30); },
+     [](CAudio_Data& data, const std::vector<Written>& sent, CAudio_Data&) {
+         EXPECT_EQ(data.GetInData(kInputC)->GetSourceSelector(), 0x32);
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].payload[2], 0x32);
+     },
+     [](CAudio_Data& data) { data.GetInData(kInputC)->SetSourceSelector(0x00); }},
 };
 
 TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
@@ -173,8 +257,10 @@ TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
     for (const MergeCase& c : kCases) {
         SCOPED_TRACE(c.what);
         CAudio_Data data;
+        if (c.shown)
+            c.shown(data);
         ClearChangeFlags(data);
-        const DevicePreset before = ShownImage(data);
+        const ShownProgram before = ShownState(data);
         c.edit(data);
         const bool edited = MergeProgram(data, before, received);
         const std::vector<Written> sent = Drain(data);
