@@ -159,6 +159,7 @@ TEST_F(RefusalView, ARefusedCallOrSaveNamesTheGroupAsThePresetGroupDialogDoes)
         QTest::mouseClick(view->Button(call ? IDC_PRESET_CALL : IDC_PRESET_SAVE), Qt::LeftButton);
         ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > told; }));
         ASSERT_TRUE(Idle());
+        ASSERT_TRUE(boxes.WaitAllClosed());
         EXPECT_EQ(boxes.Texts().mid(told), QStringList{QString::fromUtf8(c.told)});
     }
 }
@@ -184,6 +185,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
     const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the burst were refused after the box";
     EXPECT_GE(Received(CMD_WRITE_ITEM), writes + 6);
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
@@ -196,6 +198,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("77"));
     ASSERT_TRUE(AdvanceUntil([&] { return ProcessorEffect()[11] == 77; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
 
     // A later burst, after the box was closed, is told again.
@@ -203,6 +206,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
     EXPECT_EQ(boxes.MostOpen(), 1);
     EXPECT_EQ(ProcessorEffect()[11], 77);
@@ -224,6 +228,7 @@ TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
     TypeInto(view->InputPage(), IDC_IN_LPF_FREQ, QStringLiteral("100"));
     ASSERT_EQ(lowPass.GetFreq(), 100);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(Received(CMD_WRITE_ITEM), writes + 9);
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
 
@@ -231,6 +236,7 @@ TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
     const std::size_t seriesWrites = Received(CMD_WRITE_ITEM);
     TypeInto(view->InputPage(), IDC_IN_HPF_FREQ, QStringLiteral("50"));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(Received(CMD_WRITE_ITEM), seriesWrites);
 
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
@@ -267,6 +273,7 @@ TEST_F(RefusalView, AClickMadeWhileAToldSeriesStillGoesOutIsToldInABoxOfItsOwn)
         WindowMouse(spin).Click(up);
         ASSERT_EQ(band.GetGainIndex(), gain + 1);
         ASSERT_TRUE(Idle());
+        ASSERT_TRUE(boxes.WaitAllClosed());
         EXPECT_EQ(lowPass.GetSentFreq(), lowPass.GetFreq());
         EXPECT_EQ(boxes.Count(), told + 2) << "the click's refusal has its own box";
     }
@@ -292,6 +299,7 @@ TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
     const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(writesAtTheBox, writes);
     EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the hold were refused after the box";
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
@@ -319,6 +327,7 @@ TEST_F(RefusalView, ALinkLostWhileARefusalBoxIsOpenIsToldOnceTheBoxIsClosed)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_TRUE(heldBack) << "the lost link waited for the refusal box";
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, QStringLiteral("Unable to Open Network Link!")}));
     EXPECT_EQ(boxes.MostOpen(), 1);
@@ -339,6 +348,7 @@ TEST_F(RefusalView, AnEditAndACallRefusedTogetherAreBothToldOneBoxAtATime)
     ClickHome(2166);
     ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     QStringList told = boxes.Texts();
     told.sort();
     EXPECT_EQ(told, (QStringList{kEditRefused, QStringLiteral("The device refused to call Sys group 1!")}));
