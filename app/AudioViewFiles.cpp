@@ -161,13 +161,10 @@ void CAudioView::OnHelp()
 
 void CAudioView::OnHelpAnswered(bool opened, bool english)
 {
-    const QPointer<CAudioView> self(this);
     --m_nHelpOpening;
     if (!opened && !m_bHelpFailureTold) {
         m_bHelpFailureTold = true;
-        TellHelpMissing(this, english); // the other openers may answer while the box is open
-        if (!self)
-            return;
+        TellHelpMissing(this, english); // the other openers may answer while the box is still out
     }
     if (m_nHelpOpening == 0)
         m_bHelpFailureTold = false;

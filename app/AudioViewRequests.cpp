@@ -13,6 +13,22 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+
+// The box may wait behind another one; what was refused until the user closed it comes next. The requests
+// belong to the view.
+void TellRefusal(const QPointer<QObject>& view, CDeviceRequests* requests, const CRefusalNotice::Text& text)
+{
+    CDeviceRequests::ShowRefusal(text, [view, requests] {
+        if (!view)
+            return; // the program closed behind the box
+        if (const auto next = requests->RefusalClosed())
+            TellRefusal(view, requests, *next);
+    });
+}
+
+} // namespace
+
 void CAudioView::InitRequests()
 {
     CDeviceRequests::Hooks hooks;
@@ -52,17 +68,9 @@ void CAudioView::InitRequests()
                 MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
             });
     };
-    // One box at a time: what was refused while a box was open comes in the next one.
+    // One box at a time: what was refused while a box was out comes in the next one.
     hooks.refused = [this](const CRefusalNotice::Text& text) {
-        QTimer::singleShot(0, this, [view = QPointer<CAudioView>(this), text] {
-            std::optional<CRefusalNotice::Text> next = text;
-            while (next) {
-                CDeviceRequests::ShowRefusal(*next);
-                if (!view)
-                    return; // the program closed behind the box
-                next = view->m_pRequests->RefusalClosed();
-            }
-        });
+        QTimer::singleShot(0, this, [this, text] { TellRefusal(this, m_pRequests.get(), text); });
     };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, m_pLink->Gate(), std::move(hooks));
     m_pRequests->AttachHeadHook();

@@ -330,7 +330,7 @@ void CDeviceRequests::ShowSaveResult(bool saved)
                 saved ? MbIcon::None : MbIcon::Warning);
 }
 
-void CDeviceRequests::ShowRefusal(const CRefusalNotice::Text& text)
+void CDeviceRequests::ShowRefusal(const CRefusalNotice::Text& text, std::function<void()> closed)
 {
-    MessageBox2(nullptr, text.english.c_str(), text.chinese.c_str(), MbIcon::Warning);
+    Notice2(nullptr, text.english.c_str(), text.chinese.c_str(), MbIcon::Warning, QMessageBox::Ok, std::move(closed));
 }

@@ -246,7 +246,8 @@ int CLinkControl::ShowLinkError(int)
         return 1;
     const bool denied = g_nLinkType == kLinkUsb && HidAccessDenied(kUsbVendorId, kUsbProductId, kUsbVersion);
     const LinkErrorText& t = denied ? kUsbDenied : kLinkErrors[static_cast<std::size_t>(g_nLinkType - kLinkCom)];
-    MessageBox2(nullptr, t.english, t.chinese, MbIcon::None, QMessageBox::Ok | QMessageBox::Cancel);
+    // Its answer is not read: the caller goes on while the box waits for its turn.
+    Notice2(nullptr, t.english, t.chinese, MbIcon::None, QMessageBox::Ok | QMessageBox::Cancel);
     return 1;
 }
 

@@ -4,63 +4,222 @@
 #include "platform/Language.h"
 #include "platform/ServiceSlot.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 
+#include <deque>
+#include <optional>
+#include <utility>
+
 namespace {
 
-// At most one of the program's boxes is open at a time: a box asked for while another is open waits until
-// that one is closed, so no message is lost and a question keeps the answer the user gives it. Boxes come
-// from timers, the link and the desktop's answers as well as from the user, so two can be asked for at once.
+// A box from the moment it is asked for until it is closed.
+struct Ask
+{
+    QPointer<QWidget> parent; // gone before the box's turn: the box is shown without it
+    QString text;
+    QString caption;
+    MbIcon icon = MbIcon::None;
+    QMessageBox::StandardButtons buttons;
+    std::function<void()> closed;  // a notice's
+    QEventLoop* waiting = nullptr; // a question's caller waits in it for the answer
+    bool done = false;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+};
+using AskPtr = std::shared_ptr<Ask>;
+
+// The boxes are shown without a modal loop of their own: a box's own loop would hold its caller until every
+// box asked for inside it had been closed, and show those newest first. Only a question's caller waits, in
+// a loop that ends when that box is answered. (A question asked while another question's caller waits
+// holds that caller until it is answered too: both wait on one stack.)
 class CQtNotifier final : public CNotifier
 {
 public:
+    ~CQtNotifier() override
+    {
+        // Whoever still waits goes on without an answer. Once the application is gone its widgets may no
+        // longer be deleted; the process ends with them.
+        for (const AskPtr& ask : m_queue)
+            Abandon(*ask);
+        if (m_open)
+            Abandon(*m_open);
+        Disconnect();
+        if (m_box && QCoreApplication::instance())
+            delete m_box.data();
+    }
+
     QMessageBox::StandardButton Show(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
                                      QMessageBox::StandardButtons buttons) override
     {
-        static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                      QMessageBox::Warning, QMessageBox::Critical,
-                                                      QMessageBox::Question};
-        WaitForTheOpenBox();
-        QMessageBox box(icons[static_cast<int>(icon)], caption, text, buttons, parent);
-        // The box this one waited for may still be on the stack below, closed: it is no longer open.
-        m_open = &box;
-        const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
-        m_open = nullptr;
-        return answer;
+        const AskPtr ask = Make(parent, text, caption, icon, buttons, {});
+        Enqueue(ask);
+        if (!ask->done) {
+            QEventLoop loop;
+            ask->waiting = &loop;
+            loop.exec();
+            ask->waiting = nullptr;
+        }
+        // Still unanswered: the application is exiting, which ends every loop (one started now returns at
+        // once, so waiting again would spin). The box is taken back.
+        if (!ask->done)
+            Withdraw(ask);
+        return ask->answer;
+    }
+
+    void Tell(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
+              QMessageBox::StandardButtons buttons, std::function<void()> closed) override
+    {
+        Enqueue(Make(parent, text, caption, icon, buttons, std::move(closed)));
     }
 
 private:
-    void WaitForTheOpenBox()
+    static AskPtr Make(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
+                       QMessageBox::StandardButtons buttons, std::function<void()> closed)
     {
-        while (m_open && m_open->isVisible()) {
-            QEventLoop wait;
-            QObject::connect(m_open, &QDialog::finished, &wait, &QEventLoop::quit);
-            QObject::connect(m_open, &QObject::destroyed, &wait, &QEventLoop::quit);
-            wait.exec();
+        auto ask = std::make_shared<Ask>();
+        ask->parent = parent;
+        ask->text = text;
+        ask->caption = caption;
+        ask->icon = icon;
+        ask->buttons = buttons;
+        ask->closed = std::move(closed);
+        return ask;
+    }
+
+    static void Abandon(Ask& ask)
+    {
+        ask.done = true;
+        ask.closed = nullptr;
+        if (ask.waiting)
+            ask.waiting->quit();
+    }
+
+    void Enqueue(const AskPtr& ask)
+    {
+        if (m_sequelAt)
+            m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>((*m_sequelAt)++), ask);
+        else
+            m_queue.push_back(ask);
+        ShowNext();
+    }
+
+    void ShowNext()
+    {
+        if (m_open || m_queue.empty())
+            return;
+        m_open = m_queue.front();
+        m_queue.pop_front();
+        if (m_sequelAt && *m_sequelAt > 0)
+            --*m_sequelAt;
+        static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                      QMessageBox::Warning, QMessageBox::Critical,
+                                                      QMessageBox::Question};
+        auto* box = new QMessageBox(icons[static_cast<int>(m_open->icon)], m_open->caption, m_open->text,
+                                    m_open->buttons, m_open->parent.data());
+        box->setWindowModality(Qt::ApplicationModal);
+        m_box = box;
+        m_finished = QObject::connect(box, &QDialog::finished, [this, box] {
+            QAbstractButton* pressed = box->clickedButton();
+            Closed(pressed ? box->standardButton(pressed) : QMessageBox::NoButton);
+            box->deleteLater();
+        });
+        // A box goes with its parent, unanswered.
+        m_destroyed = QObject::connect(box, &QObject::destroyed, [this] { Closed(QMessageBox::NoButton); });
+        box->show();
+    }
+
+    void Closed(QMessageBox::StandardButton answer)
+    {
+        Disconnect();
+        m_box = nullptr;
+        const AskPtr ask = std::exchange(m_open, nullptr);
+        ask->done = true;
+        ask->answer = answer;
+        if (ask->waiting)
+            ask->waiting->quit();
+        if (ask->closed) {
+            const auto outer = std::exchange(m_sequelAt, 0);
+            ask->closed();
+            m_sequelAt = outer;
+        }
+        ShowNext();
+    }
+
+    void Withdraw(const AskPtr& ask)
+    {
+        if (ask == m_open) {
+            Disconnect();
+            delete m_box.data();
+            m_open = nullptr;
+            ShowNext();
+        } else {
+            std::erase(m_queue, ask);
         }
     }
 
-    QPointer<QMessageBox> m_open;
+    void Disconnect()
+    {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+    std::deque<AskPtr> m_queue; // asked for and waiting for their turn, in order
+    AskPtr m_open;              // the one the user sees
+    QPointer<QMessageBox> m_box;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+    // While a closed notice's caller hears of it: where the boxes it asks for go in the queue.
+    std::optional<std::size_t> m_sequelAt;
 };
 
 using Slot = ServiceSlot<CNotifier, CQtNotifier>;
 
 } // namespace
 
+void CNotifier::Tell(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
+                     QMessageBox::StandardButtons buttons, std::function<void()> closed)
+{
+    Show(parent, text, caption, icon, buttons);
+    if (closed)
+        closed();
+}
+
 CNotifier& Notifier() { return Slot::Get(); }
 
 std::unique_ptr<CNotifier> SetNotifier(std::unique_ptr<CNotifier> notifier) { return Slot::Set(std::move(notifier)); }
 
+namespace {
+
+QString Title(const QString& caption) { return caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption; }
+
+} // namespace
+
 QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, MbIcon icon,
                                        QMessageBox::StandardButtons buttons, const QString& caption)
 {
-    const QString title = caption.isEmpty() ? QString::fromUtf8(kAppTitle) : caption;
-    return Notifier().Show(parent, text, title, icon, buttons);
+    if (buttons == QMessageBox::StandardButtons(QMessageBox::Ok)) {
+        Notifier().Tell(parent, text, Title(caption), icon, buttons, {});
+        return QMessageBox::Ok;
+    }
+    return Notifier().Show(parent, text, Title(caption), icon, buttons);
 }
 
 QMessageBox::StandardButton MessageBox2(QWidget* parent, const char* english, const char* chinese, MbIcon icon,
                                         QMessageBox::StandardButtons buttons)
 {
     return MessageBox(parent, LangText(english, chinese), icon, buttons);
+}
+
+void Notice(QWidget* parent, const QString& text, MbIcon icon, QMessageBox::StandardButtons buttons,
+            std::function<void()> closed)
+{
+    Notifier().Tell(parent, text, Title(QString()), icon, buttons, std::move(closed));
+}
+
+void Notice2(QWidget* parent, const char* english, const char* chinese, MbIcon icon,
+             QMessageBox::StandardButtons buttons, std::function<void()> closed)
+{
+    Notice(parent, LangText(english, chinese), icon, buttons, std::move(closed));
 }

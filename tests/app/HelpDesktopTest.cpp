@@ -161,6 +161,7 @@ TEST_F(HelpDesktopTest, HelpPressedAgainWhileTheDesktopIsStillAtItTellsItsFailur
             ClickHelp();
         ASSERT_TRUE(PumpUntil([&] { return answers->answers.size() == 3; }));
         QCoreApplication::processEvents(); // anything the last answer queued
+        ASSERT_TRUE(boxes.WaitAllClosed());
         EXPECT_EQ(answers->answers, std::vector<bool>(3, false));
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Not Find Help File")});
         EXPECT_EQ(boxes.MostOpen(), 1);

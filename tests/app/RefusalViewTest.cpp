@@ -2,17 +2,21 @@
 // request is told once in the language of the moment, a refused call or effect preset takes its busy notice
 // down at once, and the queue moves on. With the program's real boxes, closed as soon as they open: one box
 // for each thing the user did, however many of its frames are refused after the box closed and however late
-// the processor answers; what is refused while a box is open comes in the next box, never on top of it.
+// the processor answers; what is refused while a box is open comes in the next box, never on top of it, and
+// what was refused before the link was lost is told before the lost link. A box waiting its turn holds no
+// one: a question answered while a refusal comes in is acted on at once.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/SystemDlg.h"
+#include "model/Archive.h"
 #include "model/Audio_Data.h"
 #include "pages/EFFEQDlg.h"
 #include "model/Audio_InData.h"
 #include "model/Filter.h"
+#include "model/ProgramSerialize.h"
 #include "pages/BandRowStrip.h"
 #include "pages/NumEdit.h"
 #include "pages/NumSpin.h"
@@ -21,20 +25,27 @@
 #include "pages/VeltroDlg.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerTcpServer.h"
+#include "support/BoxUser.h"
 #include "support/ModalBoxWatcher.h"
+#include "support/ScriptedDialogs.h"
 #include "support/WindowMouse.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const QString kEditRefused = QStringLiteral("The device refused a change: the screen and the device may now differ!");
+const QString kCallRefused = QStringLiteral("The device refused to call Sys group 1!");
+const QString kLinkLost = QStringLiteral("Unable to Open Network Link!");
 
 class RefusalView : public LinkedViewTest
 {
@@ -159,6 +170,7 @@ TEST_F(RefusalView, ARefusedCallOrSaveNamesTheGroupAsThePresetGroupDialogDoes)
         QTest::mouseClick(view->Button(call ? IDC_PRESET_CALL : IDC_PRESET_SAVE), Qt::LeftButton);
         ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > told; }));
         ASSERT_TRUE(Idle());
+        ASSERT_TRUE(boxes.WaitAllClosed());
         EXPECT_EQ(boxes.Texts().mid(told), QStringList{QString::fromUtf8(c.told)});
     }
 }
@@ -184,6 +196,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
     const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the burst were refused after the box";
     EXPECT_GE(Received(CMD_WRITE_ITEM), writes + 6);
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
@@ -196,6 +209,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("77"));
     ASSERT_TRUE(AdvanceUntil([&] { return ProcessorEffect()[11] == 77; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
 
     // A later burst, after the box was closed, is told again.
@@ -203,6 +217,7 @@ TEST_F(RefusalView, ABurstOfRefusedEditsIsToldOnce)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
     EXPECT_EQ(boxes.MostOpen(), 1);
     EXPECT_EQ(ProcessorEffect()[11], 77);
@@ -224,6 +239,7 @@ TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
     TypeInto(view->InputPage(), IDC_IN_LPF_FREQ, QStringLiteral("100"));
     ASSERT_EQ(lowPass.GetFreq(), 100);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_EQ(Received(CMD_WRITE_ITEM), writes + 9);
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
 
@@ -231,6 +247,7 @@ TEST_F(RefusalView, ATypedCrossoverIsOneBoxHoweverSoonItIsClosed)
     const std::size_t seriesWrites = Received(CMD_WRITE_ITEM);
     TypeInto(view->InputPage(), IDC_IN_HPF_FREQ, QStringLiteral("50"));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(Received(CMD_WRITE_ITEM), seriesWrites);
 
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, kEditRefused}));
@@ -267,6 +284,7 @@ TEST_F(RefusalView, AClickMadeWhileAToldSeriesStillGoesOutIsToldInABoxOfItsOwn)
         WindowMouse(spin).Click(up);
         ASSERT_EQ(band.GetGainIndex(), gain + 1);
         ASSERT_TRUE(Idle());
+        ASSERT_TRUE(boxes.WaitAllClosed());
         EXPECT_EQ(lowPass.GetSentFreq(), lowPass.GetFreq());
         EXPECT_EQ(boxes.Count(), told + 2) << "the click's refusal has its own box";
     }
@@ -292,6 +310,7 @@ TEST_F(RefusalView, AHeldArrowIsOneBoxWhenTheProcessorAnswersLate)
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() > 0; }));
     const std::size_t writesAtTheBox = Received(CMD_WRITE_ITEM);
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_GT(writesAtTheBox, writes);
     EXPECT_GT(Received(CMD_WRITE_ITEM), writesAtTheBox) << "frames of the hold were refused after the box";
     EXPECT_EQ(boxes.Texts(), QStringList{kEditRefused});
@@ -319,6 +338,7 @@ TEST_F(RefusalView, ALinkLostWhileARefusalBoxIsOpenIsToldOnceTheBoxIsClosed)
     TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
     ASSERT_TRUE(AdvanceUntil([&] { return boxes.Count() == 2; }));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.WaitAllClosed());
     EXPECT_TRUE(heldBack) << "the lost link waited for the refusal box";
     EXPECT_EQ(boxes.Texts(), (QStringList{kEditRefused, QStringLiteral("Unable to Open Network Link!")}));
     EXPECT_EQ(boxes.MostOpen(), 1);
@@ -339,10 +359,124 @@ TEST_F(RefusalView, AnEditAndACallRefusedTogetherAreBothToldOneBoxAtATime)
     ClickHome(2166);
     ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0; }));
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(boxes.WaitAllClosed());
     QStringList told = boxes.Texts();
     told.sort();
     EXPECT_EQ(told, (QStringList{kEditRefused, QStringLiteral("The device refused to call Sys group 1!")}));
     EXPECT_EQ(boxes.MostOpen(), 1);
+}
+
+// The user reads a box while the processor refuses an edit and a call and then the link is lost: the
+// refusals come before the lost link, whether the box read is the first refusal's or another one.
+class RefusalsBeforeALostLink : public RefusalView, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(RefusalsBeforeALostLink, AreToldBeforeIt)
+{
+    const bool anotherBoxFirst = GetParam();
+    const QString reading = QStringLiteral("A box the user is reading");
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    core.Faults().refuse = -1;
+    // Queued; they go out as the link's clock moves on.
+    view->SelectPage(2);
+    TypeInto(IDC_EFF_ECHO_VOLUME, QStringLiteral("33"));
+    view->SelectPage(0);
+    ClickHome(2166);
+    if (anotherBoxFirst)
+        QTimer::singleShot(1, view.get(), [&] { MessageBox(view.get(), reading); });
+
+    bool dropped = false;
+    // The user keeps the first box open until both requests were refused and the link is then lost.
+    BoxUser user([&](QMessageBox&) -> BoxUser::Button {
+        if (!dropped) {
+            if (!QueueIdle() || view->m_nBusy != 0) {
+                clock->Advance(CLinkControl::kNetTimerMs);
+                return std::nullopt;
+            }
+            QCoreApplication::sendPostedEvents(); // the refusals' boxes are asked for
+            dropped = true;
+            server.DropConnections();
+            return std::nullopt;
+        }
+        if (view->m_nConnected != 0)
+            return std::nullopt;
+        return QMessageBox::Ok;
+    });
+    ASSERT_TRUE(AdvanceUntil([&] { return !user.Seen().isEmpty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return user.Seen().contains(kLinkLost); }));
+    ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+
+    const QStringList seen = user.Seen();
+    ASSERT_EQ(seen.size(), anotherBoxFirst ? 4 : 3) << seen.join(u'|').toStdString();
+    EXPECT_EQ(seen.first() == reading, anotherBoxFirst);
+    QStringList refusals = seen.mid(anotherBoxFirst ? 1 : 0, 2);
+    refusals.sort();
+    EXPECT_EQ(refusals, (QStringList{kEditRefused, kCallRefused}));
+    EXPECT_EQ(seen.last(), kLinkLost);
+    EXPECT_EQ(user.MostOpen(), 1);
+    EXPECT_EQ(view->m_nConnected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstBox, RefusalsBeforeALostLink, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AnotherBox" : "TheFirstRefusal";
+                         });
+
+TEST_F(RefusalView, AReplaceQuestionAnsweredWhileARefusalArrivesWritesTheFileWhenTheUserAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    const SeamGuard seams;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("room.dia"));
+    const auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    ArchiveWriter ar;
+    Serialize(ar, *view->m_pAudioData);
+    const QByteArray program(reinterpret_cast<const char*>(ar.Bytes().data()),
+                             static_cast<qsizetype>(ar.Bytes().size()));
+    seams.dialogs->answers = {path};
+
+    // A call the processor refuses goes out while the user reads the question.
+    core.Faults().refuse = -1;
+    ClickHome(2166);
+    bool refusalIn = false;
+    std::optional<bool> writtenWhenTold;
+    BoxUser user([&](QMessageBox& box) -> BoxUser::Button {
+        if (box.text().contains(QStringLiteral("already exists"))) {
+            if (view->m_nBusy != 0) {
+                clock->Advance(CLinkControl::kNetTimerMs);
+                return std::nullopt;
+            }
+            if (!refusalIn) {
+                refusalIn = true;
+                QCoreApplication::sendPostedEvents(); // the refusal's box is asked for
+                return std::nullopt;
+            }
+            return QMessageBox::Yes;
+        }
+        if (!writtenWhenTold)
+            writtenWhenTold = read() == program;
+        return QMessageBox::Ok;
+    });
+    QTest::mouseClick(view->Button(IDC_EXPORT), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return user.Seen().size() == 2; }));
+    ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+
+    ASSERT_EQ(user.Seen().size(), 2);
+    EXPECT_TRUE(user.Seen().first().contains(QStringLiteral("room.dia")));
+    EXPECT_EQ(user.Seen().last(), kCallRefused);
+    EXPECT_EQ(writtenWhenTold, true) << "written when the user answered, not once the refusal box was closed";
+    EXPECT_EQ(read(), program);
 }
 
 } // namespace
