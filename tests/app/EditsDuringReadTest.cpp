@@ -1,8 +1,9 @@
 // What the user does while the program is still being read after connecting stays: over TCP to the simulated
 // processor on loopback (the link's pump clock stepped by the test), over COM on a pseudo-terminal and over
-// USB to a fake HID device, both at the link's real pace, on a first connect and on a reconnect, with a processor whose program and settings are
-// unlike the program's own. Afterwards the screen shows the user's values, the processor holds them with
-// its own values for the rest of each item, and both agree block by block.
+// USB to a fake HID device, both at the link's real pace, on a first connect and on a reconnect, with a
+// processor whose program and settings are unlike the program's own. Afterwards the screen shows the user's
+// values, the processor holds them with its own values for the rest of each item, and both agree block by
+// block.
 #include "ReadAfterConnectFixture.h"
 #include "ScreenAndProcessor.h"
 

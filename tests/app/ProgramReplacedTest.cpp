@@ -94,6 +94,25 @@ protected:
         QTest::mouseClick(preset, Qt::LeftButton, {}, QPoint(preset->width() / 2, preset->height() / 2));
     }
 
+    // Shows the view and opens the link to the processor, which speaks English and is on `source`; the
+    // program is still to be read.
+    void StartConnecting(BYTE source)
+    {
+        peer::SystemValues sys = peer::FactorySystemValues();
+        sys[kSysLanguageByte] = 0;
+        sys[kSysSourceByte] = source;
+        core.SetSystem(sys);
+        core.Faults().lateMs = GetParam();
+        if (server.Port() == 0) {
+            ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
+        }
+        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
+        g_strNetIp = QStringLiteral("127.0.0.1");
+        g_nNetPort = server.Port();
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    }
+
     // A program file unlike both the screen's program and the processor's, in every kind of block.
     QString WriteFile()
     {
@@ -253,21 +272,9 @@ TEST_P(ProgramReplaced, AFileImportedWhileTheProgramIsReadAfterConnectingEndsOnB
 {
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "late in the read" : "early in the read");
-        peer::SystemValues sys = peer::FactorySystemValues();
-        sys[kSysLanguageByte] = 0;
-        sys[kSysSourceByte] = 0x02; // Optical on HDMI 1
-        core.SetSystem(sys);
         core.SetCurrent(Forced(peer::FactoryProgram(late ? 4 : 5, "Room")));
-        core.Faults().lateMs = GetParam();
-        if (server.Port() == 0) {
-            ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-        }
-        ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
-        g_strNetIp = QStringLiteral("127.0.0.1");
-        g_nNetPort = server.Port();
         const QString path = WriteFile();
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(StartConnecting(0x02)); // Optical on HDMI 1
         const auto readIsNext = [&] {
             const CSendData* head = view->GetCommand()->GetHead();
             return head && head->GetCommand() == CMD_READ_PRESET;
@@ -301,17 +308,8 @@ TEST_P(ProgramReplaced, AnEffectPresetChosenWhileAGroupIsCalledIsThePresetOnBoth
 // takes out of the queue: the save is told by its own frames, and a refusal of its first one is told alone.
 TEST_P(ProgramReplaced, ASaveBehindTheReadWhoseFirstFrameIsRefusedIsToldOnlyAsNotSaved)
 {
-    peer::SystemValues sys = peer::FactorySystemValues();
-    sys[kSysLanguageByte] = 0;
-    core.SetSystem(sys);
-    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
-    core.Faults().lateMs = GetParam();
-    ShowView(kLinkNet, ConnectChoice{true, {}, 0}, true);
-    g_strNetIp = QStringLiteral("127.0.0.1");
-    g_nNetPort = server.Port();
     const QString path = WriteFile();
-    ClickConnect();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartConnecting(0x00));
     ASSERT_TRUE(AdvanceUntil([&] { return view->GetCommand()->GetHead()->GetCommand() == CMD_READ_PRESET; }));
     DialogRunnerGuard runner;
     ScriptDialogs<CSetupDlg>([](CSetupDlg& d) {
