@@ -111,8 +111,9 @@ TEST(BitmapTable, EveryBitmapIdOfTheCodeHasAnEntry)
 
     // The program's code names bitmaps by these constants, or by numbers that must be in the table.
     static const QRegularExpression name(QStringLiteral(R"(\bIDB_\w+)"));
-    static const QRegularExpression literal(QStringLiteral(
-        R"(\b(?:SetBitmaps|SetDisabledBitmaps?|SetChannelBitmaps|SetThumbBitmaps|SetMarkedLook|Bitmap)\s*\(([^;]*?)\))"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"(\b(?:SetBitmaps|SetDisabledBitmaps?|SetChannelBitmaps|SetThumbBitmaps|SetMarkedLook|Bitmap))"
+                       R"(\s*\(([^;]*?)\))"));
     // A number after '+' is an offset from a named first id, not an id.
     static const QRegularExpression number(QStringLiteral(R"((?<![\w.+])(?<!\+ )(\d+)(?![\w.]))"));
     int files = 0;
