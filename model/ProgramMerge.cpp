@@ -104,8 +104,6 @@ void WriteSetFrequencies(Channel& ch, BYTE* block)
     PutU16(block + kLowPassFreq, ch.GetFilter(Channel::kLowPassIndex)->GetFreq());
 }
 
-} // namespace
-
 DevicePreset ShownImage(CAudio_Data& data)
 {
     DevicePreset image = data.GetDeviceImage();
@@ -116,6 +114,8 @@ DevicePreset ShownImage(CAudio_Data& data)
     });
     return image;
 }
+
+} // namespace
 
 ShownProgram ShownState(CAudio_Data& data)
 {
@@ -138,9 +138,8 @@ void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
     // The outputs' bands come last, output by output.
     const std::size_t count = CAudio_OutData::kBandCount;
     const std::size_t first = now.bands.size() - count * static_cast<std::size_t>(kOutputCount - output);
-    if (shown.bands.size() == now.bands.size())
-        std::copy_n(now.bands.begin() + static_cast<std::ptrdiff_t>(first), count,
-                    shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy_n(now.bands.begin() + static_cast<std::ptrdiff_t>(first), count,
+                shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 namespace {

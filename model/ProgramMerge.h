@@ -24,14 +24,12 @@ struct BandHold
 // The program as the screen shows it.
 struct ShownProgram
 {
-    DevicePreset image{};          // see ShownImage
+    // The device image with each crossover at its set frequency, not at the frequency last sent on its way
+    // there; the program name bytes are those of the program's image.
+    DevicePreset image{};
     std::vector<BandHold> bands{}; // every band, channel by channel in the order of the image
 };
 
-// The device image of the program as the screen shows it: each crossover at its set frequency, not at the
-// frequency last sent on its way there. The program name bytes are those of the program's image.
-DevicePreset ShownImage(CAudio_Data& data);
-// The image with the bands' gains and bypasses as they are held.
 ShownProgram ShownState(CAudio_Data& data);
 
 // Output `output` as the screen shows it now counts as shown at the read: what a link copied onto it is the
