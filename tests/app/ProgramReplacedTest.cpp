@@ -129,11 +129,16 @@ protected:
         EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
         return path;
     }
+    // The user presses Import and picks `path`.
+    void ClickImport(const QString& path)
+    {
+        seams.dialogs->answers = {path};
+        QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
+    }
     // Imports the file, then lets everything settle: the screen shows the file and the processor holds it.
     void ImportAndExpectTheFileOnBothSides(const QString& path)
     {
-        seams.dialogs->answers = {path};
-        view->ImportPreset();
+        ClickImport(path);
         const CAudio_OutData* out = view->m_pAudioData->GetOutData(kOutput);
         ASSERT_EQ(out->GetGain(), 31);
         ASSERT_TRUE(Idle());
@@ -165,8 +170,7 @@ TEST_P(ProgramReplaced, ACrossoverTypedOfflineAndExportedReachesTheProcessorWhen
 
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_NE(ProcessorHighPass(), 200);
-    seams.dialogs->answers = {dir.filePath(QStringLiteral("desk.dia"))};
-    view->ImportPreset();
+    ClickImport(dir.filePath(QStringLiteral("desk.dia")));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(view->m_pAudioData->GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->GetFreq(), 200);
     EXPECT_EQ(ProcessorHighPass(), 200);
@@ -187,8 +191,7 @@ TEST_P(ProgramReplaced, AFileExportedWhileATypedCrossoverGoesOutImportsAtTheType
     ASSERT_NO_FATAL_FAILURE(CallGroup());
     ASSERT_TRUE(Idle());
     ASSERT_NE(ProcessorHighPass(), 1000);
-    seams.dialogs->answers = {dir.filePath(QStringLiteral("mid.dia"))};
-    view->ImportPreset();
+    ClickImport(dir.filePath(QStringLiteral("mid.dia")));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(ProcessorHighPass(), 1000);
     ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
@@ -259,19 +262,22 @@ TEST_P(ProgramReplaced, AFileImportedWhileAProgramOrEffectIsAwaitedEndsOnBothSid
     const QString path = WriteFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core.SetCurrent(Forced(peer::FactoryProgram(2, "Room 2")));
+        // Screen and processor start on the group, unlike the file.
+        ASSERT_NO_FATAL_FAILURE(CallGroup());
+        ASSERT_TRUE(Idle());
+        ASSERT_NE(view->m_pAudioData->GetOutData(kOutput)->GetGain(), 31);
         ASSERT_NO_FATAL_FAILURE(c.awaited());
         ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
         ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
     }
 }
 
-// The same while the program is still being read after connecting: among the names and settings, and when
-// only the read of the program itself is left.
+// The same while the program is still being read after connecting: right as the link opened, before any
+// answer, and when only the read of the program itself is left.
 TEST_P(ProgramReplaced, AFileImportedWhileTheProgramIsReadAfterConnectingEndsOnBothSides)
 {
     for (const bool late : {false, true}) {
-        SCOPED_TRACE(late ? "late in the read" : "early in the read");
+        SCOPED_TRACE(late ? "late in the read" : "right after connecting");
         core.SetCurrent(Forced(peer::FactoryProgram(late ? 4 : 5, "Room")));
         const QString path = WriteFile();
         ASSERT_NO_FATAL_FAILURE(StartConnecting(0x02)); // Optical on HDMI 1
@@ -279,10 +285,9 @@ TEST_P(ProgramReplaced, AFileImportedWhileTheProgramIsReadAfterConnectingEndsOnB
             const CSendData* head = view->GetCommand()->GetHead();
             return head && head->GetCommand() == CMD_READ_PRESET;
         };
-        if (late)
+        if (late) {
             ASSERT_TRUE(AdvanceUntil(readIsNext));
-        else
-            ASSERT_TRUE(AdvanceUntil([&, steps = 0]() mutable { return ++steps > 3; }));
+        }
         ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
         ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
         view.reset();
@@ -319,8 +324,7 @@ TEST_P(ProgramReplaced, ASaveBehindTheReadWhoseFirstFrameIsRefusedIsToldOnlyAsNo
         d.reject();
     });
     QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
-    seams.dialogs->answers = {path};
-    view->ImportPreset();
+    ClickImport(path);
     const auto saveIsNext = [&] {
         const CSendData* head = view->GetCommand()->GetHead();
         return head->IsPending() && head->GetCommand() == CMD_WRITE_ITEM && head->GetData()[kFrameOffBlock] == 6;
