@@ -86,6 +86,10 @@ public:
     // The read of the system values was queued: their answers keep what the user changes after this (the
     // writes carrying the change are queued behind the reads) and bring the processor's values for the rest.
     void NoteSystemRead();
+    // Holds each current and start volume of the system record to its maximum (HoldVolumes). A value the
+    // user left alone since NoteSystemRead stays left alone when the rule lowers it: its answer brings the
+    // processor's value, which the rule holds again.
+    void HoldSystemVolumes();
 
     // The last program or effect block received.
     const DevicePreset& GetReceivedRecord() const { return m_received; }

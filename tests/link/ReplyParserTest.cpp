@@ -614,4 +614,49 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
     g_sysSettings[kSysSourceByte] = 0;
 }
 
+// The volume rule run on the record while the settings are read (the settings dialog applied a maximum):
+// what it lowers in a volume the user left alone is held again from the processor's volume when that comes,
+// on the screen's record and in the write queued behind the read; a volume the user set stays the user's,
+// held to the maximum.
+TEST_F(ReplyParser, VolumesTheRuleLoweredDuringTheReadAreHeldAgainFromTheAnswer)
+{
+    using Triple = std::array<BYTE, 3>; // maximum, current, start
+    struct Case
+    {
+        const char* what;
+        Triple atRead;
+        Triple set; // the record when the rule runs: the user's maximum, and what else the user set
+        Triple theirs;
+        Triple expected;
+    };
+    const Case cases[] = {
+        {"the current left alone, the processor's below", {50, 38, 20}, {30, 38, 20}, {45, 11, 40}, {30, 11, 30}},
+        {"the current left alone, the processor's above", {50, 38, 20}, {30, 38, 20}, {45, 35, 10}, {30, 30, 10}},
+        {"the start left alone", {50, 10, 40}, {30, 10, 40}, {45, 11, 20}, {30, 11, 20}},
+        {"the current set by the user", {50, 38, 20}, {30, 45, 20}, {45, 11, 40}, {30, 30, 30}},
+        {"the maximum left alone", {50, 38, 20}, {50, 38, 20}, {45, 11, 40}, {45, 11, 40}},
+    };
+    const auto record = [] {
+        return Triple{g_sysSettings[kSysMusicVolumeByte], g_sysSettings[kSysMusicVolumeByte + 1],
+                      g_sysSettings[kSysMusicVolumeByte + 2]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmd.ClearQueue();
+        std::copy(c.atRead.begin(), c.atRead.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+        cmd.NoteSystemRead();
+        std::copy(c.set.begin(), c.set.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+        cmd.HoldSystemVolumes();
+        auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_MUSIC_VOLUME, 0);
+        const CSendData* write = frame.get();
+        cmd.AddCommand(std::move(frame));
+
+        Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, SYS_MUSIC_VOLUME, {c.theirs[0], c.theirs[1], c.theirs[2]}));
+        EXPECT_EQ(record(), c.expected);
+        const Bytes& sent = write->GetFrame();
+        EXPECT_EQ((Triple{sent[kFrameHeaderSize], sent[kFrameHeaderSize + 1], sent[kFrameHeaderSize + 2]}), c.expected);
+    }
+    ResetSysSettings();
+}
+
 } // namespace
