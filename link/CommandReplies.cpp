@@ -74,6 +74,13 @@ void CCommand::NoteSystemRead()
     m_sysAtRead = g_sysSettings;
     // The language shown is the language setting, whatever the record held before.
     (*m_sysAtRead)[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+    m_sysReplaced.reset();
+}
+
+void CCommand::NoteSystemReplaced(std::size_t offset)
+{
+    if (offset < kSysSettingsSize)
+        m_sysReplaced.set(offset);
 }
 
 void CCommand::HoldSystemVolumes()
@@ -100,6 +107,9 @@ void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span
     CopyField(incoming.data(), size, answer);
     for (std::size_t i = 0; i < size; ++i) {
         BYTE& held = g_sysSettings[offset + i];
+        // Replaced whole, it is the user's whole, both halves of a selector alike.
+        if (m_sysReplaced.test(offset + i))
+            continue;
         if (!m_sysAtRead)
             held = incoming[i];
         else if (offset + i == kSysSourceByte) // the source and the HDMI port are chosen apart

@@ -1,15 +1,25 @@
 // System values the user sets while the processor's are still being read after connecting: a music maximum
-// lowered in the settings dialog and applied. Over TCP and COM to the simulated processor, on a first connect
-// and on a reconnect after the processor's values changed while the link was down. Each case ends with the
-// screen and the processor agreeing block by block and with the same settings.
+// lowered in the settings dialog and applied, and a program file imported, whose source selector becomes the
+// settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
+// processor's values changed while the link was down. Each case ends with the screen and the processor
+// agreeing block by block and with the same settings.
 #include "ReadAfterConnectFixture.h"
 #include "ScreenAndProcessor.h"
 
 #include "app/SetupDlg.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/DropListBox.h"
+#include "controls/DropWnd.h"
 #include "link/ProgramGate.h"
+#include "model/Archive.h"
 #include "model/Audio_InData.h"
+#include "model/FileBytes.h"
+#include "model/ProgramSerialize.h"
+#include "platform/FileName.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QTemporaryDir>
 
 #include <array>
 #include <tuple>
@@ -175,8 +185,96 @@ TEST_P(MaximumAppliedDuringRead, HoldsTheProcessorsCurrentAndStartVolumesToIt)
     ExpectBothSidesAgree();
 }
 
+// ---- A program file imported -------------------------------------------------------------------------------
+
+struct ImportCase
+{
+    const char* name;
+    bool reconnect;
+    int lateMs;     // how long the processor takes over each answer from the import on
+    int hdmiPicked; // the row of the HDMI port picked on the bar after the import, or -1
+    BYTE expected;  // the settings' source selector and input C's, on both sides
+};
+
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
+// The file is on VOD with HDMI 3 (0x20), the screen on VOD with HDMI 1 and the processor on Optical with
+// HDMI 1: the file's source equals the screen's.
+constexpr BYTE kFileSource = 0x20;
+const ImportCase kImportCases[] = {
+    {"PromptOnAFirstConnect", false, 0, -1, kFileSource}, {"LateOnAFirstConnect", false, 700, -1, kFileSource},
+    {"PromptOnAReconnect", true, 0, -1, kFileSource},     {"LateOnAReconnect", true, 700, -1, kFileSource},
+    {"ThenHdmi1PickedPrompt", false, 0, 0, 0x00},         {"ThenHdmi1PickedLate", false, 700, 0, 0x00},
+};
+
+class FileImportedDuringRead : public SystemValueCase<ImportCase>
+{
+protected:
+    QString WriteFile()
+    {
+        CAudio_Data program;
+        program.SetProgramName("From file");
+        program.GetInData(kInputC)->SetSourceSelector(kFileSource);
+        ArchiveWriter ar;
+        Serialize(ar, program);
+        const QString path = dir.filePath(QStringLiteral("file.dia"));
+        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
+        return path;
+    }
+    // Picks row `row` of a combo button of the top bar, as the user does.
+    void Pick(int comboId, int row)
+    {
+        auto* combo = view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId));
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_TRUE(combo->DropWnd()->isVisible());
+        CDropListBox* list = combo->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    int ComboRow(int comboId) { return view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId))->GetCurSel(); }
+
+    SeamGuard seams;
+    QTemporaryDir dir;
+};
+
+TEST_P(FileImportedDuringRead, MakesTheWholeSourceSelectorTheFilesOnBothSides)
+{
+    const ImportCase& c = TheCase();
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WriteFile();
+    ASSERT_NO_FATAL_FAILURE(OpenSession(c.reconnect));
+    ASSERT_EQ(g_sysSettings[kSysSourceByte], kEarlier.source) << "the screen's selector";
+    // Once the names are read, with the settings still to come.
+    ASSERT_TRUE(Until([&] {
+        const CSendData* head = view->GetCommand()->GetHead();
+        return head && head->GetCommand() == CMD_READ_ITEM && head->GetData()[kFrameOffBlock] == BLOCK_SYSTEM;
+    }));
+    ASSERT_FALSE(Asked(SYS_SOURCE));
+    SetLate(c.lateMs);
+    seams.dialogs->answers = {path};
+    QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
+    ASSERT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), kFileSource);
+    if (c.hdmiPicked >= 0) {
+        ASSERT_NO_FATAL_FAILURE(Pick(IDC_HDMI_COMBO, c.hdmiPicked));
+    }
+    ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "imported before the settings came";
+    ASSERT_TRUE(FinishRead());
+    SetLate(0);
+
+    EXPECT_EQ(g_sysSettings[kSysSourceByte], c.expected);
+    EXPECT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), c.expected);
+    EXPECT_EQ(ComboRow(IDC_SOURCE_COMBO), c.expected & 0x0F);
+    EXPECT_EQ(ComboRow(IDC_HDMI_COMBO), c.expected >> 4);
+    EXPECT_EQ(System()[kSysSourceByte], c.expected);
+    EXPECT_EQ(Current()[InBlockOffset(kInputC) + kSelectorAt], c.expected);
+    ExpectBothSidesAgree();
+}
+
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
 INSTANTIATE_TEST_SUITE_P(Links, MaximumAppliedDuringRead,
                          ::testing::Combine(kRoutes, ::testing::ValuesIn(kMaximumCases)), CaseName<MaximumCase>);
+INSTANTIATE_TEST_SUITE_P(Links, FileImportedDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kImportCases)),
+                         CaseName<ImportCase>);
 
 } // namespace

@@ -576,7 +576,8 @@ TEST_F(ReplyParser, SystemAnswersRefreshTheWritesQueuedBehindThem)
 }
 
 // The source selector holds two choices: the answer to its read keeps the half the user changed since the
-// read was queued and brings the processor's other half, and the write queued behind it carries both.
+// read was queued and brings the processor's other half, and the write queued behind it carries both. A
+// selector replaced whole (a program file's) is the user's whole, with any half picked after it.
 TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
 {
     struct Case
@@ -586,6 +587,7 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         std::vector<BYTE> chosen; // the bytes the user's picks made, in order
         BYTE theirs;
         BYTE expected;
+        bool fileFirst = false; // the first of them replaced the selector whole
     };
     const Case cases[] = {
         {"the source picked", 0x00, {0x01}, 0x22, 0x21},
@@ -593,6 +595,10 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         {"both picked", 0x00, {0x01, 0x31}, 0x22, 0x31},
         {"a source picked and picked back", 0x10, {0x11, 0x10}, 0x22, 0x22},
         {"nothing picked", 0x10, {}, 0x22, 0x22},
+        {"a file's with the source shown", 0x00, {0x20}, 0x02, 0x20, true},
+        {"a file's as shown", 0x00, {0x00}, 0x02, 0x00, true},
+        {"a file's, then the port shown picked", 0x00, {0x20, 0x00}, 0x02, 0x00, true},
+        {"a file's, then a source picked", 0x00, {0x20, 0x21}, 0x02, 0x21, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -602,6 +608,8 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         std::vector<CSendData*> writes;
         for (const BYTE chosen : c.chosen) {
             g_sysSettings[kSysSourceByte] = chosen;
+            if (c.fileFirst && writes.empty())
+                cmd.NoteSystemReplaced(kSysSourceByte);
             auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0);
             writes.push_back(frame.get());
             cmd.AddCommand(std::move(frame));
