@@ -76,13 +76,14 @@ LRESULT CAudioView::OnSliderChanged(WPARAM id, LPARAM lParam) { return OnSliderM
 
 void CAudioView::ApplyMaxVolumes()
 {
+    // The rule runs through the command, which knows what the user left alone while the settings are read: a
+    // volume it lowers there is held again from the processor's own when that arrives.
+    const SysSettings before = g_sysSettings;
+    m_pCommand->HoldSystemVolumes();
     for (const int bar : {kMicBar, kEffectBar, kMusicBar}) {
         const VolumeBar& b = kVolumeBars[bar];
-        if (Current(b) <= Maximum(b))
-            continue;
-        Current(b) = static_cast<BYTE>(Maximum(b));
         // A bar that the mode holds at 0 stays there; the record keeps the clamped value.
-        if (VolumeBarEnabled(bar))
+        if (Current(b) != before[b.maxByte + 1] && VolumeBarEnabled(bar))
             ShowVolume(bar, Current(b));
     }
     SendParam(6, SYS_EFFECT_VOLUME, 0);

@@ -83,6 +83,10 @@ bool CAudioView::ImportProgramFile(const QString& path)
     m_pAudioData->ResetOutputLinks();
     UpdateLinkButtons();
     g_sysSettings[kSysSourceByte] = m_pAudioData->GetInData(kInputC)->GetSourceSelector();
+    // The file's selector is one choice, not two halves: a half that happens to equal what the screen
+    // showed is no more the processor's than the other.
+    if (m_pCommand)
+        m_pCommand->NoteSystemReplaced(kSysSourceByte);
     UpdateSourceCombos();
     if (m_nConnected != 0)
         StorePreset(0);

@@ -282,9 +282,12 @@ CSetupDlg::Volumes CSetupDlg::RecordVolumes()
 {
     Volumes v;
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        v.max[ch] = Held(g_sysSettings[kMaxByte[ch]], kVolumeMax);
-        // The dialog's rule holds for device values too: a start above its maximum is shown at the maximum.
-        v.start[ch] = std::min(Held(g_sysSettings[StartByte(static_cast<int>(ch))], kVolumeMax), v.max[ch]);
+        // The rule holds for device values too: a start above its maximum is shown at the maximum.
+        std::array<BYTE, 3> triple{};
+        std::copy_n(g_sysSettings.begin() + static_cast<std::ptrdiff_t>(kMaxByte[ch]), triple.size(), triple.begin());
+        HoldVolumes(triple.data());
+        v.max[ch] = triple[0];
+        v.start[ch] = triple[2];
     }
     return v;
 }
@@ -391,11 +394,18 @@ void CSetupDlg::CommitTyping()
 void CSetupDlg::OnOK()
 {
     CommitTyping();
-    for (int ch = 0; ch < 3; ++ch) {
-        g_sysSettings[kMaxByte[ch]] = static_cast<BYTE>(MaxRow(ch)->Value());
-        g_sysSettings[StartByte(ch)] = static_cast<BYTE>(StartRow(ch)->Value());
+    // Only the rows the user changed: a row left alone may still show a value that the processor's has
+    // replaced in the record since.
+    const auto store = [](CValueRow* row, int loaded, std::size_t byte) {
+        if (row->Value() != loaded)
+            g_sysSettings[byte] = static_cast<BYTE>(row->Value());
+    };
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        store(m_max[ch], m_loaded.max[ch], kMaxByte[ch]);
+        store(m_start[ch], m_loaded.start[ch], StartByte(static_cast<int>(ch)));
     }
-    // What was applied stays the user's, as it does in the record against the answers still to come.
+    // What was applied stays the user's, as it does in the record against the answers still to come; what the
+    // rule derives from it there is held again from what arrives.
     m_view.ApplyMaxVolumes();
     // Success is claimed only when the values went to a processor.
     if (m_view.IsConnected())

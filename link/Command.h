@@ -10,6 +10,7 @@
 #include "platform/WinMessage.h"
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -86,6 +87,13 @@ public:
     // The read of the system values was queued: their answers keep what the user changes after this (the
     // writes carrying the change are queued behind the reads) and bring the processor's values for the rest.
     void NoteSystemRead();
+    // System byte `offset` was replaced whole since then (the source selector of a program file imported):
+    // its answer keeps it, both halves of a selector alike.
+    void NoteSystemReplaced(std::size_t offset);
+    // Holds each current and start volume of the system record to its maximum (HoldVolumes). A value the
+    // user left alone since NoteSystemRead stays left alone when the rule lowers it: its answer brings the
+    // processor's value, which the rule holds again.
+    void HoldSystemVolumes();
 
     // The last program or effect block received.
     const DevicePreset& GetReceivedRecord() const { return m_received; }
@@ -134,7 +142,7 @@ private:
     bool StorePreset();
     bool OnMeters();
     // Stores a system value's answer in the bytes the user left alone since NoteSystemRead; of the source
-    // selector, in the half the user left alone.
+    // selector, in the half the user left alone, unless the user replaced it whole.
     void MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer);
     // Queued writes of system value `item` that are not on the wire take the value it has now: they were
     // built before the answer, with the program's older value of what the user left alone. firstByte, when
@@ -144,7 +152,8 @@ private:
 
     QObject* m_pOwner = nullptr;
     QObject* m_pSearchWnd = nullptr;
-    std::optional<SysSettings> m_sysAtRead; // what the system values were when their read was queued
+    std::optional<SysSettings> m_sysAtRead;      // what the system values were when their read was queued
+    std::bitset<kSysSettingsSize> m_sysReplaced; // bytes the user replaced whole since then
     HeadFinishedHook m_headFinished;
     CSendData* m_pLastWritten = nullptr; // cleared whenever the head leaves the queue
     std::chrono::milliseconds m_usbRefusalPause{1000};

@@ -43,15 +43,6 @@ ParamSlot SlotOf(int p)
     return {p, static_cast<std::size_t>(p), 1};
 }
 
-// Holds a volume triple to what the bar and the settings dialog can show and send back: the maximum within
-// 0-50, the current and the start volume never above it.
-void HoldVolumes(BYTE* triple)
-{
-    triple[0] = std::min(triple[0], kVolumeMax);
-    triple[1] = std::min(triple[1], triple[0]);
-    triple[2] = std::min(triple[2], triple[0]);
-}
-
 // Copies what fits and zero-fills the rest of the field, so no byte of an older value survives.
 void CopyField(BYTE* dest, std::size_t destSize, std::span<const BYTE> src)
 {
@@ -83,6 +74,31 @@ void CCommand::NoteSystemRead()
     m_sysAtRead = g_sysSettings;
     // The language shown is the language setting, whatever the record held before.
     (*m_sysAtRead)[kSysLanguageByte] = static_cast<BYTE>(g_nLanguage);
+    m_sysReplaced.reset();
+}
+
+void CCommand::NoteSystemReplaced(std::size_t offset)
+{
+    if (offset < kSysSettingsSize)
+        m_sysReplaced.set(offset);
+}
+
+void CCommand::HoldSystemVolumes()
+{
+    for (const ParamSlot& slot : kParamSlots) {
+        if (!slot.volumes)
+            continue;
+        BYTE* triple = g_sysSettings.data() + slot.offset;
+        std::array<bool, 3> left{};
+        for (std::size_t i = 0; i < left.size(); ++i)
+            left[i] = m_sysAtRead && triple[i] == (*m_sysAtRead)[slot.offset + i];
+        HoldVolumes(triple);
+        // What the rule lowers the user did not set: the answer still brings the processor's value, and the
+        // rule holds that one.
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (left[i])
+                (*m_sysAtRead)[slot.offset + i] = triple[i];
+    }
 }
 
 void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span<const BYTE> answer)
@@ -91,6 +107,9 @@ void CCommand::MergeSystemAnswer(std::size_t offset, std::size_t size, std::span
     CopyField(incoming.data(), size, answer);
     for (std::size_t i = 0; i < size; ++i) {
         BYTE& held = g_sysSettings[offset + i];
+        // Replaced whole, it is the user's whole, both halves of a selector alike.
+        if (m_sysReplaced.test(offset + i))
+            continue;
         if (!m_sysAtRead)
             held = incoming[i];
         else if (offset + i == kSysSourceByte) // the source and the HDMI port are chosen apart

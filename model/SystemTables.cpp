@@ -1,5 +1,7 @@
 #include "model/SystemTables.h"
 
+#include <algorithm>
+
 namespace {
 
 std::array<std::uint16_t, kDeviceIdCount> AllDeviceIds()
@@ -27,6 +29,13 @@ SysSettings StartSysSettings()
 }
 
 void ResetSysSettings() { g_sysSettings = StartSysSettings(); }
+
+void HoldVolumes(BYTE* triple)
+{
+    triple[0] = std::min(triple[0], kVolumeMax);
+    triple[1] = std::min(triple[1], triple[0]);
+    triple[2] = std::min(triple[2], triple[0]);
+}
 
 void ResetDeviceIds() { g_aDeviceIds = AllDeviceIds(); }
 

@@ -58,6 +58,9 @@ extern PresetName g_szCurrentPresetName;
 
 // The start values: every volume maximum 50, everything else 0.
 SysSettings StartSysSettings();
+// The rule of a volume triple (maximum, current, start), as the bar and the settings dialog show and send it:
+// the maximum within 0-50, the current and the start volume never above it.
+void HoldVolumes(BYTE* triple);
 void ResetSysSettings();
 // Every device ID available again.
 void ResetDeviceIds();

@@ -576,7 +576,8 @@ TEST_F(ReplyParser, SystemAnswersRefreshTheWritesQueuedBehindThem)
 }
 
 // The source selector holds two choices: the answer to its read keeps the half the user changed since the
-// read was queued and brings the processor's other half, and the write queued behind it carries both.
+// read was queued and brings the processor's other half, and the write queued behind it carries both. A
+// selector replaced whole (a program file's) is the user's whole, with any half picked after it.
 TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
 {
     struct Case
@@ -586,6 +587,7 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         std::vector<BYTE> chosen; // the bytes the user's picks made, in order
         BYTE theirs;
         BYTE expected;
+        bool fileFirst = false; // the first of them replaced the selector whole
     };
     const Case cases[] = {
         {"the source picked", 0x00, {0x01}, 0x22, 0x21},
@@ -593,6 +595,10 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         {"both picked", 0x00, {0x01, 0x31}, 0x22, 0x31},
         {"a source picked and picked back", 0x10, {0x11, 0x10}, 0x22, 0x22},
         {"nothing picked", 0x10, {}, 0x22, 0x22},
+        {"a file's with the source shown", 0x00, {0x20}, 0x02, 0x20, true},
+        {"a file's as shown", 0x00, {0x00}, 0x02, 0x00, true},
+        {"a file's, then the port shown picked", 0x00, {0x20, 0x00}, 0x02, 0x00, true},
+        {"a file's, then a source picked", 0x00, {0x20, 0x21}, 0x02, 0x21, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -602,6 +608,8 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
         std::vector<CSendData*> writes;
         for (const BYTE chosen : c.chosen) {
             g_sysSettings[kSysSourceByte] = chosen;
+            if (c.fileFirst && writes.empty())
+                cmd.NoteSystemReplaced(kSysSourceByte);
             auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0);
             writes.push_back(frame.get());
             cmd.AddCommand(std::move(frame));
@@ -612,6 +620,51 @@ TEST_F(ReplyParser, TheSourceAndItsHdmiPortAnswerEachInTheHalfTheUserLeftAlone)
             EXPECT_EQ(w->GetFrame()[kFrameHeaderSize], c.expected);
     }
     g_sysSettings[kSysSourceByte] = 0;
+}
+
+// The volume rule run on the record while the settings are read (the settings dialog applied a maximum):
+// what it lowers in a volume the user left alone is held again from the processor's volume when that comes,
+// on the screen's record and in the write queued behind the read; a volume the user set stays the user's,
+// held to the maximum.
+TEST_F(ReplyParser, VolumesTheRuleLoweredDuringTheReadAreHeldAgainFromTheAnswer)
+{
+    using Triple = std::array<BYTE, 3>; // maximum, current, start
+    struct Case
+    {
+        const char* what;
+        Triple atRead;
+        Triple set; // the record when the rule runs: the user's maximum, and what else the user set
+        Triple theirs;
+        Triple expected;
+    };
+    const Case cases[] = {
+        {"the current left alone, the processor's below", {50, 38, 20}, {30, 38, 20}, {45, 11, 40}, {30, 11, 30}},
+        {"the current left alone, the processor's above", {50, 38, 20}, {30, 38, 20}, {45, 35, 10}, {30, 30, 10}},
+        {"the start left alone", {50, 10, 40}, {30, 10, 40}, {45, 11, 20}, {30, 11, 20}},
+        {"the current set by the user", {50, 38, 20}, {30, 45, 20}, {45, 11, 40}, {30, 30, 30}},
+        {"the maximum left alone", {50, 38, 20}, {50, 38, 20}, {45, 11, 40}, {45, 11, 40}},
+    };
+    const auto record = [] {
+        return Triple{g_sysSettings[kSysMusicVolumeByte], g_sysSettings[kSysMusicVolumeByte + 1],
+                      g_sysSettings[kSysMusicVolumeByte + 2]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmd.ClearQueue();
+        std::copy(c.atRead.begin(), c.atRead.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+        cmd.NoteSystemRead();
+        std::copy(c.set.begin(), c.set.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+        cmd.HoldSystemVolumes();
+        auto frame = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_MUSIC_VOLUME, 0);
+        const CSendData* write = frame.get();
+        cmd.AddCommand(std::move(frame));
+
+        Feed(Frame(CMD_READ_ITEM, BLOCK_SYSTEM, 0, SYS_MUSIC_VOLUME, {c.theirs[0], c.theirs[1], c.theirs[2]}));
+        EXPECT_EQ(record(), c.expected);
+        const Bytes& sent = write->GetFrame();
+        EXPECT_EQ((Triple{sent[kFrameHeaderSize], sent[kFrameHeaderSize + 1], sent[kFrameHeaderSize + 2]}), c.expected);
+    }
+    ResetSysSettings();
 }
 
 } // namespace

@@ -1,0 +1,280 @@
+// System values the user sets while the processor's are still being read after connecting: a music maximum
+// lowered in the settings dialog and applied, and a program file imported, whose source selector becomes the
+// settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
+// processor's values changed while the link was down. Each case ends with the screen and the processor
+// agreeing block by block and with the same settings.
+#include "ReadAfterConnectFixture.h"
+#include "ScreenAndProcessor.h"
+
+#include "app/SetupDlg.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/DropListBox.h"
+#include "controls/DropWnd.h"
+#include "link/ProgramGate.h"
+#include "model/Archive.h"
+#include "model/Audio_InData.h"
+#include "model/FileBytes.h"
+#include "model/ProgramSerialize.h"
+#include "platform/FileName.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include <array>
+#include <tuple>
+
+namespace {
+
+using Triple = std::array<BYTE, 3>; // a channel's maximum, current and start volume
+constexpr std::size_t kSelectorAt = 10;
+constexpr std::size_t kInVolumeAt = 8;
+constexpr BYTE kInputVolume = 24;
+constexpr int kApplyButton = 1945;
+
+// The processor's settings in a session: its music volumes and its source selector, which its input C holds too.
+struct SessionValues
+{
+    Triple music;
+    BYTE source;
+};
+// The session before a reconnect leaves the screen on these; the processor changed them while the link was down.
+constexpr SessionValues kEarlier{{50, 38, 20}, 0x00}; // VOD on HDMI 1
+constexpr SessionValues kNow{{45, 11, 40}, 0x02};     // Optical on HDMI 1
+
+Triple MusicOf(const SysSettings& s)
+{
+    return {s[kSysMusicVolumeByte], s[kSysMusicVolumeByte + 1], s[kSysMusicVolumeByte + 2]};
+}
+
+class SystemValuesDuringRead : public ReadAfterConnectTest
+{
+protected:
+    void SetProcessorTo(const SessionValues& v)
+    {
+        SetProcessor();
+        peer::Image program = Current();
+        program[InBlockOffset(kInputC) + kSelectorAt] = v.source;
+        // The music inputs' own volumes within the maximum the cases lower: one above it would be held to it
+        // on screen alone when the program arrives.
+        for (const int input : {0, 1})
+            program[InBlockOffset(input) + kInVolumeAt] = kInputVolume;
+        peer::SystemValues sys = System();
+        std::copy(v.music.begin(), v.music.end(), sys.begin() + kSysMusicVolumeByte);
+        sys[kSysSourceByte] = v.source;
+        Peer([&](peer::CPeerCore& p) {
+            p.SetCurrent(program);
+            p.SetSystem(sys);
+            p.ClearReceived();
+            return 0;
+        });
+    }
+    // Opens the link to the processor on kNow and leaves its values being read; on a reconnect, a session
+    // with the processor on kEarlier came first.
+    void OpenSession(bool reconnect)
+    {
+        if (reconnect) {
+            SetProcessorTo(kEarlier);
+            ClickConnect();
+            ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+            ASSERT_TRUE(FinishRead());
+            ClickConnect();
+            ASSERT_EQ(view->m_nConnected, 0);
+            ASSERT_EQ(MusicOf(g_sysSettings), kEarlier.music);
+        }
+        SetProcessorTo(kNow);
+        ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+        ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System));
+    }
+    void SetLate(int ms)
+    {
+        Peer([ms](peer::CPeerCore& p) {
+            p.Faults().lateMs = ms;
+            return 0;
+        });
+    }
+    // Until the program read has been answered and loaded and what the user did has gone out.
+    bool FinishRead()
+    {
+        return Until([&] { return ProgramRead() && !view->Link()->Gate().IsAwaiting(); }) && Idle();
+    }
+    bool Asked(int param)
+    {
+        const auto got = Received();
+        return std::any_of(got.begin(), got.end(), [param](const peer::PeerFrame& f) {
+            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == param;
+        });
+    }
+
+    // The screen and the processor agree block by block, and so do their settings.
+    void ExpectBothSidesAgree()
+    {
+        ExpectScreenIsProcessor(*view->m_pAudioData, Current());
+        const peer::SystemValues theirs = System();
+        EXPECT_EQ(BlockBytes(g_sysSettings.data(), kSysSettingsSize), BlockBytes(theirs.data(), kSysSettingsSize));
+    }
+};
+
+template <class Case>
+class SystemValueCase : public SystemValuesDuringRead, public ::testing::WithParamInterface<std::tuple<Route, Case>>
+{
+protected:
+    Route LinkRoute() const override { return std::get<0>(this->GetParam()); }
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
+};
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
+{
+    return std::string(RouteText(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+// ---- A maximum applied in the settings dialog --------------------------------------------------------------
+
+struct MaximumCase
+{
+    const char* name;
+    bool reconnect;
+    bool afterMusicCame; // applied once the processor's music volumes came, before the rest of its settings
+};
+
+void PrintTo(const MaximumCase& c, std::ostream* os) { *os << c.name; }
+
+// The music maximum lowered to 30: on a reconnect the screen still shows the earlier current volume 38 and
+// start 20, on a first connect the program's own 0 and 0; the processor holds 11 and 40.
+const MaximumCase kMaximumCases[] = {
+    {"BeforeTheVolumesCameOnAReconnect", true, false},
+    {"AfterTheVolumesCameOnAFirstConnect", false, true},
+    {"AfterTheVolumesCameOnAReconnect", true, true},
+};
+
+using MaximumAppliedDuringRead = SystemValueCase<MaximumCase>;
+
+TEST_P(MaximumAppliedDuringRead, HoldsTheProcessorsCurrentAndStartVolumesToIt)
+{
+    const MaximumCase& c = TheCase();
+    ASSERT_NO_FATAL_FAILURE(OpenSession(c.reconnect));
+    // On COM the answers come at the link's own pace: late enough for the dialog to come before them.
+    if (LinkRoute() == Route::Com)
+        SetLate(150);
+    DialogRunnerGuard guard;
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        TypeRow(d.MaxRow(CSetupDlg::kMusic), "30");
+        ASSERT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), 30);
+        if (c.afterMusicCame) {
+            ASSERT_TRUE(Until([] { return g_sysSettings[kSysMusicVolumeByte + 1] == kNow.music[1]; }));
+            ASSERT_NE(d.StartRow(CSetupDlg::kMusic)->Value(), kNow.music[2]) << "the dialog shows the earlier start";
+        } else {
+            ASSERT_FALSE(Asked(SYS_MUSIC_VOLUME)) << "applied before the processor was asked for the volumes";
+        }
+        ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "applied before all the settings came";
+        auto* apply = d.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kApplyButton));
+        ASSERT_NE(apply, nullptr);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    SetLate(0);
+    ASSERT_TRUE(FinishRead());
+
+    // The user's maximum; the processor's current volume, within it; the processor's start, held to it.
+    const Triple expected = {30, kNow.music[1], 30};
+    EXPECT_EQ(MusicOf(g_sysSettings), expected);
+    EXPECT_EQ(MusicOf(System()), expected);
+    EXPECT_EQ(view->m_nMusicVolume, kNow.music[1]);
+    ExpectBothSidesAgree();
+}
+
+// ---- A program file imported -------------------------------------------------------------------------------
+
+struct ImportCase
+{
+    const char* name;
+    bool reconnect;
+    int lateMs;     // how long the processor takes over each answer from the import on
+    int hdmiPicked; // the row of the HDMI port picked on the bar after the import, or -1
+    BYTE expected;  // the settings' source selector and input C's, on both sides
+};
+
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
+// The file is on VOD with HDMI 3 (0x20), the screen on VOD with HDMI 1 and the processor on Optical with
+// HDMI 1: the file's source equals the screen's.
+constexpr BYTE kFileSource = 0x20;
+const ImportCase kImportCases[] = {
+    {"PromptOnAFirstConnect", false, 0, -1, kFileSource}, {"LateOnAFirstConnect", false, 700, -1, kFileSource},
+    {"PromptOnAReconnect", true, 0, -1, kFileSource},     {"LateOnAReconnect", true, 700, -1, kFileSource},
+    {"ThenHdmi1PickedPrompt", false, 0, 0, 0x00},         {"ThenHdmi1PickedLate", false, 700, 0, 0x00},
+};
+
+class FileImportedDuringRead : public SystemValueCase<ImportCase>
+{
+protected:
+    QString WriteFile()
+    {
+        CAudio_Data program;
+        program.SetProgramName("From file");
+        program.GetInData(kInputC)->SetSourceSelector(kFileSource);
+        ArchiveWriter ar;
+        Serialize(ar, program);
+        const QString path = dir.filePath(QStringLiteral("file.dia"));
+        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
+        return path;
+    }
+    // Picks row `row` of a combo button of the top bar, as the user does.
+    void Pick(int comboId, int row)
+    {
+        auto* combo = view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId));
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_TRUE(combo->DropWnd()->isVisible());
+        CDropListBox* list = combo->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    int ComboRow(int comboId) { return view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId))->GetCurSel(); }
+
+    SeamGuard seams;
+    QTemporaryDir dir;
+};
+
+TEST_P(FileImportedDuringRead, MakesTheWholeSourceSelectorTheFilesOnBothSides)
+{
+    const ImportCase& c = TheCase();
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WriteFile();
+    ASSERT_NO_FATAL_FAILURE(OpenSession(c.reconnect));
+    ASSERT_EQ(g_sysSettings[kSysSourceByte], kEarlier.source) << "the screen's selector";
+    // Once the names are read, with the settings still to come.
+    ASSERT_TRUE(Until([&] {
+        const CSendData* head = view->GetCommand()->GetHead();
+        return head && head->GetCommand() == CMD_READ_ITEM && head->GetData()[kFrameOffBlock] == BLOCK_SYSTEM;
+    }));
+    ASSERT_FALSE(Asked(SYS_SOURCE));
+    SetLate(c.lateMs);
+    seams.dialogs->answers = {path};
+    QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
+    ASSERT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), kFileSource);
+    if (c.hdmiPicked >= 0) {
+        ASSERT_NO_FATAL_FAILURE(Pick(IDC_HDMI_COMBO, c.hdmiPicked));
+    }
+    ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "imported before the settings came";
+    ASSERT_TRUE(FinishRead());
+    SetLate(0);
+
+    EXPECT_EQ(g_sysSettings[kSysSourceByte], c.expected);
+    EXPECT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), c.expected);
+    EXPECT_EQ(ComboRow(IDC_SOURCE_COMBO), c.expected & 0x0F);
+    EXPECT_EQ(ComboRow(IDC_HDMI_COMBO), c.expected >> 4);
+    EXPECT_EQ(System()[kSysSourceByte], c.expected);
+    EXPECT_EQ(Current()[InBlockOffset(kInputC) + kSelectorAt], c.expected);
+    ExpectBothSidesAgree();
+}
+
+const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
+INSTANTIATE_TEST_SUITE_P(Links, MaximumAppliedDuringRead,
+                         ::testing::Combine(kRoutes, ::testing::ValuesIn(kMaximumCases)), CaseName<MaximumCase>);
+INSTANTIATE_TEST_SUITE_P(Links, FileImportedDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kImportCases)),
+                         CaseName<ImportCase>);
+
+} // namespace
