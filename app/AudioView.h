@@ -219,7 +219,8 @@ private:
     void ShowFbx();
     void FindHelpFiles();
     void OnHelpAnswered(bool opened, bool english);
-    // Blocks the steps of what is awaited and frees the rest.
+    // Blocks the steps of what is awaited and frees the rest. The step buttons are held here alone: their
+    // handlers (StepVolume, OnFbxButton) never hear a button that is disabled.
     void BlockAwaitedSteps();
     // Told of every head the link ends: declared before the link objects that tell it, it outlives them.
     CAwaitedValues m_awaited{[this] { BlockAwaitedSteps(); }};

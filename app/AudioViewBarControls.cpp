@@ -6,8 +6,8 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
 #include "app/VolumeBars.h"
+#include "pages/BlockSteps.h"
 #include "pages/LivePage.h"
-#include "pages/NumSpin.h"
 #include "res/resource.h"
 
 namespace {
@@ -43,20 +43,27 @@ void CAudioView::ShowVolume(int bar, int value)
 void CAudioView::EnableVolumeBar(int bar, bool enable)
 {
     m_sliders[Index(bar)]->Enable(enable);
-    // A step waits for the processor's volume to step from; the slider sets a volume of its own.
+    // A step waits for the processor's volume to step from; the slider holds its own steps.
     const bool step = enable && !m_awaited.IsAwaiting(CAwaitedValues::Part::System);
     Button(kVolumeBars[bar].down)->setEnabled(step);
     Button(kVolumeBars[bar].up)->setEnabled(step);
 }
 
+// The one place where the steps wait: every control that steps from a value still to come holds its steps
+// and shows it; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays free.
 void CAudioView::BlockAwaitedSteps()
 {
-    for (const int bar : {kEffectBar, kMicBar, kMusicBar})
+    const bool system = m_awaited.IsAwaiting(CAwaitedValues::Part::System);
+    for (const int bar : {kEffectBar, kMicBar, kMusicBar}) {
         EnableVolumeBar(bar, VolumeBarEnabled(bar));
+        m_sliders[Index(bar)]->SetStepsBlocked(system);
+    }
+    for (CComBoxBtn* combo : {m_cbSource, m_cbHdmi})
+        combo->SetStepsBlocked(system);
     const bool program = m_awaited.IsAwaiting(CAwaitedValues::Part::Program);
     Button(IDC_FBX)->setEnabled(!program);
     for (CLivePage* page : Pages())
-        BlockSpinSteps(page, program);
+        BlockSteps(page, program);
     emit awaitedValuesChanged();
 }
 

@@ -36,8 +36,6 @@ int BarOfSlider(WPARAM id)
 
 void CAudioView::StepVolume(int bar, int step)
 {
-    if (m_awaited.IsAwaiting(CAwaitedValues::Part::System))
-        return; // no volume to step from yet
     const VolumeBar& b = kVolumeBars[bar];
     int value = Current(b) + step;
     if (step < 0)
@@ -167,7 +165,7 @@ void CAudioView::UpdateFbxButton()
 
 void CAudioView::OnFbxButton()
 {
-    if (m_pAudioData == nullptr || m_awaited.IsAwaiting(CAwaitedValues::Part::Program))
+    if (m_pAudioData == nullptr)
         return;
     CAudio_InData* inputC = m_pAudioData->GetInData(kInputC);
     int mode = inputC->GetFbxMode() + 1;

@@ -1,14 +1,14 @@
 #include "app/AwaitedValues.h"
 
+#include "link/SystemReads.h"
 #include "model/DeviceFrame.h"
-#include "model/SystemTables.h"
 
 void CAwaitedValues::OnHeadFinished(const HeadFinished& f)
 {
     // An answer's own message tells of its values; a cleared queue went with its link, which OnLink tells.
     if (f.end == HeadEnd::Answered || f.end == HeadEnd::Cleared)
         return;
-    const bool lastSystemRead = f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == SYS_PARAM11;
+    const bool lastSystemRead = f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == kLastSystemRead;
     const bool programRead = f.command == CMD_READ_PRESET && f.preset == 0;
     if (lastSystemRead)
         OnKnown(Part::System);

@@ -1,7 +1,8 @@
 // What the screen still waits to hear from the processor after a link opened: its system values (the
-// volumes among them) and its current program. Until they arrive the screen shows the program's own values
-// or the last session's, and a step (a volume button, a spin arrow, the FBX button) would go from those; the
-// view blocks the step controls of what is awaited and shows them so.
+// volumes and the source selector among them) and its current program. Until they arrive the screen shows the
+// program's own values or the last session's, and a step (a volume button, a spin arrow, the FBX button, a
+// slider's wheel, arrow and Page keys and track, a source button's wheel) would go from those; the view blocks
+// the steps of what is awaited and shows them so.
 #pragma once
 
 #include "link/ReplyMatch.h"

@@ -134,6 +134,12 @@ void CBitmapSlider::Enable(bool enable)
     update();
 }
 
+void CBitmapSlider::SetStepsBlocked(bool blocked)
+{
+    m_stepsBlocked = blocked;
+    m_wheelSum = 0; // a part notch from before is not a step to finish later
+}
+
 void CBitmapSlider::SetDrawFocusRect(bool draw, bool redraw)
 {
     m_drawFocus = draw;
@@ -181,12 +187,15 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    setFocus(Qt::MouseFocusReason);
-    m_dragging = true;
     const int c = Along(event->position());
     const int pixel = Pos2Pixel(m_pos);
     const int half = (m_vertical ? m_thumbHeight : m_thumbWidth) / 2;
-    if (std::abs(c - pixel) <= half) {
+    const bool onThumb = std::abs(c - pixel) <= half;
+    if (!onThumb && m_stepsBlocked)
+        return; // taken, and nothing steps: no timer, so its release reports nothing either
+    setFocus(Qt::MouseFocusReason);
+    m_dragging = true;
+    if (onThumb) {
         m_pressOffset = c - pixel;
     } else {
         // A press beside the thumb steps one toward the pointer.
@@ -237,18 +246,27 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* event)
         return;
     }
     int pos = m_pos;
+    bool step = true; // from the position; Home and End set one outright
     // The horizontal arrows run against the picture: Left moves toward the maximum.
     switch (event->key()) {
     case Qt::Key_PageUp: pos = m_pos - m_page; break;
     case Qt::Key_PageDown: pos = m_pos + m_page; break;
-    case Qt::Key_End: pos = m_max; break;
-    case Qt::Key_Home: pos = m_min; break;
+    case Qt::Key_End:
+        pos = m_max;
+        step = false;
+        break;
+    case Qt::Key_Home:
+        pos = m_min;
+        step = false;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Up: pos = m_vertical ? m_pos - 1 : m_pos + 1; break;
     case Qt::Key_Right:
     case Qt::Key_Down: pos = m_vertical ? m_pos + 1 : m_pos - 1; break;
     default: QWidget::keyPressEvent(event); return;
     }
+    if (step && m_stepsBlocked)
+        return; // taken, and nothing steps
     SetPos(pos);
     Notify(WM_SLIDER_CHANGED);
 }
@@ -259,6 +277,8 @@ void CBitmapSlider::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
+    if (m_stepsBlocked)
+        return; // taken, and nothing steps or adds up for later
     // Touchpads send small deltas: they add up to whole notches of 120.
     m_wheelSum += event->angleDelta().y();
     int steps = 0;

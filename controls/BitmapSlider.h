@@ -49,6 +49,11 @@ public:
     // position the thumb shows.
     void Enable(bool enable = true);
     bool IsEnabled() const { return m_enabled; }
+    // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
+    // nobody, while the position they would step from is not the one to step from yet. Dragging the thumb,
+    // Home and End set a position of their own and work as before.
+    void SetStepsBlocked(bool blocked);
+    bool StepsBlocked() const { return m_stepsBlocked; }
     void SetDrawFocusRect(bool draw, bool redraw = false);
 
     // Thumb centre pixel of a position along the travel, and back.
@@ -108,6 +113,7 @@ private:
     bool m_focusShown = false;
     bool m_drawFocus = true;
     bool m_enabled = true;
+    bool m_stepsBlocked = false;
     Image m_channel;
     Image m_activeChannel;
     Image m_thumb;

@@ -104,6 +104,15 @@ void CComBoxBtn::SetCurSel(int index)
 
 int CComBoxBtn::GetCurSel() const { return m_drop ? m_drop->List()->GetSelIndex() : -1; }
 
+void CComBoxBtn::SetStepsBlocked(bool blocked)
+{
+    if (blocked == m_stepsBlocked)
+        return;
+    m_stepsBlocked = blocked;
+    m_wheelSum = 0; // a part notch from before is not a step to finish later
+    update();
+}
+
 UINT CComBoxBtn::CurrentBitmap() const
 {
     if (!isEnabled())
@@ -113,7 +122,7 @@ UINT CComBoxBtn::CurrentBitmap() const
 
 QColor CComBoxBtn::CurrentTextColour() const
 {
-    if (!isEnabled())
+    if (!isEnabled() || m_stepsBlocked)
         return FromColorRef(m_disabledColour);
     if (m_hover)
         return FromColorRef(m_hoverColour);
@@ -232,7 +241,7 @@ void CComBoxBtn::OnPicked(int index)
 void CComBoxBtn::wheelEvent(QWheelEvent* event)
 {
     const int count = GetCount();
-    if (count == 0) // nothing to step through
+    if (count == 0 || m_stepsBlocked) // nothing to step through, or not from here yet
         return;
     m_wheelSum = std::clamp(m_wheelSum + event->angleDelta().y(), -120, 120);
     const int sel = GetCurSel();

@@ -39,6 +39,10 @@ public:
     void SetCurSel(int index);
     // The current index, -1 when none.
     int GetCurSel() const;
+    // Blocked steps: the wheel steps nothing while the item it would step from is not the one to step from
+    // yet, and the caption shows it in the disabled colour. A pick from the list works as before.
+    void SetStepsBlocked(bool blocked);
+    bool StepsBlocked() const { return m_stepsBlocked; }
 
     CDropWnd* DropWnd() const { return m_drop; }
     CDropListBox* List() const;
@@ -78,6 +82,7 @@ private:
     bool m_marked = false;
     bool m_hover = false;
     bool m_hoverFocus = false;
+    bool m_stepsBlocked = false;
     QPointer<CDropWnd> m_drop;
     int m_dropWidth = 0;
     UINT m_notifyId = 0;

@@ -2,6 +2,7 @@
 // messages that tell the owner. Payloads are copied only as far as both sides reach.
 #include "link/Command.h"
 #include "link/CommandMessages.h"
+#include "link/SystemReads.h"
 #include "model/AudioDoc.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
@@ -176,7 +177,7 @@ bool CCommand::OnDeviceParam()
     if (slot.volumes)
         HoldVolumes(g_sysSettings.data() + slot.offset);
     RefreshSystemWrites(m_item);
-    if (m_item == SYS_PARAM11) {
+    if (m_item == kLastSystemRead) {
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
         PostToOwner(WM_SYSTEM_VALUES_RECEIVED);
     }

@@ -1,6 +1,7 @@
 #include "link/LinkControl.h"
 
 #include "link/Command.h"
+#include "link/SystemReads.h"
 #include "link/Usb_Port.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
@@ -31,9 +32,6 @@ constexpr LinkErrorText kUsbDenied{
     "rule udev/70-sonavelt.rules as the README describes, then unplug the processor and plug it in again.",
     "不能打开 USB 连接!\n\n处理器已连接,但当前用户无权打开它。请按 README 的说明安装 udev 规则 "
     "udev/70-sonavelt.rules,然后拔下处理器再重新插上。"};
-
-// System parameters read after a link opened, in this order.
-constexpr std::array<BYTE, 11> kSystemReadOrder{0, 1, 2, 3, 6, 7, 8, 9, 4, 10, 11};
 
 // The last frame of a busy period's batch: a read-all, download-all or current-program read (marked), a
 // group call or an effect preset.

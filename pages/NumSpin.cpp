@@ -86,12 +86,6 @@ void CNumSpin::SetStepsBlocked(bool blocked)
     update();
 }
 
-void BlockSpinSteps(const QWidget* area, bool blocked)
-{
-    for (CNumSpin* spin : area->findChildren<CNumSpin*>())
-        spin->SetStepsBlocked(blocked);
-}
-
 void CNumSpin::Step(int delta)
 {
     if (!m_buddy || m_stepsBlocked)

@@ -78,6 +78,3 @@ private:
     QTimer m_notifyTimer;
     QTimer m_repeatTimer;
 };
-
-// Blocks or frees the steps of every spin inside `area`.
-void BlockSpinSteps(const QWidget* area, bool blocked);

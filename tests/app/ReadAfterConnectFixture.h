@@ -6,6 +6,7 @@
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
+#include "link/SystemReads.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "pages/NumEdit.h"
@@ -122,7 +123,7 @@ protected:
     {
         const auto got = Received();
         return std::any_of(got.begin(), got.end(), [](const peer::PeerFrame& f) {
-            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == SYS_PARAM11;
+            return f.command == CMD_READ_ITEM && f.block == BLOCK_SYSTEM && f.item == kLastSystemRead;
         });
     }
     bool ProgramRead()

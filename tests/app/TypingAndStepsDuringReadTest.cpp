@@ -4,8 +4,7 @@
 // controls follow; a step (volume button, spin arrow, FBX) waits for the value it steps from, shown held, and
 // then steps from the processor's. Each case ends with the screen and the processor agreeing block by block
 // and the settings record equal to the processor's.
-#include "ReadAfterConnectFixture.h"
-#include "ScreenAndProcessor.h"
+#include "StepsDuringReadFixture.h"
 
 #include "app/DisplayDlg.h"
 #include "app/SetupDlg.h"
@@ -21,86 +20,10 @@
 
 namespace {
 
-constexpr int kOutput = 2; // the output whose page is used
-constexpr std::size_t kOutGain = 14;
-constexpr std::size_t kInFbx = 15;
-constexpr std::size_t kMusicMax = kSysMusicVolumeByte;
-constexpr std::size_t kMusicCurrent = kSysMusicVolumeByte + 1;
-
-// What changes on the processor between two sessions.
-struct ProcessorValues
-{
-    int gain;                  // of the output
-    int fbx;                   // input C's FBX mode
-    std::array<BYTE, 3> music; // maximum, current, start
-};
-constexpr ProcessorValues kFirstSession{45, 3, {45, 30, 35}};
-constexpr ProcessorValues kNextSession{37, 1, {48, 12, 38}};
-
-class TypingAndStepsDuringRead : public ReadAfterConnectOnRoute
+class TypingAndStepsDuringRead : public StepsDuringRead, public ::testing::WithParamInterface<Route>
 {
 protected:
-    void SetUp() override
-    {
-        ReadAfterConnectOnRoute::SetUp();
-        // The music start above the Music inputs' volume, so no maximum typed here holds them below it.
-        SetProcessorValues(kFirstSession);
-    }
-    static void Put(peer::Image& image, const ProcessorValues& v)
-    {
-        image[OutBlockOffset(kOutput) + kOutGain] = static_cast<BYTE>(v.gain);
-        image[InBlockOffset(kInputC) + kInFbx] = static_cast<BYTE>(v.fbx);
-    }
-    // Gives the processor `v`, in its program and its settings.
-    void SetProcessorValues(const ProcessorValues& v)
-    {
-        Peer([&v](peer::CPeerCore& p) {
-            peer::Image image = p.Current();
-            Put(image, v);
-            p.SetCurrent(image);
-            peer::SystemValues sys = p.System();
-            std::copy(v.music.begin(), v.music.end(), sys.begin() + kMusicMax);
-            p.SetSystem(sys);
-            return 0;
-        });
-    }
-    // A first session read whole and closed; then the processor moves on.
-    void SessionBefore()
-    {
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-        ASSERT_TRUE(Idle());
-        ClickConnect();
-        ASSERT_EQ(view->m_nConnected, 0);
-        SetProcessorValues(kNextSession);
-        Peer([](peer::CPeerCore& p) {
-            p.ClearReceived();
-            return 0;
-        });
-    }
-
-    template <class T>
-    T* OnOutputPage(int id) const
-    {
-        return view->OutputPage()->findChild<T*>(QStringLiteral("id%1").arg(id));
-    }
-    QString MusicLabel() const
-    {
-        return view->findChild<CFontStatic*>(QStringLiteral("id%1").arg(IDC_MUSIC_VALUE))->Text();
-    }
-    bool AllArrived() const
-    {
-        return !view->IsAwaiting(CAwaitedValues::Part::System) && !view->IsAwaiting(CAwaitedValues::Part::Program);
-    }
-    // The screen's program is the processor's, block by block, and the settings record holds the processor's
-    // settings.
-    void ExpectScreenAndProcessorAgree()
-    {
-        ExpectScreenIsProcessor(*view->m_pAudioData, Current());
-        const peer::SystemValues theirs = System();
-        for (std::size_t i = kSysModeByte; i <= kSysPanelLockByte; ++i)
-            EXPECT_EQ(g_sysSettings[i], theirs[i]) << "system byte " << i;
-    }
+    Route LinkRoute() const override { return GetParam(); }
 
     void TypeOnAPageDuringTheReadAndCheck(const ProcessorValues& v, bool enter);
     void TypeAMaximumInTheSettingsDuringTheReadAndCheck(const ProcessorValues& v);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 constexpr int kId = IDC_MUSIC_SLIDER;
@@ -214,6 +216,56 @@ TEST_F(BitmapSliderTest, KeysFollowTheirTable)
     // Other keys change nothing and report nothing.
     QTest::keyClick(slider, Qt::Key_A);
     EXPECT_TRUE(parent.Take().empty());
+}
+
+// Blocked steps: every input that steps from the position moves nothing and reports nothing; the inputs that
+// set a position outright still do, and freeing the steps brings them all back.
+TEST_F(BitmapSliderTest, BlockedStepsMoveNothingWhileHomeEndAndDragStillSet)
+{
+    struct Step
+    {
+        const char* name;
+        std::function<void(CBitmapSlider*, QPoint beside)> input;
+        int delta; // once freed, from position 25
+    };
+    const Step steps[] = {
+        {"wheel away", [](CBitmapSlider* s, QPoint) { Wheel(s, 120); }, 1},
+        {"wheel toward", [](CBitmapSlider* s, QPoint) { Wheel(s, -120); }, -1},
+        {"small wheel turns", [](CBitmapSlider* s, QPoint) { Wheel(s, 40), Wheel(s, 40), Wheel(s, 40); }, 1},
+        {"Up", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_Up); }, 1},
+        {"Left", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_Left); }, 1},
+        {"Down", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_Down); }, -1},
+        {"Right", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_Right); }, -1},
+        {"PageUp", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_PageUp); }, -20},
+        {"PageDown", [](CBitmapSlider* s, QPoint) { QTest::keyClick(s, Qt::Key_PageDown); }, 20},
+        {"track press", [](CBitmapSlider* s, QPoint at) { QTest::mouseClick(s, Qt::LeftButton, {}, at); }, 1},
+    };
+    Volume();
+    const QPoint beside = At(150); // right of the thumb at 25
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        slider->SetPos(25);
+        slider->SetStepsBlocked(true);
+        step.input(slider, beside);
+        EXPECT_EQ(slider->GetPos(), 25);
+        EXPECT_FALSE(slider->IsMovingTimerActive());
+        EXPECT_TRUE(parent.Take().empty());
+        slider->SetStepsBlocked(false);
+        step.input(slider, beside);
+        EXPECT_EQ(slider->GetPos(), 25 + step.delta);
+        EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(25 + step.delta)});
+    }
+
+    slider->SetStepsBlocked(true);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(50)});
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(0)});
+    QTest::mousePress(slider, Qt::LeftButton, {}, At(slider->Pos2Pixel(0)));
+    QTest::mouseMove(slider, At(121));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, At(121));
+    EXPECT_EQ(slider->GetPos(), slider->Pixel2Pos(121));
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(slider->Pixel2Pos(121))});
 }
 
 TEST_F(BitmapSliderTest, WheelStepsByNotchesAndAddsUpSmallDeltas)

@@ -182,6 +182,39 @@ TEST_F(ComBoxBtnTest, WheelStepsThroughItemsAndAlwaysReports)
     EXPECT_EQ(parent.Take(), std::vector<Msg>{Picked(0)});
 }
 
+// Blocked steps: the wheel steps nothing, not even later from small turns made meanwhile, and the caption
+// shows it; a pick from the list still sets the item. Freed, the button looks as before.
+TEST_F(ComBoxBtnTest, BlockedStepsLeaveTheWheelStillAndThePickFree)
+{
+    combo->SetCurSel(1);
+    const QImage normal = combo->grab().toImage();
+    ASSERT_EQ(combo->CurrentTextColour(), QColor(Qt::black));
+
+    combo->SetStepsBlocked(true);
+    EXPECT_NE(combo->CurrentTextColour(), QColor(Qt::black));
+    EXPECT_EQ(combo->CurrentBitmap(), static_cast<UINT>(IDB_COMBO_NORMAL)) << "only the caption tells";
+    Wheel(combo, -120);
+    Wheel(combo, 120);
+    Wheel(combo, 80);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_TRUE(parent.Take().empty());
+    Open();
+    QTest::mouseClick(combo->List()->viewport(), Qt::LeftButton, {}, ItemCentre(2));
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Picked(2)});
+
+    combo->SetStepsBlocked(false);
+    combo->SetCurSel(1);
+    QTest::mouseMove(&parent, QPoint(390, 290));
+    QTest::qWait(0);
+    EXPECT_EQ(combo->grab().toImage(), normal);
+    Wheel(combo, 80); // the turns made while blocked are not kept
+    EXPECT_TRUE(parent.Take().empty());
+    Wheel(combo, 40);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Picked(0)});
+}
+
 TEST_F(ComBoxBtnTest, WheelOnAnEmptyListDoesNothing)
 {
     Fill(0);

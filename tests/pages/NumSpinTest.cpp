@@ -1,6 +1,7 @@
 #include "pages/NumSpin.h"
 
 #include "PageWindow.h"
+#include "pages/BlockSteps.h"
 #include "pages/NumEdit.h"
 
 #include <QSignalSpy>
@@ -212,7 +213,7 @@ TEST_F(NumSpinTest, BlockingTheStepsEndsAHeldArrow)
     QTest::mousePress(spin, Qt::LeftButton, {}, Up());
     spin->OnRepeat();
     ASSERT_EQ(spin->GetPos(), 12);
-    BlockSpinSteps(&page.window, true);
+    BlockSteps(&page.window, true);
     EXPECT_TRUE(spin->StepsBlocked());
     EXPECT_FALSE(spin->IsHeld());
     EXPECT_EQ(changed.count(), 1);
