@@ -158,12 +158,12 @@ void CSetupDlg::BlockAwaitedSteps()
 {
     const bool system = m_view.IsAwaiting(CAwaitedValues::Part::System);
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        m_max[ch]->Spin()->SetStepsBlocked(system);
-        m_start[ch]->Spin()->SetStepsBlocked(system);
+        m_max[ch]->SetStepsBlocked(system);
+        m_start[ch]->SetStepsBlocked(system);
     }
     const bool program = m_view.IsAwaiting(CAwaitedValues::Part::Program);
-    m_gate->Spin()->SetStepsBlocked(program);
-    m_decay->Spin()->SetStepsBlocked(program);
+    m_gate->SetStepsBlocked(program);
+    m_decay->SetStepsBlocked(program);
 }
 
 void CSetupDlg::CreateControls()

@@ -96,6 +96,13 @@ void CValueRow::SetEnabled(bool enabled)
         m_slider->Enable(enabled);
 }
 
+void CValueRow::SetStepsBlocked(bool blocked)
+{
+    m_spin->SetStepsBlocked(blocked);
+    if (m_slider)
+        m_slider->SetStepsBlocked(blocked);
+}
+
 // A vertical slider has its minimum at the top, where the largest value belongs. The map is its own
 // inverse, so it also turns a slider position back into an index.
 int CValueRow::SliderPosOf(int index) const

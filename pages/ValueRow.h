@@ -69,6 +69,9 @@ public:
     void SetKind(int kind);
     void SetVisible(bool visible);
     void SetEnabled(bool enabled);
+    // Holds the spin's and the slider's steps while the value they step from is still to come; typing, a
+    // drag, Home and End still set one.
+    void SetStepsBlocked(bool blocked);
 
 signals:
     // The user changed the value through the edit, the spin or the slider.

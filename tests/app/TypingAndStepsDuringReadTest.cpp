@@ -28,6 +28,7 @@ protected:
     void TypeOnAPageDuringTheReadAndCheck(const ProcessorValues& v, bool enter);
     void TypeAMaximumInTheSettingsDuringTheReadAndCheck(const ProcessorValues& v);
     void StepDuringTheReadAndCheck(const ProcessorValues& v);
+    void StepASettingsSliderDuringTheReadAndCheck(const ProcessorValues& v);
 };
 
 void TypingAndStepsDuringRead::TypeOnAPageDuringTheReadAndCheck(const ProcessorValues& v, bool enter)
@@ -157,6 +158,39 @@ void TypingAndStepsDuringRead::StepDuringTheReadAndCheck(const ProcessorValues& 
     ExpectScreenAndProcessorAgree();
 }
 
+void TypingAndStepsDuringRead::StepASettingsSliderDuringTheReadAndCheck(const ProcessorValues& v)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        CBitmapSlider* max = d.MaxRow(CSetupDlg::kMusic)->Slider();
+        CBitmapSlider* gate = d.NoiseGateRow()->Slider();
+        ASSERT_FALSE(SystemRead()) << "stepped before the settings came";
+        const int shown = max->GetPos();
+        const int gateShown = gate->GetPos();
+        EXPECT_TRUE(max->StepsBlocked());
+        EXPECT_TRUE(gate->StepsBlocked());
+        QTest::keyClick(max, Qt::Key_Down);
+        QTest::keyClick(gate, Qt::Key_Up);
+        EXPECT_EQ(max->GetPos(), shown) << "nothing to step from yet";
+        EXPECT_EQ(gate->GetPos(), gateShown);
+
+        ASSERT_TRUE(Until([&] { return AllArrived() && max->GetPos() == v.music[0]; }));
+        EXPECT_FALSE(max->StepsBlocked());
+        EXPECT_FALSE(gate->StepsBlocked());
+        QTest::keyClick(max, Qt::Key_Down);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(d.MaxRow(CSetupDlg::kMusic)->Value(), v.music[0] - 1) << "a step from the processor's maximum";
+        QTest::mouseClick(d.findChild<QAbstractButton*>(QStringLiteral("id1945")), Qt::LeftButton);
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+
+    EXPECT_EQ(System()[kMusicMax], v.music[0] - 1);
+    EXPECT_EQ(System()[kMusicCurrent], v.music[1]);
+    ExpectScreenAndProcessorAgree();
+}
+
 TEST_P(TypingAndStepsDuringRead, TextTypedOnAPageStaysAndEnterSendsIt)
 {
     TypeOnAPageDuringTheReadAndCheck(kFirstSession, true);
@@ -188,6 +222,17 @@ TEST_P(TypingAndStepsDuringRead, OnAReconnectStepsWaitForTheProcessorsValuesAndT
 {
     ASSERT_NO_FATAL_FAILURE(SessionBefore());
     StepDuringTheReadAndCheck(kNextSession);
+}
+
+TEST_P(TypingAndStepsDuringRead, TheSettingsSlidersWaitForTheProcessorsValuesAndThenStepFromThem)
+{
+    StepASettingsSliderDuringTheReadAndCheck(kFirstSession);
+}
+
+TEST_P(TypingAndStepsDuringRead, OnAReconnectTheSettingsSlidersWaitForTheProcessorsValuesAndThenStepFromThem)
+{
+    ASSERT_NO_FATAL_FAILURE(SessionBefore());
+    StepASettingsSliderDuringTheReadAndCheck(kNextSession);
 }
 
 // A read of the current program that the processor refuses brings nothing: the refusal is told, and the
