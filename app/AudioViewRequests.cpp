@@ -68,10 +68,10 @@ void CAudioView::InitRequests()
                 MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
             });
     };
-    // One box at a time: what was refused while a box was out comes in the next one.
-    hooks.refused = [this](const CRefusalNotice::Text& text) {
-        QTimer::singleShot(0, this, [this, text] { TellRefusal(this, m_pRequests.get(), text); });
-    };
+    // Asked for as the refusal is read: the boxes keep the order they were asked in and hold no one, so a
+    // refusal read before the link was lost comes before the lost link whenever the close is noticed. One box
+    // at a time: what was refused while a box was out comes in the next one.
+    hooks.refused = [this](const CRefusalNotice::Text& text) { TellRefusal(this, m_pRequests.get(), text); };
     m_pRequests = std::make_unique<CDeviceRequests>(*m_pCommand, *m_pAudioData, m_pLink->Gate(), std::move(hooks));
     m_pRequests->AttachHeadHook();
     // Behind the requests' listener: a read that ends unanswered ends the wait for its values.

@@ -121,8 +121,8 @@ public:
     // The box that ends a save, with the application title, in the language of the moment. Not to be shown
     // from inside the hook (a modal box there would run the event loop inside the parser).
     static void ShowSaveResult(bool saved);
-    // The box that tells of a refused request, in the language of the moment (not from inside the hook);
-    // `closed` hears when the user closed it.
+    // The box that tells of a refused request, in the language of the moment; its caller goes on at once, so
+    // it may be asked for inside the hook. `closed` hears when the user closed it.
     static void ShowRefusal(const CRefusalNotice::Text& text, std::function<void()> closed = {});
     // The refusal box was closed. Returns the refusals held while it was open, to be shown next, if any.
     std::optional<CRefusalNotice::Text> RefusalClosed() { return m_refusals.OnBoxClosed(Outstanding()); }

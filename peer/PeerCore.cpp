@@ -138,6 +138,12 @@ std::vector<PeerChunk> CPeerCore::Answer(const PeerFrame& request)
         return {};
     if (Take(m_faults.refuse))
         return Deliver(RefusalFor(request));
+    if (m_faults.refuseAndHangUp != 0 && request.command == m_faults.refuseAndHangUp) {
+        std::vector<PeerChunk> out = Deliver(RefusalFor(request));
+        if (!out.empty())
+            out.back().endsLine = true;
+        return out;
+    }
     return Deliver(Handle(request));
 }
 

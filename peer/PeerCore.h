@@ -42,6 +42,9 @@ struct PeerFaults
     std::size_t pieceSize = 0; // replies go out in pieces of this many bytes (0: whole)
     int pieceGapMs = 0;        // delay between pieces
     int lateMs = 0;            // delay before a reply
+    // Not a counter: a request with this command (0: none) is refused and the line is closed right behind the
+    // refusal, in the same write (the processor refusing and hanging up at once).
+    std::uint8_t refuseAndHangUp = 0;
 };
 
 class CPeerCore : public IPeerEndpoint

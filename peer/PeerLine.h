@@ -17,6 +17,7 @@ struct PeerChunk
     std::vector<std::uint8_t> bytes;
     int delayMs = 0;
     bool startsFrame = true; // false for the second and later pieces of a split reply
+    bool endsLine = false;   // the line is closed as soon as these bytes are out (the processor hanging up)
 
     bool operator==(const PeerChunk&) const = default;
 };

@@ -10,7 +10,8 @@ constexpr int kRetryMs = 5;      // sink full: try again shortly
 constexpr int kPaceSliceMs = 10; // paced output goes out in slices of this much line time
 } // namespace
 
-CPeerOutputQueue::CPeerOutputQueue(Sink sink, QObject* parent) : QObject(parent), m_sink(std::move(sink))
+CPeerOutputQueue::CPeerOutputQueue(Sink sink, QObject* parent, std::function<void()> hangUp)
+        : QObject(parent), m_sink(std::move(sink)), m_hangUp(std::move(hangUp))
 {
     m_clock.start();
     m_timer.setSingleShot(true);
@@ -24,7 +25,7 @@ void CPeerOutputQueue::Enqueue(const std::vector<PeerChunk>& chunks)
         qint64 due = now + c.delayMs;
         if (!m_queue.empty())
             due = std::max(due, m_queue.back().dueMs);
-        m_queue.push_back({due, c.bytes});
+        m_queue.push_back({due, c.bytes, 0, c.endsLine});
     }
     Pump();
 }
@@ -56,7 +57,13 @@ void CPeerOutputQueue::Pump()
                 std::max(m_nextFreeMs, static_cast<double>(now)) + static_cast<double>(taken) * 1000.0 / m_rate;
         item.sent += static_cast<std::size_t>(taken);
         if (item.sent >= item.bytes.size()) {
+            const bool endsLine = item.endsLine;
             m_queue.pop_front();
+            if (endsLine && m_hangUp) {
+                m_queue.clear();
+                m_hangUp();
+                return;
+            }
             continue;
         }
         if (taken == 0) {

@@ -21,7 +21,8 @@ public:
     // The sink returns how many bytes it took (0 when it cannot take any now, negative on error).
     using Sink = std::function<long long(const std::uint8_t* data, std::size_t n)>;
 
-    explicit CPeerOutputQueue(Sink sink, QObject* parent = nullptr);
+    // hangUp closes the line once a chunk that ends it is out; nothing queued behind it goes out.
+    explicit CPeerOutputQueue(Sink sink, QObject* parent = nullptr, std::function<void()> hangUp = {});
 
     // Bytes per second, 0 for no pacing. 57600 baud with 8N1 framing carries 5,760 bytes per second.
     void SetByteRate(int bytesPerSecond) { m_rate = bytesPerSecond; }
@@ -37,8 +38,10 @@ private:
         qint64 dueMs;
         std::vector<std::uint8_t> bytes;
         std::size_t sent = 0;
+        bool endsLine = false;
     };
     Sink m_sink;
+    std::function<void()> m_hangUp;
     int m_rate = 0;
     QElapsedTimer m_clock;
     QTimer m_timer;

@@ -32,6 +32,10 @@ signals:
 
 private:
     void OnReadable();
+    long long Write(const std::uint8_t* data, std::size_t n);
+    // Closes the master once the program took what was written: its port sees the line hung up.
+    void HangUp();
+    void CloseWhenTaken();
 
     CPeerLine m_line;
     int m_master = -1;

@@ -17,7 +17,12 @@ public:
                           return -1;
                       return socket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
                   },
-                  this)
+                  this,
+                  // The bytes and the end of the connection leave together.
+                  [socket] {
+                      socket->flush();
+                      socket->disconnectFromHost();
+                  })
     {
         connect(socket, &QTcpSocket::readyRead, this, [this, &server] {
             const QByteArray bytes = m_socket->readAll();

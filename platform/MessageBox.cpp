@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <deque>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,11 @@ using AskPtr = std::shared_ptr<Ask>;
 // box asked for inside it had been closed, and show those newest first. Only a question's caller waits, in
 // a loop that ends when that box is answered. (A question asked while another question's caller waits
 // holds that caller until it is answered too: both wait on one stack.)
+//
+// A closed notice's callback has a turn: the boxes it asks for are its sequels and come right after it, in
+// the order asked, before any box asked for before or meanwhile. Its turn lasts until it returns, also while
+// it waits for a question of its own; what others ask meanwhile (from within that wait) goes to the back,
+// and no box of theirs comes between its sequels while it can still ask for more.
 class CQtNotifier final : public CNotifier
 {
 public:
@@ -58,7 +65,9 @@ public:
         if (!ask->done) {
             QEventLoop loop;
             ask->waiting = &loop;
+            ++m_depth;
             loop.exec();
+            --m_depth;
             ask->waiting = nullptr;
         }
         // Still unanswered: the application is exiting, which ends every loop (one started now returns at
@@ -75,6 +84,13 @@ public:
     }
 
 private:
+    // A closed notice's callback while it runs.
+    struct Turn
+    {
+        int depth = 0;           // the question loops around it: code inside a deeper one is someone else's
+        std::size_t sequels = 0; // its sequels still queued; they lead the queue, above those of older turns
+    };
+
     static AskPtr Make(QWidget* parent, const QString& text, const QString& caption, MbIcon icon,
                        QMessageBox::StandardButtons buttons, std::function<void()> closed)
     {
@@ -98,21 +114,38 @@ private:
 
     void Enqueue(const AskPtr& ask)
     {
-        if (m_sequelAt)
-            m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>((*m_sequelAt)++), ask);
-        else
+        if (!m_turns.empty() && m_turns.back().depth == m_depth) {
+            Turn& turn = m_turns.back();
+            m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>(turn.sequels++), ask);
+        } else {
             m_queue.push_back(ask);
+        }
         ShowNext();
     }
 
+    // The queued box at `index` leaves the queue.
+    void Unlist(std::size_t index)
+    {
+        m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
+        for (auto turn = m_turns.rbegin(); turn != m_turns.rend(); ++turn) {
+            if (index < turn->sequels) {
+                --turn->sequels;
+                return;
+            }
+            index -= turn->sequels;
+        }
+    }
+
+    // The newest turn is running, or goes on as soon as the question it waits for is answered, and has no
+    // sequel queued: what it asks for next comes first.
+    bool Held() const { return !m_turns.empty() && m_depth <= m_turns.back().depth + 1 && m_turns.back().sequels == 0; }
+
     void ShowNext()
     {
-        if (m_open || m_queue.empty())
+        if (m_open || m_queue.empty() || Held())
             return;
         m_open = m_queue.front();
-        m_queue.pop_front();
-        if (m_sequelAt && *m_sequelAt > 0)
-            --*m_sequelAt;
+        Unlist(0);
         static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                       QMessageBox::Warning, QMessageBox::Critical,
                                                       QMessageBox::Question};
@@ -125,8 +158,14 @@ private:
             Closed(pressed ? box->standardButton(pressed) : QMessageBox::NoButton);
             box->deleteLater();
         });
-        // A box goes with its parent, unanswered.
-        m_destroyed = QObject::connect(box, &QObject::destroyed, [this] { Closed(QMessageBox::NoButton); });
+        // A box goes with its parent, unanswered. The next one comes once the parent is gone: shown from
+        // inside its deletion, it would be taken along unseen.
+        m_destroyed = QObject::connect(box, &QObject::destroyed, [this, ask = m_open] {
+            QTimer::singleShot(0, &m_context, [this, ask] {
+                if (ask == m_open)
+                    Closed(QMessageBox::NoButton);
+            });
+        });
         box->show();
     }
 
@@ -139,10 +178,14 @@ private:
         ask->answer = answer;
         if (ask->waiting)
             ask->waiting->quit();
-        if (ask->closed) {
-            const auto outer = std::exchange(m_sequelAt, 0);
-            ask->closed();
-            m_sequelAt = outer;
+        if (const auto closed = std::exchange(ask->closed, nullptr)) {
+            m_turns.push_back({m_depth, 0});
+            closed();
+            // Sequels it left queued still lead, ahead of those of the turn it ran within.
+            const std::size_t left = m_turns.back().sequels;
+            m_turns.pop_back();
+            if (!m_turns.empty())
+                m_turns.back().sequels += left;
         }
         ShowNext();
     }
@@ -154,8 +197,8 @@ private:
             delete m_box.data();
             m_open = nullptr;
             ShowNext();
-        } else {
-            std::erase(m_queue, ask);
+        } else if (const auto at = std::find(m_queue.begin(), m_queue.end(), ask); at != m_queue.end()) {
+            Unlist(static_cast<std::size_t>(at - m_queue.begin()));
         }
     }
 
@@ -170,8 +213,9 @@ private:
     QPointer<QMessageBox> m_box;
     QMetaObject::Connection m_finished;
     QMetaObject::Connection m_destroyed;
-    // While a closed notice's caller hears of it: where the boxes it asks for go in the queue.
-    std::optional<std::size_t> m_sequelAt;
+    QObject m_context;         // what it has the event loop do later ends with it
+    int m_depth = 0;           // question loops running
+    std::vector<Turn> m_turns; // closed notices' callbacks running, newest last
 };
 
 using Slot = ServiceSlot<CNotifier, CQtNotifier>;

@@ -5,7 +5,8 @@
 // - a notice (a box whose answer nobody reads: OK alone, or the link error's OK and Cancel) waits its turn
 //   and its caller goes on at once; it can hear when the user closed it;
 // - a question waits for its turn and for the user's answer, and gets it as soon as the user gives it;
-// - a box whose parent is gone by its turn is shown without it; an application exit ends every wait.
+// - a box whose parent is gone by its turn, or going at that moment, is shown without it; an application
+//   exit ends every wait and takes back the questions that waited.
 #pragma once
 
 #include <QMessageBox>
@@ -46,8 +47,9 @@ QMessageBox::StandardButton MessageBox2(QWidget* parent, const char* english, co
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // A notice, with the program's title, whatever its buttons: the caller goes on at once and `closed`, when
-// given, is called once the user closed it. A box asked for from within `closed` continues the closed one:
-// it comes next, before the boxes asked for meanwhile.
+// given, is called once the user closed it. The boxes `closed` asks for continue the closed one: they come
+// next, in the order asked, before the boxes asked for meanwhile, also those it asks for after waiting for
+// the answer to a question of its own; no other box comes between them.
 void Notice(QWidget* parent, const QString& text, MbIcon icon = MbIcon::None,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok, std::function<void()> closed = {});
 void Notice2(QWidget* parent, const char* english, const char* chinese, MbIcon icon = MbIcon::None,

@@ -17,6 +17,7 @@ long CSerial::Open(const QString& device, DWORD, DWORD)
     if (IsOpen())
         return Fail(QSerialPort::OpenError);
     // A path is opened as is; QSerialPort maps a bare name such as ttyS0 to /dev/ttyS0.
+    m_unread.clear();
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(device);
     if (!m_port->open(QIODevice::ReadWrite)) {
@@ -31,6 +32,7 @@ long CSerial::Open(const QString& device, DWORD, DWORD)
 
 long CSerial::Close()
 {
+    m_unread.clear();
     if (!m_port)
         return 0;
     // Let go of the object first so no late notification reaches a half-closed port.
@@ -39,6 +41,15 @@ long CSerial::Close()
     if (port->isOpen())
         port->close();
     return 0;
+}
+
+void CSerial::CloseGoneLine()
+{
+    if (!IsOpen())
+        return;
+    m_unread = m_port->readAll();
+    m_port->disconnect();
+    m_port->close();
 }
 
 bool CSerial::IsOpen() const { return m_port && m_port->isOpen(); }
@@ -102,12 +113,20 @@ long CSerial::Read(void* data, std::size_t size, DWORD* read, DWORD timeoutMs)
 {
     if (read)
         *read = 0;
-    if (!IsOpen())
-        return Fail(QSerialPort::NotOpenError);
+    if (size > 0 && IsOpen() && m_port->bytesAvailable() == 0 && timeoutMs > 0)
+        m_port->waitForReadyRead(static_cast<int>(timeoutMs)); // may find the line gone
+    if (!IsOpen()) {
+        if (m_unread.isEmpty())
+            return Fail(QSerialPort::NotOpenError);
+        const auto n = std::min(static_cast<qsizetype>(size), m_unread.size());
+        std::copy_n(m_unread.constData(), n, static_cast<char*>(data));
+        m_unread.remove(0, n);
+        if (read)
+            *read = static_cast<DWORD>(n);
+        return 0;
+    }
     if (size == 0)
         return 0;
-    if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
-        m_port->waitForReadyRead(static_cast<int>(timeoutMs));
     const qint64 n = m_port->read(static_cast<char*>(data), static_cast<qint64>(size));
     if (n < 0)
         return Fail(m_port->error());

@@ -3,6 +3,7 @@
 // The port lives on the thread that opens it; use it from that thread only.
 #pragma once
 
+#include <QByteArray>
 #include <QSerialPort>
 #include <QString>
 
@@ -57,7 +58,8 @@ public:
 
     // Queues len bytes and waits up to timeoutMs for them to leave; written gets what was accepted.
     long Write(const void* data, std::size_t len, DWORD* written = nullptr, DWORD timeoutMs = 1000);
-    // Takes up to size bytes that have arrived; waits up to timeoutMs only when nothing is there yet.
+    // Takes up to size bytes that have arrived; waits up to timeoutMs only when nothing is there yet. Bytes
+    // that had arrived when the line was found gone are still taken after it closed.
     long Read(void* data, std::size_t size, DWORD* read = nullptr, DWORD timeoutMs = 0);
 
     // The last error of the port (0 none).
@@ -67,11 +69,14 @@ protected:
     QSerialPort* Port() const { return m_port.get(); }
     // Called once the port is open, to connect its notifications.
     virtual void OnOpened() {}
+    // The line is gone: the port closes, keeping for Read what had arrived and was not yet taken.
+    void CloseGoneLine();
 
 private:
     long Fail(long code);
 
     std::unique_ptr<QSerialPort> m_port;
+    QByteArray m_unread; // arrived before the line was found gone
     unsigned m_mask = kAllEvents;
     long m_lastError = 0;
 };

@@ -36,9 +36,8 @@ void CSerialEx::OnOpened()
                 return;
             }
             // The device is gone (adapter unplugged, line hung up): its descriptor stays readable and would
-            // report the failure on every turn of the event loop.
-            Port()->disconnect();
-            Port()->close();
+            // report the failure on every turn of the event loop. What it sent before is still read.
+            CloseGoneLine();
         }
         Notify(EEventError, e);
     });

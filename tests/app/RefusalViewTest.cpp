@@ -3,8 +3,9 @@
 // down at once, and the queue moves on. With the program's real boxes, closed as soon as they open: one box
 // for each thing the user did, however many of its frames are refused after the box closed and however late
 // the processor answers; what is refused while a box is open comes in the next box, never on top of it, and
-// what was refused before the link was lost is told before the lost link. A box waiting its turn holds no
-// one: a question answered while a refusal comes in is acted on at once.
+// what was refused before the link was lost is told before the lost link, also when the processor refuses
+// and hangs up at once (over COM on a pseudo-terminal too). A box waiting its turn holds no one: a question
+// answered while a refusal comes in is acted on at once.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
@@ -422,6 +423,60 @@ INSTANTIATE_TEST_SUITE_P(FirstBox, RefusalsBeforeALostLink, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "AnotherBox" : "TheFirstRefusal";
                          });
+
+// The processor refuses a call and hangs up in the same write. The refusal was read before the link was
+// lost, so it is told first, whichever of the bytes and the close the link notices first; tried a few times,
+// as that order varies from one try to the next.
+TEST_F(RefusalView, ARefusalThatComesWithTheEndOfTheConnectionIsToldBeforeTheLostLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    core.Faults().refuseAndHangUp = CMD_RECALL_PRESET;
+    BoxUser user([](QMessageBox&) -> BoxUser::Button { return QMessageBox::Ok; });
+    QStringList expected;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (attempt > 0) {
+            QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
+            ClickConnect();
+            ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+            ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
+            ASSERT_TRUE(Idle());
+        }
+        ClickHome(2166);
+        ASSERT_TRUE(AdvanceUntil([&] { return view->m_nConnected == 0; }));
+        expected << kCallRefused << kLinkLost;
+        ASSERT_TRUE(PumpUntil([&] { return user.Seen().size() == expected.size(); }));
+        ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+        ASSERT_EQ(user.Seen().join(u'|').toStdString(), expected.join(u'|').toStdString());
+    }
+    EXPECT_EQ(user.MostOpen(), 1);
+}
+
+// The same over COM: the processor refuses a call and hangs up the line right behind the refusal's bytes.
+class RefusalViewCom : public ComPeerViewTest
+{};
+
+TEST_F(RefusalViewCom, ARefusalRightBeforeTheLineHangsUpIsToldBeforeTheLostLink)
+{
+    peer::SystemValues sys = peer::FactorySystemValues();
+    sys[0] = 0; // English
+    core.SetSystem(sys);
+    ASSERT_NO_FATAL_FAILURE(StartView());
+    ASSERT_TRUE(Connect());
+    SetNotifier(nullptr);
+    core.Faults().refuseAndHangUp = CMD_RECALL_PRESET;
+    BoxUser user([](QMessageBox&) -> BoxUser::Button { return QMessageBox::Ok; });
+    auto* call = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id2166"));
+    ASSERT_NE(call, nullptr);
+    QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(call->width() / 2, call->height() / 2));
+    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 0 && user.Seen().size() == 2; }, 20000))
+        << user.Seen().join(u'|').toStdString();
+    ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+    EXPECT_EQ(user.Seen().join(u'|').toStdString(),
+              (QStringList{kCallRefused, QStringLiteral("Unable to Open Com Link!")}.join(u'|').toStdString()));
+    EXPECT_EQ(Received(CMD_RECALL_PRESET), 1U);
+}
 
 TEST_F(RefusalView, AReplaceQuestionAnsweredWhileARefusalArrivesWritesTheFileWhenTheUserAnswers)
 {

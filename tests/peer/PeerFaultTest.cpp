@@ -44,6 +44,22 @@ TEST(PeerFaults, RefusalLeavesTheStateAlone)
     EXPECT_EQ(core.System()[16], 2);
 }
 
+TEST(PeerFaults, ARefusalThatEndsTheLineComesOnlyForTheChosenCommand)
+{
+    CPeerCore core(1);
+    core.Faults().refuseAndHangUp = 0xA1;
+    const auto levels = core.Feed(kLevelRequest);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].bytes, kLevelReply);
+    EXPECT_FALSE(levels[0].endsLine);
+
+    const auto refused = core.Feed(kPanelLockWrite);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].bytes, Hex("5A 5A 5A 01 00 AB 06 00 00 04 00 00 F2 AA"));
+    EXPECT_TRUE(refused[0].endsLine);
+    EXPECT_EQ(core.System()[16], 0);
+}
+
 TEST(PeerFaults, BadCheckByteIsCaughtByAnIndependentReader)
 {
     CPeerCore core(1);

@@ -1,7 +1,8 @@
 // The program's real message boxes on the offscreen platform, asked for while another box is open: one box
 // at a time in the order asked, none lost; a notice's caller goes on at once and a question's caller gets
-// the user's own answer as soon as the user gives it; a box whose parent goes is still shown; an application
-// exit ends the program while boxes wait.
+// the user's own answer as soon as the user gives it; a box whose parent goes is still shown; the boxes a
+// closed notice asks for come right after it; an application exit ends the program while boxes wait and takes
+// back the question that waited.
 #include "platform/MessageBox.h"
 #include "support/BoxUser.h"
 #include "support/EventWait.h"
@@ -146,6 +147,75 @@ TEST_F(MessageBoxTest, ABoxWhoseParentGoesWhileItWaitsIsShownWithoutIt)
     }
 }
 
+TEST_F(MessageBoxTest, ABoxOfAParentThatGoesWhileItsOtherBoxIsOpenIsShownWithoutIt)
+{
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "a question" : "a notice");
+        QPointer<QWidget> parent = new QWidget;
+        std::optional<Button> answer;
+        std::optional<QWidget*> shownParent;
+        BoxUser user([&](QMessageBox& box) -> BoxUser::Button {
+            if (box.text() == kFirst) {
+                // The window closes while the user reads its first box; its next box waits.
+                delete parent.data();
+                return std::nullopt;
+            }
+            shownParent = box.parentWidget();
+            return question ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        QTimer::singleShot(1, [&] { MessageBox(parent, kFirst); });
+        QTimer::singleShot(1, [&] { answer = question ? Ask(parent) : MessageBox(parent, kSecond); });
+        ASSERT_TRUE(PumpUntil([&] { return answer.has_value() && shownParent.has_value(); }))
+            << "seen: " << user.Seen().join(u'|').toStdString();
+        ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+
+        EXPECT_TRUE(parent.isNull());
+        EXPECT_EQ(user.Seen(), (QStringList{kFirst, question ? kQuestion : kSecond}));
+        EXPECT_EQ(shownParent, nullptr);
+        EXPECT_EQ(answer, question ? QMessageBox::Yes : QMessageBox::Ok);
+    }
+}
+
+// A closed notice's callback asks a question and, once it is answered, a notice: both come right after the
+// closed notice, before a box asked for before and one another caller asks for while the question is open.
+TEST_F(MessageBoxTest, TheBoxesAClosedNoticeAsksForComeRightAfterItAlsoAcrossItsWaitForAnAnswer)
+{
+    const QString kOlder = QStringLiteral("Older");
+    const QString kMeanwhile = QStringLiteral("Asked while the question is open");
+    const QString kAfter = QStringLiteral("After the answer");
+    bool olderAsked = false;
+    std::optional<Button> answer;
+    BoxUser user([&](QMessageBox& box) -> BoxUser::Button {
+        if (box.text() == kFirst) // read until the older box has been asked for
+            return olderAsked ? BoxUser::Button(QMessageBox::Ok) : std::nullopt;
+        if (box.text() == kQuestion) {
+            if (!box.property("meanwhile").toBool()) {
+                box.setProperty("meanwhile", true);
+                MessageBox(nullptr, kMeanwhile);
+            }
+            return QMessageBox::No;
+        }
+        return QMessageBox::Ok;
+    });
+    QTimer::singleShot(1, [&] {
+        Notice(nullptr, kFirst, MbIcon::Warning, QMessageBox::Ok, [&] {
+            answer = Ask();
+            MessageBox(nullptr, kAfter);
+        });
+    });
+    QTimer::singleShot(1, [&] {
+        olderAsked = true;
+        MessageBox(nullptr, kOlder);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return user.Seen().size() == 5; })) << user.Seen().join(u'|').toStdString();
+    ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+
+    EXPECT_EQ(answer, QMessageBox::No);
+    EXPECT_EQ(user.Seen().join(u'|').toStdString(),
+              (QStringList{kFirst, kQuestion, kAfter, kOlder, kMeanwhile}.join(u'|').toStdString()));
+    EXPECT_EQ(user.MostOpen(), 1);
+}
+
 TEST_F(MessageBoxTest, AnOpenQuestionGoesWithItsParentUnansweredAndTheNextBoxComes)
 {
     QPointer<QWidget> parent = new QWidget;
@@ -206,14 +276,17 @@ TEST_F(MessageBoxTest, AnApplicationExitEndsTheProgramWhileAQuestionWaits)
 {
     bool questionAsked = false;
     bool exited = false;
+    bool returned = false;
     std::optional<Button> answer;
-    // The program is told to end while the user still reads the first box.
-    BoxUser user([&](QMessageBox&) -> BoxUser::Button {
+    // The program is told to end while the user still reads the first box, and closes it afterwards.
+    BoxUser user([&](QMessageBox& box) -> BoxUser::Button {
         if (questionAsked && !exited) {
             exited = true;
             QCoreApplication::exit(3);
         }
-        return std::nullopt;
+        if (!returned)
+            return std::nullopt;
+        return box.button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
     });
     QTimer::singleShot(1, [] { MessageBox(nullptr, kFirst); });
     QTimer::singleShot(1, [&] {
@@ -228,6 +301,13 @@ TEST_F(MessageBoxTest, AnApplicationExitEndsTheProgramWhileAQuestionWaits)
     EXPECT_EQ(code, 3);
     EXPECT_EQ(answer, QMessageBox::NoButton) << "the question's caller went on, unanswered";
     EXPECT_EQ(user.Seen(), QStringList{kFirst});
+
+    // The question was taken back: once the first box is closed, the next box asked for comes, not it.
+    returned = true;
+    MessageBox(nullptr, kLater);
+    ASSERT_TRUE(PumpUntil([&] { return user.Seen().size() >= 2; }));
+    ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+    EXPECT_EQ(user.Seen().join(u'|').toStdString(), (QStringList{kFirst, kLater}.join(u'|').toStdString()));
 }
 
 } // namespace

@@ -249,6 +249,30 @@ TEST(Serial, LosingTheDeviceIsPostedOnceAsAnErrorEventAndClosesThePort)
     EXPECT_EQ(view.Count(kComMsg), 1u);
 }
 
+// The device sends its last bytes and goes at once: what the port had taken in before it found the line gone is
+// still read, once.
+TEST(Serial, BytesThatCameBeforeTheLineHungUpAreStillRead)
+{
+    PtyPair pty;
+    CSerialCWnd port;
+    WinMessageRecorder view;
+    ASSERT_EQ(port.OpenLink(pty.path, &view), 0);
+    const QByteArray last("\x5A\x5A\x5A\xAB\x01", 5);
+    pty.Send(last);
+    ASSERT_TRUE(PumpUntil([&] { return view.Count(kComMsg) > 0; })); // announced, not yet read
+    ::close(pty.master);
+    pty.master = ::open("/dev/null", O_RDONLY);
+    ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen(); }, 3000));
+
+    char buf[64];
+    DWORD n = 0;
+    EXPECT_EQ(port.Read(buf, 3, &n, 50), 0);
+    EXPECT_EQ(QByteArray(buf, n), last.left(3));
+    EXPECT_EQ(ReadAll(port, 2), last.mid(3));
+    EXPECT_NE(port.Read(buf, sizeof buf, &n, 50), 0) << "nothing more once they are taken";
+    EXPECT_EQ(n, 0u);
+}
+
 // Qt reads the port whenever its read notifier fires; on a fast line the bytes may have been taken already
 // (by a read that waited for them), and a raw line then reads nothing. That is no lost device.
 TEST(Serial, AReadThatFindsTheLineEmptyKeepsThePortAndItsNotifications)
