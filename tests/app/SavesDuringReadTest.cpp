@@ -18,14 +18,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <tuple>
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kOutput = 2;       // the output whose gain is typed
-constexpr int kGroupRow = 2;     // the preset group dialog's row of user group 3
-constexpr int kGroup = 3;        // the group saved into
-constexpr int kTypedGain = -3;   // dB
+constexpr int kOutput = 2;     // the output whose gain is typed
+constexpr int kGroupRow = 2;   // the preset group dialog's row of user group 3
+constexpr int kGroup = 3;      // the group saved into
+constexpr int kTypedGain = -3; // dB
 constexpr std::size_t kOutGain = 14;
 
 // How the save is made.
@@ -98,7 +101,8 @@ protected:
     {
         const auto got = Received();
         return static_cast<std::size_t>(std::count_if(got.begin(), got.end(), [](const peer::PeerFrame& f) {
-            return (f.command == CMD_SAVE_PRESET && f.preset == kGroup) || (f.command == CMD_WRITE_PRESET && f.preset == 0);
+            return (f.command == CMD_SAVE_PRESET && f.preset == kGroup) ||
+                (f.command == CMD_WRITE_PRESET && f.preset == 0);
         }));
     }
 };
@@ -118,7 +122,7 @@ TEST_P(SavesDuringRead, TheSaveStoresTheScreensProgramAsTheUserSavedIt)
     ASSERT_TRUE(view->Link()->Gate().AwaitsRead());
 
     view->SelectPage(4 + kOutput);
-    TypeInto(view->OutputPage(), IDC_OUT_GAIN, "-3");
+    TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(kTypedGain).c_str());
     if (c.save == Save::Group)
         SaveToTheGroup();
     else
