@@ -1,10 +1,10 @@
 // A save made while the program is still being read after connecting stores the program the screen shows
 // when the user saved: an output gain typed during the read, then a user group saved through the preset group
 // dialog, or the program downloaded as the processor's current one. Over TCP to the simulated processor on
-// loopback (the link's pump clock stepped by the test) and over COM on a pseudo-terminal, on a first connect
-// and on a reconnect after the processor's values changed, with a processor whose program and settings are
-// unlike the program's own. Each case ends with the screen and the processor agreeing block by block, the
-// settings equal and the save told by its own frames.
+// loopback (the link's pump clock stepped by the test), over COM on a pseudo-terminal and over USB to a fake HID
+// device, on a first connect and on a reconnect after the processor's values changed, with a processor whose
+// program and settings are unlike the program's own. Each case ends with the screen and the processor agreeing
+// block by block, the settings equal and the save told by its own frames.
 #include "DialogScript.h"
 #include "ReadAfterConnectFixture.h"
 #include "ScreenAndProcessor.h"
@@ -153,7 +153,7 @@ TEST_P(SavesDuringRead, TheSaveStoresTheScreensProgramAsTheUserSavedIt)
 std::vector<SaveCase> Cases()
 {
     std::vector<SaveCase> out;
-    for (const Route route : {Route::Network, Route::Com})
+    for (const Route route : {Route::Network, Route::Com, Route::Usb})
         for (const bool reconnect : {false, true})
             for (const Save save : {Save::Group, Save::Download})
                 out.push_back({route, reconnect, save});
