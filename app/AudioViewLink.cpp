@@ -87,8 +87,9 @@ void CAudioView::OnBusyDone() { m_pLink->OnBusyDone(); }
 
 void CAudioView::OnDataReceived(WPARAM preset)
 {
-    OnDeviceResult(WM_DEVICE_PRESET_RECEIVED, preset, 0);
-    ShowRecallConfirmation(static_cast<int>(preset));
+    // A copy of a reply that answered nothing confirms nothing either.
+    if (OnDeviceResult(WM_DEVICE_PRESET_RECEIVED, preset, 0))
+        ShowRecallConfirmation(static_cast<int>(preset));
 }
 
 bool CAudioView::event(QEvent* e)
@@ -104,7 +105,6 @@ bool CAudioView::event(QEvent* e)
     }
     switch (m->msg) {
     case WM_DEVICE_PRESET_RECEIVED: OnDataReceived(m->wParam); break;
-    case WM_TRANSFER_DONE: OnBusyDone(); break;
     default: OnDeviceResult(m->msg, m->wParam, m->lParam); break;
     }
     return true;

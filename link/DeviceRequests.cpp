@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -146,6 +147,16 @@ void CDeviceRequests::StorePreset(int n)
 {
     if (!Connected())
         return;
+    if (m_gate.AwaitsRead()) {
+        m_heldSaves.push_back(n);
+        return;
+    }
+    ReleaseHeldSaves();
+    QueueSave(n);
+}
+
+void CDeviceRequests::QueueSave(int n)
+{
     if (n != 0) {
         m_command.AddCommand(
             Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
@@ -159,6 +170,35 @@ void CDeviceRequests::StorePreset(int n)
         Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
     if (const std::uint64_t end = m_command.NextSerial(); end > first)
         m_saves.push_back({first, end, false});
+}
+
+void CDeviceRequests::ReleaseHeldSaves()
+{
+    if (m_heldSaves.empty() || m_gate.AwaitsRead())
+        return;
+    if (!Connected()) {
+        DropHeldSaves();
+        return;
+    }
+    const std::vector<int> saves = std::exchange(m_heldSaves, {});
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+    // What the user edited meanwhile goes first, so that the processor saves it.
+    while (HasPendingChanges(m_data)) {
+        auto frame = GetNextChangeFrame(m_data);
+        if (frame->GetCommand() == CMD_READ_LEVELS)
+            break;
+        m_command.AddCommand(std::move(frame));
+    }
+    for (const int n : saves)
+        QueueSave(n);
+}
+
+void CDeviceRequests::DropHeldSaves()
+{
+    const std::vector<int> saves = std::exchange(m_heldSaves, {});
+    for (const int n : saves)
+        if (n == 0 && m_hooks.saveFinished)
+            m_hooks.saveFinished(false);
 }
 
 // ---- Output pair links ----
@@ -192,10 +232,12 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 
 // ---- Answers ----
 
-CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
+std::optional<CDeviceRequests::SourceSync> CDeviceRequests::LoadReceivedProgram(int preset)
 {
-    const auto linked = m_gate.LoadProgram(m_command.SetRecordDefaults(), preset);
-    if (!linked)
+    const CProgramGate::ProgramLoad load = m_gate.LoadProgram(preset);
+    if (load.answer == CProgramGate::Answer::Stray)
+        return std::nullopt;
+    if (load.answer == CProgramGate::Answer::Obsolete)
         return SourceSync::None;
     CAudio_InData* inputC = m_data.GetInData(kInputC);
     SourceSync sync = SourceSync::None;
@@ -210,23 +252,34 @@ CDeviceRequests::SourceSync CDeviceRequests::LoadReceivedProgram(int preset)
         }
     }
     m_data.ResetOutputLinks();
-    for (const auto& [a, b] : *linked)
+    for (const auto& [a, b] : load.relink)
         LinkOutputs(a, b, -1);
     return sync;
 }
 
-void CDeviceRequests::LoadReceivedEffect() { m_gate.LoadEffect(m_command.SetRecordDefaults()); }
+bool CDeviceRequests::LoadReceivedEffect() { return m_gate.LoadEffect() != CProgramGate::Answer::Stray; }
+
+bool CDeviceRequests::IgnoreStray()
+{
+    ++m_strayTransfers;
+    return false;
+}
 
 bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_DEVICE_PRESET_RECEIVED:
-        if (LoadReceivedProgram(static_cast<int>(wParam)) == SourceSync::ToSystem) {
+    case WM_DEVICE_PRESET_RECEIVED: {
+        const auto sync = LoadReceivedProgram(static_cast<int>(wParam));
+        if (!sync)
+            return IgnoreStray();
+        if (*sync == SourceSync::ToSystem) {
             Call(m_hooks.sourceChanged);
             SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
         }
         Call(m_hooks.programLoaded);
+        ReleaseHeldSaves();
         return true;
+    }
     case WM_ALL_PRESETS_RECEIVED:
         // Only the read the user asked for offers the export; a duplicate or unasked group 20 does not.
         if (m_bReadingAll) {
@@ -238,9 +291,15 @@ bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         NormalizeSelector(&g_sysSettings[kSysSourceByte]);
         Call(m_hooks.systemReceived);
         return true;
-    case WM_EFFECT_BLOCK_RECEIVED: LoadReceivedEffect(); return true;
+    case WM_EFFECT_BLOCK_RECEIVED: return LoadReceivedEffect() || IgnoreStray();
     case WM_FORMAT_NUMBER: return true; // nothing sends it
-    case WM_TRANSFER_DONE: Call(m_hooks.busyDone); return true;
+    case WM_TRANSFER_DONE:
+        if (m_strayTransfers > 0) {
+            --m_strayTransfers;
+            return false;
+        }
+        Call(m_hooks.busyDone);
+        return true;
     case WM_DEVICE_LANGUAGE_RECEIVED:
         if (ApplyDeviceLanguage(static_cast<long long>(lParam)))
             Call(m_hooks.languageChanged);
@@ -322,6 +381,11 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         else
             RefusalClosed(); // no box to wait for, so nothing was held
     }
+    // A read that ended unanswered lets the saves that waited for it go, as its merged answer would.
+    if (cleared)
+        DropHeldSaves();
+    else
+        ReleaseHeldSaves();
 }
 
 void CDeviceRequests::ShowSaveResult(bool saved)

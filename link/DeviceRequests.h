@@ -12,6 +12,15 @@
 // the first of its frames refused or lost reports a failure instead, and nothing more. A save knows its
 // frames by their serials, so frames that others take out of the queue cannot shift it. Any other request
 // the processor refuses is told through the refused hook (see CRefusalNotice).
+//
+// A save asked while the read of the current program is awaited would store what the processor holds, or
+// what the screen showed before the read, while the screen is about to show the processor's program with
+// the user's edits on top. It waits until the answer is merged (or the read ended unanswered, or a file
+// replaced the program); then the edits the read held back are framed, and the save is queued behind them.
+// A link that goes takes a waiting save with it.
+//
+// A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
+// it loads nothing, redraws nothing and ends no busy period.
 #pragma once
 
 #include "link/ProgramGate.h"
@@ -104,16 +113,18 @@ public:
         ToInput,   // the current program: input C took system byte 6 (its change flag is up)
         Unchanged, // the current program already agreed with system byte 6
     };
-    // The received record (crossover fields forced) becomes the program; output links start over, but for
-    // the pairs the user linked while the current program was read. A program imported from a file after the
-    // request stays, and the answer changes nothing.
-    SourceSync LoadReceivedProgram(int preset);
-    // The effect block of the received record becomes the effect channel.
-    void LoadReceivedEffect();
+    // The record the answer for `preset` brought becomes the program; output links start over, but for the
+    // pairs the user linked while the current program was read. A program imported from a file after the
+    // request stays, and the answer changes nothing. Nothing when no accepted answer was there to load.
+    std::optional<SourceSync> LoadReceivedProgram(int preset);
+    // The effect block that the answer to an effect preset brought becomes the effect channel; false when no
+    // accepted answer was there to load.
+    bool LoadReceivedEffect();
     // The processor reported its language; true when g_nLanguage changed and the screens must follow.
     static bool ApplyDeviceLanguage(long long language);
 
-    // The parser's result messages (WM_USER+110 ... +123); false for any other message.
+    // The parser's result messages (WM_USER+110 ... +123); false for any other message, and for the program,
+    // effect and transfer-done messages of a reply that answered nothing.
     bool OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // The parser's head-finished hook.
@@ -126,8 +137,8 @@ public:
     static void ShowRefusal(const CRefusalNotice::Text& text, std::function<void()> closed = {});
     // The refusal box was closed. Returns the refusals held while it was open, to be shown next, if any.
     std::optional<CRefusalNotice::Text> RefusalClosed() { return m_refusals.OnBoxClosed(Outstanding()); }
-    // Whether a save is still waiting for its frames to be answered.
-    bool IsSavePending() const { return !m_saves.empty(); }
+    // Whether a save is still waiting: for the read of the current program, or for its frames to be answered.
+    bool IsSavePending() const { return !m_saves.empty() || !m_heldSaves.empty(); }
 
 private:
     struct SaveBatch
@@ -147,6 +158,13 @@ private:
     void StartBusy();
     CRefusalNotice::Outstanding Outstanding() const;
     void SendParam(int block, int item, int preset);
+    void QueueSave(int n);
+    // Queues the saves that waited for the read, behind the edits it held back, once it no longer waits.
+    void ReleaseHeldSaves();
+    // The link went: the saves that waited go with it.
+    void DropHeldSaves();
+    // The message of a reply that answered nothing: its transfer-done, which follows it, ends nothing.
+    bool IgnoreStray();
 
     CCommand& m_command;
     CAudio_Data& m_data;
@@ -155,6 +173,8 @@ private:
 
     CProgramGate& m_gate;
     std::vector<SaveBatch> m_saves;
+    std::vector<int> m_heldSaves; // groups (0: the edited program) to save once the read is merged
+    int m_strayTransfers = 0;     // transfer-done messages still to come from replies that answered nothing
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first
     std::function<void(const HeadFinished&)> m_previousHook;

@@ -5,6 +5,7 @@
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
+#include "model/AudioDoc.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
@@ -49,6 +50,8 @@ bool CarriesValuesOf(const CSendData& frame, Replaces replaced)
     return (command == CMD_WRITE_ITEM && channelBlock) || (command == CMD_WRITE_BLOCK && block == BLOCK_OUTPUT);
 }
 
+bool IsProgramRead(BYTE command, BYTE preset) { return command == CMD_READ_PRESET && preset == 0; }
+
 } // namespace
 
 bool CProgramGate::IsAwaiting() const
@@ -65,7 +68,9 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
     return IsAwaiting() ? BuildIdleFrame() : GetNextChangeFrame(m_data);
 }
 
-void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownState(m_data), g_eqLink}; }
+bool CProgramGate::AwaitsRead() const { return m_atRead && m_atRead->serial >= m_replacedBefore; }
+
+void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownState(m_data), g_eqLink, m_command.NextSerial()}; }
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
 
@@ -77,60 +82,79 @@ void CProgramGate::NoteLinkCopy(int output)
 
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
 {
-    if (f.end == HeadEnd::Cleared) {
-        m_answers.clear(); // the link went: no answer is awaited any more
-        return;
+    // A read that ends unanswered, or goes with its link, brings nothing to merge: the edits on screen are
+    // framed from what it shows. Answers accepted before a link went are still loaded.
+    if (m_atRead && !m_atRead->answered) {
+        const bool read = IsProgramRead(f.command, f.preset);
+        if (read && f.end == HeadEnd::Answered)
+            m_atRead->answered = true;
+        else if (read || f.end == HeadEnd::Cleared)
+            m_atRead.reset();
     }
     const Replaces replaced = ReplacedBy(f.command, f.preset);
     if (f.end != HeadEnd::Answered || replaced == Replaces::Nothing)
         return;
     // Everything still queued was queued after the request, and what carries values of the program or effect
     // it replaced was built from the one before - unless a file replaced that program since.
-    const bool stale = f.serial < m_replacedBefore;
-    const std::uint64_t builtBefore = stale ? m_replacedBefore : UINT64_MAX;
+    const std::uint64_t builtBefore = f.serial < m_replacedBefore ? m_replacedBefore : UINT64_MAX;
     m_command.DropUnwritten([replaced, builtBefore](const CSendData& frame) {
         return frame.GetSerial() < builtBefore && CarriesValuesOf(frame, replaced);
     });
-    if (m_loader)
-        m_answers.push_back({f.preset, stale});
+    if (!m_loader)
+        return;
+    // The record as this reply left it: a later copy or stray reply may overwrite the command object's.
+    Accepted a{f.command, f.preset, f.serial, m_command.GetReceivedRecord()};
+    ForcePresetCrossoverFields(a.record);
+    m_answers.push_back(a);
 }
 
-std::optional<CProgramGate::Answer> CProgramGate::TakeAnswer()
+std::optional<CProgramGate::Accepted> CProgramGate::TakeAnswer(bool effect, int preset)
 {
-    if (m_answers.empty())
-        return std::nullopt; // not an answer the gate saw accepted
-    const Answer a = m_answers.front();
-    m_answers.pop_front();
+    const auto it = std::find_if(m_answers.begin(), m_answers.end(), [&](const Accepted& a) {
+        const Replaces replaced = ReplacedBy(a.command, a.preset);
+        return effect ? replaced == Replaces::Effect : replaced == Replaces::Program && a.preset == preset;
+    });
+    if (it == m_answers.end())
+        return std::nullopt;
+    Accepted a = *it;
+    m_answers.erase(it);
     return a;
 }
 
-std::optional<std::vector<CProgramGate::LinkedPair>> CProgramGate::LoadProgram(const DevicePreset& record, int preset)
+CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
 {
-    const std::optional<Answer> answer = TakeAnswer();
-    const std::optional<AtRead> atRead = preset == 0 ? std::exchange(m_atRead, std::nullopt) : std::nullopt;
-    if (answer && answer->stale)
-        return std::nullopt;
-    std::vector<LinkedPair> linked;
+    const std::optional<Accepted> answer = TakeAnswer(false, preset);
+    if (!answer)
+        return {};
+    // Only the read's own answer is merged with the edits made while it was awaited.
+    const std::optional<AtRead> atRead =
+        IsProgramRead(answer->command, answer->preset) ? std::exchange(m_atRead, std::nullopt) : std::nullopt;
+    if (IsObsolete(*answer))
+        return {Answer::Obsolete};
+    ProgramLoad load{Answer::Loaded};
     if (!atRead) {
-        m_data.LoadDevicePreset(record);
+        m_data.LoadDevicePreset(answer->record);
         ClearChangeFlags(m_data);
-        return linked;
+        return load;
     }
-    MergeProgram(m_data, atRead->shown, record);
+    MergeProgram(m_data, atRead->shown, answer->record);
     for (int b = 0; b < kOutputCount; ++b) {
         const int a = g_eqLink[static_cast<std::size_t>(b)];
         if (a != b && a != atRead->links[static_cast<std::size_t>(b)])
-            linked.emplace_back(a, b);
+            load.relink.emplace_back(a, b);
     }
-    return linked;
+    return load;
 }
 
-bool CProgramGate::LoadEffect(const DevicePreset& record)
+CProgramGate::Answer CProgramGate::LoadEffect()
 {
-    const std::optional<Answer> answer = TakeAnswer();
-    if (answer && answer->stale)
-        return false;
+    const std::optional<Accepted> answer = TakeAnswer(true, 0);
+    if (!answer)
+        return Answer::Stray;
+    if (IsObsolete(*answer))
+        return Answer::Obsolete;
     // Only the effect block is new: the rest of the received record may be an older program.
+    const DevicePreset& record = answer->record;
     std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
                 m_data.GetDeviceImage().begin() + kEffectBlockOffset);
     CAudio_EffectData* effect = m_data.GetEffectData(0);
@@ -139,7 +163,7 @@ bool CProgramGate::LoadEffect(const DevicePreset& record)
     ClearEffectChangeFlags(*effect);
     // An everyday preset also puts input C's effect into its mode, as the processor does; a program loaded
     // while the preset was awaited may have brought another.
-    if (const BYTE mode = answer ? EverydayEffectMode(answer->preset) : 0; mode != 0)
+    if (const BYTE mode = EverydayEffectMode(answer->preset); mode != 0)
         m_data.GetInData(kInputC)->SetEffectModeBytes(mode);
-    return true;
+    return Answer::Loaded;
 }

@@ -12,6 +12,10 @@
 //
 // A program file imported while such an answer is awaited replaces the program after the request: the file
 // goes to the processor behind it, and the answer, when it comes, loads nothing.
+//
+// Only the reply that ended its request is loaded, with the record it brought: a duplicated, late or unasked
+// copy loads nothing, and neither does a copy of an answer that a file made obsolete. The gate runs on the
+// user-interface thread, where every link parses (the USB link hands the worker's bytes over).
 #pragma once
 
 #include "link/ReplyMatch.h"
@@ -39,6 +43,9 @@ public:
     std::unique_ptr<CSendData> NextChangeFrame();
     // Whether a request that replaces the program is queued, or its answer is still to be loaded.
     bool IsAwaiting() const;
+    // Whether the answer to the read of the current program is still to be merged with what the screen shows:
+    // from NoteProgramRead until the answer is loaded, the read ends unanswered or a file replaces the program.
+    bool AwaitsRead() const;
 
     // Something loads the answers (LoadProgram, LoadEffect); until then a gate's wait ends with the answer.
     void AttachLoader() { m_loader = true; }
@@ -55,14 +62,24 @@ public:
     // user's to keep on top of the program being read.
     void NoteLinkCopy(int output);
 
+    // What a reply's message found.
+    enum class Answer {
+        Stray,    // no reply that ended its request: nothing was loaded, and no request ended here
+        Obsolete, // the answer ended its request, but a file replaced the program since: nothing was loaded
+        Loaded,
+    };
     // A pair of outputs: the second takes the first one's values.
     using LinkedPair = std::pair<int, int>;
-    // Loads the program received for `preset` (0: the current program). Returns the output pairs the user
-    // linked while the current program was read, to be linked again on the loaded program; nothing when the
-    // program the answer would replace was replaced since, so nothing was loaded.
-    std::optional<std::vector<LinkedPair>> LoadProgram(const DevicePreset& record, int preset);
-    // Loads the effect block of the received record; false when nothing was loaded (as for LoadProgram).
-    bool LoadEffect(const DevicePreset& record);
+    struct ProgramLoad
+    {
+        Answer answer = Answer::Stray;
+        std::vector<LinkedPair> relink{}; // the pairs the user linked while the current program was read
+    };
+    // Loads the program that the answer for `preset` (0: the current program) brought; the crossover fields
+    // forced as on every loaded record.
+    ProgramLoad LoadProgram(int preset);
+    // Loads the effect block that the answer to an effect preset brought.
+    Answer LoadEffect();
 
 private:
     CCommand& m_command;
@@ -73,17 +90,23 @@ private:
     {
         ShownProgram shown{};
         std::array<int, 8> links{};
+        std::uint64_t serial = 0; // the read's
+        bool answered = false;
     };
-    // An accepted answer that is still to be loaded.
-    struct Answer
+    // An accepted answer that is still to be loaded, with the record it brought.
+    struct Accepted
     {
+        BYTE command = 0;
         BYTE preset = 0;
-        bool stale = false; // the program it would replace was replaced after the request
+        std::uint64_t serial = 0; // its request's
+        DevicePreset record{};
     };
-    std::optional<Answer> TakeAnswer();
+    // Takes the oldest accepted answer to an effect preset, or to a request for program `preset`.
+    std::optional<Accepted> TakeAnswer(bool effect, int preset);
+    bool IsObsolete(const Accepted& a) const { return a.serial < m_replacedBefore; }
 
     std::optional<AtRead> m_atRead;
-    std::deque<Answer> m_answers;       // oldest first, as their results arrive
+    std::deque<Accepted> m_answers;     // oldest first, as their results arrive
     std::uint64_t m_replacedBefore = 0; // requests with a lower serial were queued before the last import
     bool m_loader = false;
 };

@@ -8,6 +8,7 @@
 #include "model/Filter.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,15 +87,21 @@ void RaiseValueItem(CAudio_OutData& out, std::size_t at)
         out.SetItem3Changed(true);
 }
 
-// Every channel with its block's place in the image and its layout.
+// Every channel, in the order of the image, with its block's place in the image, its layout and the index of
+// its first band among the bands of all channels.
 template <class Visit>
 void ForEachChannel(CAudio_Data& data, Visit visit)
 {
+    std::size_t firstBand = 0;
+    const auto next = [&](auto& ch, std::size_t offset, std::size_t size, const Layout& l) {
+        visit(ch, offset, size, l, firstBand);
+        firstBand += static_cast<std::size_t>(l.bandCount);
+    };
     for (int i = 0; i < kInputCount; ++i)
-        visit(*data.GetInData(i), InBlockOffset(i), kInBlockSize, kInputLayout);
-    visit(*data.GetEffectData(0), kEffectBlockOffset, kEffectBlockSize, kEffectLayout);
+        next(*data.GetInData(i), InBlockOffset(i), kInBlockSize, kInputLayout);
+    next(*data.GetEffectData(0), kEffectBlockOffset, kEffectBlockSize, kEffectLayout);
     for (int j = 0; j < kOutputCount; ++j)
-        visit(*data.GetOutData(j), OutBlockOffset(j), kOutBlockSize, kOutputLayout);
+        next(*data.GetOutData(j), OutBlockOffset(j), kOutBlockSize, kOutputLayout);
 }
 
 template <class Channel>
@@ -107,7 +114,7 @@ void WriteSetFrequencies(Channel& ch, BYTE* block)
 DevicePreset ShownImage(CAudio_Data& data)
 {
     DevicePreset image = data.GetDeviceImage();
-    ForEachChannel(data, [&image](auto& ch, std::size_t offset, std::size_t, const Layout&) {
+    ForEachChannel(data, [&image](auto& ch, std::size_t offset, std::size_t, const Layout&, std::size_t) {
         const auto block = ch.EncodeBlock();
         std::copy(block.begin(), block.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
         WriteSetFrequencies(ch, image.data() + offset);
@@ -120,7 +127,7 @@ DevicePreset ShownImage(CAudio_Data& data)
 ShownProgram ShownState(CAudio_Data& data)
 {
     ShownProgram shown{ShownImage(data), {}};
-    ForEachChannel(data, [&shown](auto& ch, std::size_t, std::size_t, const Layout& l) {
+    ForEachChannel(data, [&shown](auto& ch, std::size_t, std::size_t, const Layout& l, std::size_t) {
         for (int k = 0; k < l.bandCount; ++k) {
             const CFilter& band = *ch.GetFilter(k);
             shown.bands.push_back({band.GetStoredGainIndex(), band.GetOwnBypass(), band.GetAllBypassOverride()});
@@ -142,96 +149,72 @@ void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
                 shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-namespace {
-
-// A band the user touched: what it holds now, and which of its bypass switches are the user's.
-struct UserBand
-{
-    std::size_t block;
-    int band;
-    BandHold now;
-    bool bypass;
-    bool allBypass;
-};
-
-} // namespace
-
 bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received)
 {
     const ShownProgram now = ShownState(data);
     DevicePreset merged = received;
-    // The user's fields by their place in the image: the channel's block and the field's offset in it.
-    std::vector<std::pair<std::size_t, std::size_t>> user;
-    std::vector<UserBand> userBands;
-    std::size_t hold = 0;
-    ForEachChannel(data, [&](auto&, std::size_t offset, std::size_t size, const Layout& l) {
+    // What the user's fields ask of the program once it is loaded: the bypass switches the user threw, over
+    // the gain the band then holds, and the change flags of the items that hold them, raised anew so that they
+    // go out only where they still hold.
+    std::vector<std::function<void()>> switches;
+    std::vector<std::function<void()>> flags;
+    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t size, const Layout& l, std::size_t firstBand) {
+        const auto user = [&ch, &l, &received, offset, &flags](std::size_t at) {
+            flags.emplace_back([&ch, &l, &received, offset, at] {
+                CFilter* f = FilterAt(ch, l, at);
+                if (!f) {
+                    RaiseValueItem(ch, at);
+                    return;
+                }
+                // The processor holds its own frequency: the series to the user's starts there.
+                if (at == kHighPassFreq || at == kLowPassFreq)
+                    f->SetSentFreq(std::clamp(GetS16(received.data() + offset + at), kFreqMin, kFreqMax));
+                f->MarkChanged();
+            });
+        };
         for (std::size_t at = 0; at < size;) {
             const std::size_t n = FieldSize(l, at);
             const auto first = static_cast<std::ptrdiff_t>(offset + at);
-            const auto differs = [&] {
-                return !std::equal(now.image.begin() + first,
-                                   now.image.begin() + first + static_cast<std::ptrdiff_t>(n),
-                                   before.image.begin() + first);
-            };
+            const bool differs =
+                !std::equal(now.image.begin() + first, now.image.begin() + first + static_cast<std::ptrdiff_t>(n),
+                            before.image.begin() + first);
             if (IsBandGain(l, at)) {
-                // Read from the holds below: a bypass reads as 0 dB in the image.
-            } else if (l.selector && at == kSelectorAt) {
-                if (differs()) {
+                // Read from the holds: a bypass reads as 0 dB in the image.
+                const auto k = static_cast<int>((at - l.bands) / kBandRecordSize);
+                const BandHold& was = before.bands[firstBand + static_cast<std::size_t>(k)];
+                const BandHold& is = now.bands[firstBand + static_cast<std::size_t>(k)];
+                const bool gain = is.storedGain != was.storedGain;
+                // A gain set brings its bypass along (the gain setter clears it, 0 dB sets it).
+                const bool bypass = gain || is.bypass != was.bypass;
+                const bool allBypass = is.allBypass != was.allBypass;
+                if (gain)
+                    PutU16(merged.data() + offset + at, is.storedGain);
+                if (bypass || allBypass) {
+                    switches.emplace_back([&ch, k, is, bypass, allBypass] {
+                        CFilter& band = *ch.GetFilter(k);
+                        if (bypass)
+                            band.SetBypass(is.bypass);
+                        if (allBypass && is.allBypass)
+                            band.SetAllBypass(true);
+                    });
+                    user(at);
+                }
+            } else if (differs) {
+                if (l.selector && at == kSelectorAt)
                     merged[offset + at] =
                         MergeSelector(before.image[offset + at], now.image[offset + at], received[offset + at]);
-                    user.emplace_back(offset, at);
-                }
-            } else if (differs()) {
-                std::copy_n(now.image.begin() + first, n, merged.begin() + first);
-                user.emplace_back(offset, at);
+                else
+                    std::copy_n(now.image.begin() + first, n, merged.begin() + first);
+                user(at);
             }
             at += n;
         }
-        for (int k = 0; k < l.bandCount; ++k, ++hold) {
-            const BandHold& was = before.bands[hold];
-            const BandHold& is = now.bands[hold];
-            const bool gain = is.storedGain != was.storedGain;
-            // A gain set brings its bypass along (the gain setter clears it, 0 dB sets it).
-            const bool bypass = gain || is.bypass != was.bypass;
-            const bool allBypass = is.allBypass != was.allBypass;
-            if (!bypass && !allBypass)
-                continue;
-            const std::size_t at = l.bands + kBandRecordSize * static_cast<std::size_t>(k);
-            if (gain)
-                PutU16(merged.data() + offset + at + kBandGainAt, is.storedGain);
-            userBands.push_back({offset, k, is, bypass, allBypass});
-            user.emplace_back(offset, at);
-        }
     });
     data.LoadDevicePreset(merged);
-    // The switches the user set, over the gain the band now holds: the user's or the processor's.
-    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t, const Layout&) {
-        for (const UserBand& u : userBands) {
-            if (u.block != offset)
-                continue;
-            CFilter& band = *ch.GetFilter(u.band);
-            if (u.bypass)
-                band.SetBypass(u.now.bypass);
-            if (u.allBypass && u.now.allBypass)
-                band.SetAllBypass(true);
-        }
-    });
-    // What the user's edits raised goes out only where they still hold.
+    for (const auto& s : switches)
+        s();
     ClearChangeFlags(data);
-    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t, const Layout& l) {
-        for (const auto& [block, at] : user) {
-            if (block != offset)
-                continue;
-            CFilter* f = FilterAt(ch, l, at);
-            if (!f) {
-                RaiseValueItem(ch, at);
-                continue;
-            }
-            // The processor holds its own frequency: the series to the user's starts there.
-            if (at == kHighPassFreq || at == kLowPassFreq)
-                f->SetSentFreq(std::clamp(GetS16(received.data() + offset + at), kFreqMin, kFreqMax));
-            f->MarkChanged();
-        }
-    });
-    return !user.empty();
+    for (const auto& f : flags)
+        f();
+    return !flags.empty();
 }

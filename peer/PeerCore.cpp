@@ -154,7 +154,8 @@ std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
     std::vector<std::uint8_t> bytes = EncodeFrame(reply);
     if (Take(m_faults.badCheck))
         bytes[bytes.size() - 2] ^= 0xFF;
-    const int copies = Take(m_faults.duplicate) ? 2 : 1;
+    const bool counts = m_faults.duplicateOf == 0 || reply.command == m_faults.duplicateOf;
+    const int copies = counts && Take(m_faults.duplicate) ? 2 : 1;
     std::vector<PeerChunk> out;
     for (int c = 0; c < copies; ++c) {
         const std::size_t piece = m_faults.pieceSize == 0 ? bytes.size() : m_faults.pieceSize;
@@ -162,7 +163,8 @@ std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
             PeerChunk chunk;
             chunk.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
                                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), pos + piece)));
-            chunk.delayMs = m_faults.lateMs + m_faults.pieceGapMs * static_cast<int>(out.size());
+            chunk.delayMs =
+                m_faults.lateMs + m_faults.duplicateGapMs * c + m_faults.pieceGapMs * static_cast<int>(out.size());
             chunk.startsFrame = pos == 0;
             out.push_back(std::move(chunk));
         }

@@ -35,13 +35,15 @@ namespace peer {
 // Fault counters: 0 off, -1 for every reply, n > 0 for the next n replies (then off).
 struct PeerFaults
 {
-    int silent = 0;            // the request is taken (and acted on) but nothing is answered
-    int refuse = 0;            // answered with 0xAB, the request is not acted on
-    int badCheck = 0;          // the reply's check byte is wrong
-    int duplicate = 0;         // the reply is sent twice
-    std::size_t pieceSize = 0; // replies go out in pieces of this many bytes (0: whole)
-    int pieceGapMs = 0;        // delay between pieces
-    int lateMs = 0;            // delay before a reply
+    int silent = 0;               // the request is taken (and acted on) but nothing is answered
+    int refuse = 0;               // answered with 0xAB, the request is not acted on
+    int badCheck = 0;             // the reply's check byte is wrong
+    int duplicate = 0;            // the reply is sent twice
+    std::uint8_t duplicateOf = 0; // only replies with this command count for `duplicate` (0: every reply)
+    int duplicateGapMs = 0;       // the second copy comes this long after the first
+    std::size_t pieceSize = 0;    // replies go out in pieces of this many bytes (0: whole)
+    int pieceGapMs = 0;           // delay between pieces
+    int lateMs = 0;               // delay before a reply
     // Not a counter: a request with this command (0: none) is refused and the line is closed right behind the
     // refusal, in the same write (the processor refusing and hanging up at once).
     std::uint8_t refuseAndHangUp = 0;

@@ -6,6 +6,7 @@
 #include "ScreenAndProcessor.h"
 
 #include "app/SetupDlg.h"
+#include "link/CommandMessages.h"
 #include "link/DeviceRequests.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
@@ -43,6 +44,23 @@ peer::Image Forced(peer::Image image)
     ForcePresetCrossoverFields(image);
     return image;
 }
+
+// Counts the parser's messages of one kind as the view handles them.
+class MessageCount : public QObject
+{
+public:
+    MessageCount(QObject* view, UINT msg) : m_msg(msg) { view->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == WinMessageEvent::EventType() && static_cast<WinMessageEvent*>(e)->msg == m_msg)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    UINT m_msg;
+};
 
 // lateMs: how long the processor takes over each answer.
 class ProgramReplaced : public LinkedViewTest, public ::testing::WithParamInterface<int>
@@ -135,14 +153,16 @@ protected:
         seams.dialogs->answers = {path};
         QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
     }
-    // Imports the file, then lets everything settle: the screen shows the file and the processor holds it.
-    void ImportAndExpectTheFileOnBothSides(const QString& path)
+    // Imports the file, then lets everything settle (and `settled` hold): the screen shows the file and the
+    // processor holds it.
+    void ImportAndExpectTheFileOnBothSides(
+        const QString& path, const std::function<bool()>& settled = [] { return true; })
     {
         ClickImport(path);
         const CAudio_OutData* out = view->m_pAudioData->GetOutData(kOutput);
         ASSERT_EQ(out->GetGain(), 31);
         ASSERT_TRUE(Idle());
-        ASSERT_TRUE(AdvanceUntil([&] { return !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
+        ASSERT_TRUE(AdvanceUntil([&] { return settled() && !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
         EXPECT_EQ(out->GetGain(), 31) << "the screen still shows the file";
         EXPECT_EQ(out->GetDelay(), 123);
         EXPECT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), 77);
@@ -293,6 +313,62 @@ TEST_P(ProgramReplaced, AFileImportedWhileTheProgramIsReadAfterConnectingEndsOnB
         view.reset();
         ResetSysSettings();
     }
+}
+
+// A call or an effect preset that the processor answers twice (the copy at once or as late again as the
+// answer), with a file imported while it is awaited: neither copy replaces the file, on screen or on the
+// processor.
+TEST_P(ProgramReplaced, AnAnswerThatComesTwiceWhileAFileIsImportedLeavesTheFileOnBothSides)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE command;
+        UINT message; // what each copy tells the view
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"a call", CMD_RECALL_PRESET, WM_DEVICE_PRESET_RECEIVED, [this] { CallGroup(); }},
+        {"an effect preset", CMD_EFFECT_PRESET, WM_EFFECT_BLOCK_RECEIVED, [this] { ClickEffectPreset(); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const QString path = WriteFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Screen and processor start on the group, unlike the file.
+        ASSERT_NO_FATAL_FAILURE(CallGroup());
+        ASSERT_TRUE(Idle());
+        ASSERT_NE(view->m_pAudioData->GetOutData(kOutput)->GetGain(), 31);
+        const MessageCount copies(view.get(), c.message);
+        peer::PeerFaults& f = core.Faults();
+        f.duplicate = 1;
+        f.duplicateOf = c.command;
+        f.duplicateGapMs = GetParam();
+        ASSERT_NO_FATAL_FAILURE(c.request());
+        ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
+        ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path, [&] { return copies.count == 2; }));
+    }
+}
+
+// The processor answers the read after connecting twice (the copy at once or as late again as the answer),
+// with the output's gain typed while the read is awaited: the copy takes neither the typed gain nor anything
+// else from the screen, and screen and processor agree.
+TEST_P(ProgramReplaced, AReadAnsweredTwiceKeepsWhatWasTypedDuringItOnBothSides)
+{
+    core.SetCurrent(Forced(peer::FactoryProgram(4, "Room")));
+    peer::PeerFaults& f = core.Faults();
+    f.duplicate = 1;
+    f.duplicateOf = CMD_READ_PRESET;
+    f.duplicateGapMs = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartConnecting(0x02));
+    const MessageCount copies(view.get(), WM_DEVICE_PRESET_RECEIVED);
+    ASSERT_TRUE(view->Link()->Gate().AwaitsRead());
+    TypeOnOutput(IDC_OUT_GAIN, "-3");
+    ASSERT_TRUE(AdvanceUntil([&] { return copies.count == 2 && QueueIdle(); }));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(view->m_pAudioData->GetOutData(kOutput)->GetGain(), kChannelGainZero - 3);
+    ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+    EXPECT_EQ(BlockBytes(g_sysSettings.data(), kSysSettingsSize), BlockBytes(core.System().data(), kSysSettingsSize));
 }
 
 // An effect preset chosen while a called group is on its way is the effect on both sides, input C's

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 using namespace parsertest;
@@ -76,6 +77,18 @@ protected:
 
     int Busy() const { return m_link.Busy(); }
 
+    // Hands the parser's messages posted since the last call to the requests, as the view does; returns what
+    // the requests said of each.
+    std::vector<bool> Deliver()
+    {
+        std::vector<bool> handled;
+        const std::vector<Message>& got = m_owner.Received();
+        for (; m_delivered < got.size(); ++m_delivered)
+            handled.push_back(
+                m_requests.OnResultMessage(got[m_delivered].msg, got[m_delivered].wParam, got[m_delivered].lParam));
+        return handled;
+    }
+
     RecordingOwner m_owner;
     CCommand m_command;
     CAudio_Data m_data;
@@ -85,6 +98,8 @@ protected:
     int m_busyStarts = 0;
     std::vector<bool> m_saves;
     int m_exports = 0;
+    int m_programsLoaded = 0;
+    std::size_t m_delivered = 0;
     std::vector<std::pair<bool, int>> m_idChanges;
     CDeviceRequests m_requests{
         m_command, m_data, m_link.Gate(),
@@ -95,7 +110,9 @@ protected:
                     m_link.SetBusy();
                     ++m_busyStarts;
                 },
+            .busyDone = [this] { m_link.OnBusyDone(); },
             .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
+            .programLoaded = [this] { ++m_programsLoaded; },
             .allPresetsRead = [this] { ++m_exports; },
             .deviceIdFinished = [this](bool changed, int id) { m_idChanges.emplace_back(changed, id); },
         }};
@@ -117,6 +134,14 @@ void ExpectMarks(const CSendData* f, Marks m)
     EXPECT_EQ(f->IsLongWait(), m.longWait);
     EXPECT_EQ(f->IsLastRead(), m.lastRead);
     EXPECT_EQ(f->IsLastWrite(), m.lastWrite);
+}
+
+// A request the view queues: long-wait, marked last read when asked.
+std::unique_ptr<CSendData> LongWait(std::unique_ptr<CSendData> frame, bool lastRead = false)
+{
+    frame->SetLongWait(true);
+    frame->SetLastRead(lastRead);
+    return frame;
 }
 
 void ExpectHeader(const CSendData* f, BYTE command, BYTE block, BYTE preset, BYTE channel, BYTE item)
@@ -291,6 +316,131 @@ TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
     m_command.ClearQueue();
     EXPECT_EQ(m_saves, std::vector<bool>{false});
     EXPECT_FALSE(m_requests.IsSavePending());
+}
+
+// A save asked while the read of the current program is awaited waits for it: once the answer is merged, the
+// edit the read held back is framed from the merged program and the save is queued behind it, its image that
+// program; a read refused or given up lets it go the same way, from what the screen shows, and a link that
+// goes takes it along.
+TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheReadEnds)
+{
+    constexpr int kOut = 5;
+    constexpr std::size_t kGainAt = 14;
+    constexpr std::size_t kDelayAt = 12;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> end; // of the read
+        int delay;                 // the output's delay afterwards
+        bool saved;                // the save was queued
+    };
+    CAudio_Data processor;
+    processor.GetOutData(kOut)->SetDelay(77);
+    processor.GetOutData(kOut)->SetGain(kChannelGainZero - 7);
+    processor.GatherDevicePreset();
+    const Bytes image(processor.GetDeviceImage().begin(),
+                      processor.GetDeviceImage().begin() + static_cast<std::ptrdiff_t>(kDevicePresetPayloadSize));
+    const Case cases[] = {
+        {"answered",
+         [&] {
+             Reply(CMD_READ_PRESET, image);
+             EXPECT_EQ(m_command.GetCount(), 0) << "the save waits until the answer is merged";
+             EXPECT_EQ(Deliver(), (std::vector<bool>{true, true}));
+         },
+         77, true},
+        {"refused", [&] { Reply(CMD_NAK); }, 10, true},
+        {"given up", [&] { m_command.RemoveHead(); }, 10, true},
+        {"gone with the link", [&] { m_command.ClearQueue(); }, 10, false},
+    };
+    for (const int group : {5, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", group " << group);
+            m_saves.clear();
+            CAudio_OutData& out = *m_data.GetOutData(kOut);
+            out.SetDelay(10); // the screen before the read
+            out.SetGain(kChannelGainZero - 1);
+            ClearChangeFlags(m_data);
+            m_link.Gate().NoteProgramRead();
+            m_command.AddCommand(
+                LongWait(BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE), true));
+            out.SetGain(kChannelGainZero - 3); // typed while the gate holds the scan back
+            m_requests.StorePreset(group);
+            ASSERT_EQ(m_command.GetCount(), 1) << "only the read";
+            EXPECT_TRUE(m_requests.IsSavePending());
+            c.end();
+
+            std::vector<const CSendData*> q;
+            m_command.ForEachQueued([&q](const CSendData& f) { q.push_back(&f); });
+            if (!c.saved) {
+                EXPECT_TRUE(q.empty());
+                EXPECT_EQ(m_saves, group == 0 ? std::vector<bool>{false} : std::vector<bool>{});
+                EXPECT_FALSE(m_requests.IsSavePending());
+                continue;
+            }
+            // The held edit, with the rest of its item as the program now has it, then the save.
+            const std::size_t saveFrames = group == 0 ? 2 : 1;
+            ASSERT_GT(q.size(), saveFrames);
+            const auto edit = std::find_if(q.begin(), q.end() - static_cast<std::ptrdiff_t>(saveFrames), [](auto* f) {
+                const BYTE* b = f->GetData();
+                return b[kFrameOffCommand] == CMD_WRITE_ITEM && b[kFrameOffBlock] == BLOCK_OUTPUT &&
+                    b[kFrameOffChannel] == kOut && b[kFrameOffItem] == 1;
+            });
+            ASSERT_NE(edit, q.end() - static_cast<std::ptrdiff_t>(saveFrames)) << "the edit goes before the save";
+            EXPECT_EQ((*edit)->GetData()[kFrameHeaderSize + kGainAt - 8], kChannelGainZero - 3);
+            EXPECT_EQ(GetU16((*edit)->GetData() + kFrameHeaderSize + kDelayAt - 8), c.delay);
+            if (group != 0) {
+                ExpectHeader(q.back(), CMD_SAVE_PRESET, 0, static_cast<BYTE>(group), 0, 0);
+                EXPECT_FALSE(m_requests.IsSavePending());
+            } else {
+                ExpectHeader(q[q.size() - 2], CMD_WRITE_ITEM, BLOCK_SYSTEM, 0, 0, SYS_SOURCE);
+                ExpectHeader(q.back(), CMD_WRITE_PRESET, 0, 0, 0, 0);
+                const BYTE* saved = q.back()->GetData() + kFrameHeaderSize + OutBlockOffset(kOut);
+                EXPECT_EQ(saved[kGainAt], kChannelGainZero - 3);
+                EXPECT_EQ(GetU16(saved + kDelayAt), c.delay);
+                // Told by its own frames.
+                while (m_command.GetCount() > 0)
+                    Reply(CMD_ACK);
+                EXPECT_EQ(m_saves, std::vector<bool>{true});
+            }
+            m_command.ClearQueue();
+        }
+    }
+}
+
+// The messages of a reply that answered nothing (a copy of an answer already taken) load nothing, tell the
+// view of no program and end no busy period, whatever request is under way.
+TEST_F(DeviceRequestsTest, AReplyThatAnsweredNothingLoadsNothingAndEndsNoBusyPeriod)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE command;
+        BYTE block;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{"a call", CMD_RECALL_PRESET, BLOCK_PROGRAM, kDevicePresetPayloadSize},
+                          Case{"an effect preset", CMD_EFFECT_PRESET, BLOCK_EFFECT, kEffectBlockSize}}) {
+        SCOPED_TRACE(c.what);
+        m_programsLoaded = 0;
+        m_command.AddCommand(LongWait(BuildCommandFrame(m_data, c.command, c.block, 3, 0, ITEM_NONE)));
+        const Bytes reply = Frame(c.command, c.block, 3, ITEM_NONE, Bytes(c.size, 9));
+        m_command.MarkHeadWritten();
+        m_command.AssembleFrame(reply);
+        EXPECT_EQ(Deliver(), (std::vector<bool>{true, true}));
+        m_data.GetEffectData(0)->SetNoiseGate(20); // edited since
+        m_data.GetOutData(1)->SetDelay(20);
+        ASSERT_TRUE(m_requests.ReadAllPresets());
+        m_command.MarkHeadWritten();
+        const int loaded = m_programsLoaded;
+
+        m_command.AssembleFrame(reply); // the copy
+        EXPECT_EQ(Deliver(), (std::vector<bool>{false, false}));
+        EXPECT_EQ(Busy(), 1) << "the read of the groups goes on";
+        EXPECT_EQ(m_programsLoaded, loaded);
+        EXPECT_EQ(m_data.GetEffectData(0)->GetNoiseGate(), 20);
+        EXPECT_EQ(m_data.GetOutData(1)->GetDelay(), 20);
+        m_command.ClearQueue();
+    }
 }
 
 TEST_F(DeviceRequestsTest, BusyEndsWithTheBatchsLastFrameWhateverBecameOfIt)
@@ -542,6 +692,9 @@ TEST_F(DeviceRequestsTest, ReceivedProgramSyncsTheSourceSelector)
                          Case{0, CDeviceRequests::SourceSync::ToInput, 0x02, 0x02, true}}) {
         SCOPED_TRACE(c.preset);
         g_sysSettings[kSysSourceByte] = 0x02;
+        const BYTE command = c.preset == 0 ? CMD_READ_PRESET : CMD_RECALL_PRESET;
+        m_command.AddCommand(BuildCommandFrame(m_data, command, BLOCK_PROGRAM, c.preset, 0, ITEM_NONE));
+        Reply(command, image);
         m_data.GetInData(2)->SetItem1Changed(false);
         g_eqLink = {0, 0, 2, 3, 4, 4, 6, 6};
         EXPECT_EQ(m_requests.LoadReceivedProgram(c.preset), c.sync);
@@ -558,8 +711,9 @@ TEST_F(DeviceRequestsTest, EffectAnswerBecomesTheEffectChannelOnly)
     Bytes block(kEffectBlockSize);
     std::iota(block.begin(), block.end(), BYTE{3});
     g_sysSettings[kSysEffectVolumeByte] = 50;
-    m_command.AssembleFrame(Frame(0xA4, 3, 2, 0xFF, block));
-    m_requests.LoadReceivedEffect();
+    m_requests.SendCommandA4(2);
+    Reply(0xA4, block);
+    EXPECT_TRUE(m_requests.LoadReceivedEffect());
     CAudio_Data expected;
     DevicePreset record = m_command.GetReceivedRecord();
     expected.GetEffectData(0)->DecodeBlock(record.data() + kEffectBlockOffset);

@@ -1,5 +1,7 @@
 // What the pumps may frame while a request that replaces the program waits, and what is left of the queue
 // when its answer comes.
+#include "ParserTestUtil.h"
+
 #include "link/Command.h"
 #include "link/ProgramGate.h"
 #include "model/Audio_Data.h"
@@ -12,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+using namespace parsertest;
+
 namespace {
+
+using Answer = CProgramGate::Answer;
 
 struct GateCase
 {
@@ -32,6 +39,44 @@ class ProgramGateTest : public ::testing::Test
 protected:
     void SetUp() override { ClearChangeFlags(data); }
     BYTE NextCommand() { return gate.NextChangeFrame()->GetCommand(); }
+    // The processor's reply to the head: `record` (its effect block for an effect preset), or `command` alone.
+    Bytes ReplyToHead(const DevicePreset& record, BYTE command = 0) const
+    {
+        const CSendData* head = cmd.GetHead();
+        EXPECT_NE(head, nullptr);
+        if (!head)
+            return {};
+        const std::vector<BYTE> request = head->GetFrame();
+        Bytes payload;
+        if (command == 0) {
+            command = request[kFrameOffCommand];
+            const bool effect = command == CMD_EFFECT_PRESET;
+            const auto first = record.begin() + static_cast<std::ptrdiff_t>(effect ? kEffectBlockOffset : 0);
+            payload.assign(first,
+                           first + static_cast<std::ptrdiff_t>(effect ? kEffectBlockSize : kDevicePresetPayloadSize));
+        }
+        return Frame(command, request[kFrameOffBlock], request[kFrameOffPreset], request[kFrameOffItem], payload);
+    }
+    // The processor answers the head, written, with `record`.
+    void Reply(const DevicePreset& record)
+    {
+        const Bytes reply = ReplyToHead(record);
+        cmd.MarkHeadWritten();
+        Feed(reply);
+    }
+    // With the gate listening to the end of each head, as in the link control.
+    template <class F>
+    void Hooked(F f)
+    {
+        cmd.SetHeadFinishedHook([this](const HeadFinished& done) { gate.OnHeadFinished(done); });
+        f();
+        cmd.SetHeadFinishedHook(nullptr);
+    }
+    // Bytes from the processor through the parser, whether they answer anything or not.
+    void Feed(const Bytes& bytes)
+    {
+        Hooked([&] { cmd.AssembleFrame(bytes); });
+    }
     std::vector<BYTE> Queued() const
     {
         std::vector<BYTE> out;
@@ -99,9 +144,7 @@ TEST_F(ProgramGateTest, TheScanWaitsForTheAnswerAndWhatWasBuiltBeforeItGoes)
         QueueBehind();
 
         // The answer: what was built from the program before and waits behind it goes.
-        const DevicePreset record = data.GetDeviceImage();
-        cmd.RemoveHead();
-        gate.OnHeadFinished({HeadEnd::Answered, c.command, c.block, c.preset});
+        Reply(data.GetDeviceImage());
         EXPECT_EQ(Queued(), c.kept);
         data.GetOutData(6)->SetDelay(50);
         EXPECT_EQ(gate.IsAwaiting(), c.replaces) << "until the answer is loaded";
@@ -109,9 +152,9 @@ TEST_F(ProgramGateTest, TheScanWaitsForTheAnswerAndWhatWasBuiltBeforeItGoes)
             EXPECT_EQ(NextCommand(), CMD_READ_LEVELS);
         }
         if (c.block == BLOCK_EFFECT)
-            gate.LoadEffect(record);
+            gate.LoadEffect();
         else if (c.replaces)
-            gate.LoadProgram(record, c.preset);
+            gate.LoadProgram(c.preset);
         EXPECT_FALSE(gate.IsAwaiting());
         EXPECT_EQ(NextCommand(), c.editAfterLoad);
     }
@@ -146,9 +189,8 @@ TEST_F(ProgramGateTest, AnEffectPresetGivesUpEffectEditsAndSetsInputCsMode)
         cmd.AddCommand(BuildCommandFrame(data, CMD_EFFECT_PRESET, BLOCK_EFFECT, c.preset, 0, ITEM_NONE));
         data.GetEffectData(0)->SetNoiseGate(30);
         data.GetOutData(6)->SetDelay(40);
-        cmd.RemoveHead();
-        gate.OnHeadFinished({HeadEnd::Answered, CMD_EFFECT_PRESET, BLOCK_EFFECT, static_cast<BYTE>(c.preset)});
-        EXPECT_TRUE(gate.LoadEffect(data.GetDeviceImage()));
+        Reply(data.GetDeviceImage());
+        EXPECT_EQ(gate.LoadEffect(), Answer::Loaded);
         const auto frame = gate.NextChangeFrame();
         EXPECT_EQ(frame->GetData()[kFrameOffBlock], BLOCK_OUTPUT) << "the output's edit goes";
         EXPECT_FALSE(HasPendingChanges(data)) << "the effect's edit was given up";
@@ -179,22 +221,19 @@ TEST_F(ProgramGateTest, AnAnswerToARequestQueuedBeforeAnImportLoadsNothing)
         if (c.preset == 0 && c.command == CMD_READ_PRESET)
             gate.NoteProgramRead();
         cmd.AddCommand(BuildCommandFrame(data, c.command, c.block, c.preset, 0, ITEM_NONE));
-        const std::uint64_t request = cmd.GetHead()->GetSerial();
         // Built from the program before the file: it goes with the answer.
         cmd.AddCommand(BuildCommandFrame(data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 1, ITEM_NONE));
         data.GetOutData(3)->SetGain(11); // the file's value
         gate.NoteProgramReplaced();
         cmd.AddCommand(BuildCommandFrame(data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, 2, ITEM_NONE));
         data.GetOutData(3)->SetGain(12); // an edit after the import waits for the answer
-        const DevicePreset record{};     // the processor's: every value 0
-        cmd.RemoveHead();
-        gate.OnHeadFinished({HeadEnd::Answered, c.command, c.block, c.preset, 0, 0, true, false, false, request});
+        Reply(DevicePreset{});           // the processor's: every value 0
         EXPECT_EQ(Queued(), std::vector<BYTE>(c.kept, CMD_WRITE_BLOCK)) << "what was queued after the import stays";
         EXPECT_TRUE(gate.IsAwaiting());
         if (c.block == BLOCK_EFFECT)
-            EXPECT_FALSE(gate.LoadEffect(record));
+            EXPECT_EQ(gate.LoadEffect(), Answer::Obsolete);
         else
-            EXPECT_FALSE(gate.LoadProgram(record, c.preset).has_value());
+            EXPECT_EQ(gate.LoadProgram(c.preset).answer, Answer::Obsolete);
         EXPECT_EQ(data.GetOutData(3)->GetGain(), 12) << "nothing was loaded";
         EXPECT_FALSE(gate.IsAwaiting());
         EXPECT_EQ(NextCommand(), CMD_WRITE_ITEM) << "the edit made after the import goes out";
@@ -209,6 +248,7 @@ TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerThePr
     data.GetOutData(0)->SetDelay(50); // the last session's left output
     ClearChangeFlags(data);
     gate.NoteProgramRead();
+    cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
     data.GetOutData(1)->CopyFrom(*data.GetOutData(0));
     gate.NoteLinkCopy(1);
     data.GetOutData(1)->GetFilter(2)->SetGainIndex(215); // typed on the partner after the copy
@@ -217,11 +257,114 @@ TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerThePr
     processor.GetOutData(1)->SetDelay(100);
     processor.GetOutData(1)->SetGain(33);
     processor.GatherDevicePreset();
-    EXPECT_TRUE(gate.LoadProgram(processor.GetDeviceImage(), 0)->empty());
+    Reply(processor.GetDeviceImage());
+    const CProgramGate::ProgramLoad load = gate.LoadProgram(0);
+    EXPECT_EQ(load.answer, Answer::Loaded);
+    EXPECT_TRUE(load.relink.empty());
     const CAudio_OutData& partner = *data.GetOutData(1);
     EXPECT_EQ(partner.GetDelay(), 100);
     EXPECT_EQ(partner.GetGain(), 33);
     EXPECT_EQ(partner.GetFilter(2)->GetGainIndex(), 215) << "what the user typed after the copy stays";
+}
+
+// A program or effect loads only from the reply that ended its request, with the record that reply brought:
+// a copy of that reply, or another reply that overwrote the parser's record before the message was handled,
+// loads nothing; nor does any copy of an answer that a file made obsolete.
+TEST_F(ProgramGateTest, OnlyTheReplyThatEndedItsRequestLoadsWithTheRecordItBrought)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE command;
+        BYTE block;
+        BYTE preset;
+        bool imported; // a file imported while the answer was awaited
+    };
+    const auto program = [](int value) {
+        CAudio_Data p;
+        p.GetOutData(3)->SetGain(value);
+        p.GetEffectData(0)->SetNoiseGate(value);
+        p.GatherDevicePreset();
+        return p.GetDeviceImage();
+    };
+    const DevicePreset processor = program(40);
+    const DevicePreset other = program(50);
+    gate.AttachLoader();
+    for (const bool imported : {false, true}) {
+        for (const Case& c : {Case{"a call", CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, imported},
+                              Case{"the read", CMD_READ_PRESET, BLOCK_PROGRAM, 0, imported},
+                              Case{"an effect preset", CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, imported}}) {
+            SCOPED_TRACE(testing::Message() << c.what << (c.imported ? ", a file imported" : ""));
+            const bool effect = c.block == BLOCK_EFFECT;
+            const auto value = [&] {
+                return effect ? data.GetEffectData(0)->GetNoiseGate() : data.GetOutData(3)->GetGain();
+            };
+            Hooked([&] { cmd.ClearQueue(); });
+            data.GetOutData(3)->SetGain(10);
+            data.GetEffectData(0)->SetNoiseGate(10);
+            ClearChangeFlags(data);
+            if (c.command == CMD_READ_PRESET)
+                gate.NoteProgramRead();
+            cmd.AddCommand(BuildCommandFrame(data, c.command, c.block, c.preset, 0, ITEM_NONE));
+            const Bytes copy = ReplyToHead(processor);
+            const Bytes another = ReplyToHead(other);
+            if (c.imported) {
+                data.GetOutData(3)->SetGain(11);
+                data.GetEffectData(0)->SetNoiseGate(11);
+                gate.NoteProgramReplaced();
+            }
+            Reply(processor);
+            // The same reply again, and one with another program, before the messages are handled.
+            Feed(copy);
+            Feed(another);
+            const auto load = [&] { return effect ? gate.LoadEffect() : gate.LoadProgram(c.preset).answer; };
+            EXPECT_EQ(load(), c.imported ? Answer::Obsolete : Answer::Loaded);
+            EXPECT_EQ(value(), c.imported ? 11 : 40) << "the reply that ended the request, or the file";
+            EXPECT_EQ(load(), Answer::Stray) << "the copy";
+            EXPECT_EQ(load(), Answer::Stray) << "the other reply";
+            EXPECT_EQ(value(), c.imported ? 11 : 40);
+            EXPECT_FALSE(gate.IsAwaiting());
+        }
+    }
+}
+
+// What the screen shows waits for the read of the current program to be merged from the moment the read is
+// queued until its answer is loaded; a read refused, given up or gone with its link, or a program file
+// imported meanwhile, brings nothing to merge, and the wait ends there.
+TEST_F(ProgramGateTest, TheReadIsAwaitedUntilItsAnswerIsLoadedOrItBringsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> end;
+        bool awaited; // afterwards, until the answer's message is handled
+    };
+    const Case cases[] = {
+        {"answered", [this] { Reply(data.GetDeviceImage()); }, true},
+        {"refused",
+         [this] {
+             const Bytes refusal = ReplyToHead({}, CMD_NAK);
+             cmd.MarkHeadWritten();
+             Feed(refusal);
+         },
+         false},
+        {"given up", [this] { Hooked([&] { cmd.RemoveHead(); }); }, false},
+        {"gone with the link", [this] { Hooked([&] { cmd.ClearQueue(); }); }, false},
+        {"a file imported", [this] { gate.NoteProgramReplaced(); }, false},
+    };
+    gate.AttachLoader();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hooked([&] { cmd.ClearQueue(); });
+        EXPECT_FALSE(gate.AwaitsRead());
+        gate.NoteProgramRead();
+        cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
+        EXPECT_TRUE(gate.AwaitsRead());
+        c.end();
+        EXPECT_EQ(gate.AwaitsRead(), c.awaited);
+        gate.LoadProgram(0);
+        EXPECT_FALSE(gate.AwaitsRead());
+    }
 }
 
 } // namespace

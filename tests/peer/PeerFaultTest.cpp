@@ -105,6 +105,20 @@ TEST(PeerFaults, PiecesLateAndDuplicates)
     EXPECT_EQ(chunks[0].bytes, kLevelReply);
     EXPECT_EQ(chunks[1].bytes, kLevelReply);
     EXPECT_EQ(core.Feed(kLevelRequest).size(), 1u); // the count ran out
+
+    // Only the replies to one command doubled, the copy some time after the first.
+    core.Faults() = PeerFaults{};
+    core.Faults().duplicate = 1;
+    core.Faults().duplicateOf = 0xA9;
+    core.Faults().duplicateGapMs = 700;
+    core.Faults().lateMs = 100;
+    EXPECT_EQ(core.Feed(kPanelLockWrite).size(), 1u) << "an acknowledgement is not doubled";
+    chunks = core.Feed(kLevelRequest);
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[1].bytes, kLevelReply);
+    EXPECT_EQ(chunks[0].delayMs, 100);
+    EXPECT_EQ(chunks[1].delayMs, 800);
+    EXPECT_EQ(core.Feed(kLevelRequest).size(), 1u);
 }
 
 TEST(PeerFaults, SeveralDeviceIdsOnOneLine)
