@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // The box may wait behind another one; what was refused until the user closed it comes next. The requests
@@ -27,6 +29,17 @@ void TellRefusal(const QPointer<QObject>& view, CDeviceRequests* requests, const
     });
 }
 
+// The outcome of a request with a box of its own. One the processor refused is told as it is read, as every
+// refusal is, so it comes before whatever the link tells after that reply (a lost link among it); any other
+// failure (a frame given up, a link gone) is told once the link has told its own.
+void TellOutcome(QObject* view, bool refused, const std::function<void()>& tell)
+{
+    if (refused)
+        tell();
+    else
+        QTimer::singleShot(0, view, tell);
+}
+
 } // namespace
 
 void CAudioView::InitRequests()
@@ -36,9 +49,8 @@ void CAudioView::InitRequests()
     hooks.startBusy = [this] { m_pLink->SetBusy(); };
     hooks.busyDone = [this] { OnBusyDone(); };
     hooks.sendParam = [this](int block, int item, int preset) { SendParam(block, item, preset); };
-    // The hook runs inside the reply parser: the box waits until the parser is done.
-    hooks.saveFinished = [this](bool saved) {
-        QTimer::singleShot(0, this, [saved] { CDeviceRequests::ShowSaveResult(saved); });
+    hooks.saveFinished = [this](bool saved, bool refused) {
+        TellOutcome(this, refused, [saved] { CDeviceRequests::ShowSaveResult(saved); });
     };
     hooks.sourceChanged = [this] { UpdateSourceCombos(); };
     hooks.programLoaded = [this] {
@@ -61,10 +73,10 @@ void CAudioView::InitRequests()
         ApplyLanguage();
         emit deviceValuesArrived();
     };
-    // Refused, lost or timed out: the link keeps the old ID, and the user hears of it after the parser.
-    hooks.deviceIdFinished = [this](bool changed, int) {
+    // Refused, lost or timed out: the link keeps the old ID.
+    hooks.deviceIdFinished = [this](bool changed, int, bool refused) {
         if (!changed)
-            QTimer::singleShot(0, this, [] {
+            TellOutcome(this, refused, [] {
                 MessageBox2(nullptr, CDeviceRequests::kIdKeptEnglish, CDeviceRequests::kIdKeptChinese, MbIcon::Warning);
             });
     };

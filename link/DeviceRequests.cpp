@@ -198,7 +198,7 @@ void CDeviceRequests::DropHeldSaves()
     const std::vector<int> saves = std::exchange(m_heldSaves, {});
     for (const int n : saves)
         if (n == 0 && m_hooks.saveFinished)
-            m_hooks.saveFinished(false);
+            m_hooks.saveFinished(false, false);
 }
 
 // ---- Output pair links ----
@@ -340,9 +340,10 @@ void CDeviceRequests::OnDeviceIdFinished(const HeadFinished& f)
             results.emplace_back(false, id);
         m_pendingIds.clear();
     }
+    const bool refused = f.end == HeadEnd::Refused;
     for (const auto& [changed, id] : results)
         if (m_hooks.deviceIdFinished)
-            m_hooks.deviceIdFinished(changed, id);
+            m_hooks.deviceIdFinished(changed, id, refused);
 }
 
 void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
@@ -373,7 +374,7 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     });
     for (const bool saved : results)
         if (m_hooks.saveFinished)
-            m_hooks.saveFinished(saved);
+            m_hooks.saveFinished(saved, !saved && f.end == HeadEnd::Refused);
     // The frames of a save tell their own failure; any other refused request is told here.
     if (const auto refusal = m_refusals.OnHeadFinished(f, Outstanding(), inSave)) {
         if (m_hooks.refused)

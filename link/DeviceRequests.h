@@ -61,16 +61,18 @@ public:
         // One name (block 5) or system value (block 6) to the processor, as the view sends it; without it
         // QueueParam.
         std::function<void(int block, int item, int preset)> sendParam{};
-        // The end of a StorePreset (0): true when the processor took every frame of it.
-        std::function<void(bool saved)> saveFinished{};
+        // The end of a StorePreset (0): true when the processor took every frame of it; refused: the processor
+        // refused one (read in the reply just parsed, where the hook runs).
+        std::function<void(bool saved, bool refused)> saveFinished{};
         // What the view redraws after an answer.
         std::function<void()> sourceChanged{};  // system byte 6 changed: the source combos
         std::function<void()> programLoaded{};  // link buttons, FBX button, the page shown
         std::function<void()> allPresetsRead{}; // offer the table just read for export
         std::function<void()> systemReceived{}; // source combos and volume bar
         std::function<void()> languageChanged{};
-        // A device-ID change ended: true when the processor took the new ID and the link now uses it.
-        std::function<void(bool changed, int id)> deviceIdFinished{};
+        // A device-ID change ended: true when the processor took the new ID and the link now uses it; refused:
+        // the processor refused it (as for saveFinished).
+        std::function<void(bool changed, int id, bool refused)> deviceIdFinished{};
         // The processor refused a request: what to tell the user. Called inside the reply parser; no other
         // refusal is told until RefusalClosed says the box is gone, and what it returns is told next.
         std::function<void(const CRefusalNotice::Text&)> refused{};

@@ -12,6 +12,7 @@
 #include "app/AudioView.h"
 #include "app/DisplayDlg.h"
 #include "app/SystemDlg.h"
+#include "link/DeviceRequests.h"
 #include "model/Archive.h"
 #include "model/Audio_Data.h"
 #include "pages/EFFEQDlg.h"
@@ -451,6 +452,46 @@ TEST_F(RefusalView, ARefusalThatComesWithTheEndOfTheConnectionIsToldBeforeTheLos
         ASSERT_EQ(user.Seen().join(u'|').toStdString(), expected.join(u'|').toStdString());
     }
     EXPECT_EQ(user.MostOpen(), 1);
+}
+
+// A refused save has a box of its own, told as it is read too: the processor refuses the download of an
+// imported program and hangs up in the same write.
+TEST_F(RefusalView, ARefusedSaveThatComesWithTheEndOfTheConnectionIsToldBeforeTheLostLink)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SetNotifier(nullptr);
+    const SeamGuard seams;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("room.dia"));
+    ArchiveWriter ar;
+    Serialize(ar, *view->m_pAudioData);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(ar.Bytes().data()), static_cast<qint64>(ar.Bytes().size()));
+    }
+    core.Faults().refuseAndHangUp = CMD_WRITE_PRESET;
+    BoxUser user([](QMessageBox&) -> BoxUser::Button { return QMessageBox::Ok; });
+    const QString notSaved = QString::fromUtf8(CDeviceRequests::kSaveFailedEnglish);
+    QStringList expected;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (attempt > 0) {
+            QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
+            ClickConnect();
+            ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+            ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
+            ASSERT_TRUE(Idle());
+        }
+        seams.dialogs->answers = {path};
+        QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
+        ASSERT_TRUE(AdvanceUntil([&] { return view->m_nConnected == 0; }));
+        expected << notSaved << kLinkLost;
+        ASSERT_TRUE(PumpUntil([&] { return user.Seen().size() == expected.size(); }));
+        ASSERT_TRUE(ModalBoxWatcher::WaitAllClosed());
+        ASSERT_EQ(user.Seen().join(u'|').toStdString(), expected.join(u'|').toStdString());
+    }
 }
 
 // The same over COM: the processor refuses a call and hangs up the line right behind the refusal's bytes.

@@ -120,7 +120,7 @@ protected:
         hooks.connected = [this] { return link->IsConnected(); };
         hooks.startBusy = [this] { link->SetBusy(); };
         hooks.busyDone = [this] { link->OnBusyDone(); };
-        hooks.saveFinished = [this](bool saved) {
+        hooks.saveFinished = [this](bool saved, bool) {
             saves.push_back(saved);
             CDeviceRequests::ShowSaveResult(saved);
         };

@@ -111,10 +111,10 @@ protected:
                     ++m_busyStarts;
                 },
             .busyDone = [this] { m_link.OnBusyDone(); },
-            .saveFinished = [this](bool saved) { m_saves.push_back(saved); },
+            .saveFinished = [this](bool saved, bool) { m_saves.push_back(saved); },
             .programLoaded = [this] { ++m_programsLoaded; },
             .allPresetsRead = [this] { ++m_exports; },
-            .deviceIdFinished = [this](bool changed, int id) { m_idChanges.emplace_back(changed, id); },
+            .deviceIdFinished = [this](bool changed, int id, bool) { m_idChanges.emplace_back(changed, id); },
         }};
     const bool m_attached = [this] {
         m_requests.AttachHeadHook();
