@@ -7,6 +7,9 @@
 #include "LinkedViewFixture.h"
 
 #include "link/SystemReads.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/DropListBox.h"
+#include "controls/DropWnd.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
 #include "pages/NumEdit.h"
@@ -24,6 +27,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The link the scenario runs over.
@@ -119,6 +123,19 @@ protected:
         }
         ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
     }
+    // Picks row `row` of a combo button of the top bar, as the user does.
+    void Pick(int comboId, int row)
+    {
+        auto* combo = view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId));
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_TRUE(combo->DropWnd()->isVisible());
+        CDropListBox* list = combo->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    int ComboRow(int comboId) { return view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId))->GetCurSel(); }
+
     bool SystemRead()
     {
         const auto got = Received();
@@ -177,3 +194,18 @@ inline const char* RouteText(Route route)
 inline std::string RouteName(const ::testing::TestParamInfo<Route>& info) { return RouteText(info.param); }
 // Test names and messages show the link by its name.
 inline void PrintTo(Route route, std::ostream* os) { *os << RouteText(route); }
+
+// The link and a case of the test's own (a struct with a `name`) are the parameter.
+template <class Base, class Case>
+class RouteAndCase : public Base, public ::testing::WithParamInterface<std::tuple<Route, Case>>
+{
+protected:
+    Route LinkRoute() const override { return std::get<0>(this->GetParam()); }
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
+};
+
+template <class Case>
+std::string RouteAndCaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
+{
+    return std::string(RouteText(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}

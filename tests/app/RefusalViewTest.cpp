@@ -57,6 +57,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ConnectToEnglishPeer(core, server));
         notifier.rec->boxes.clear();
     }
+    // Connects again after the processor hung up, and waits until its program has been read.
+    void Reconnect()
+    {
+        QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+        ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
+        ASSERT_TRUE(Idle());
+    }
     void ClickHome(int id)
     {
         auto* b = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
@@ -438,11 +447,7 @@ TEST_F(RefusalView, ARefusalThatComesWithTheEndOfTheConnectionIsToldBeforeTheLos
     for (int attempt = 0; attempt < 8; ++attempt) {
         SCOPED_TRACE(attempt);
         if (attempt > 0) {
-            QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
-            ClickConnect();
-            ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-            ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
-            ASSERT_TRUE(Idle());
+            ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
         ClickHome(2166);
         ASSERT_TRUE(AdvanceUntil([&] { return view->m_nConnected == 0; }));
@@ -478,11 +483,7 @@ TEST_F(RefusalView, ARefusedSaveThatComesWithTheEndOfTheConnectionIsToldBeforeTh
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE(attempt);
         if (attempt > 0) {
-            QSignalSpy programLoaded(view->PageDialog(g_curPage.nPage), &CLivePage::pageRefreshed);
-            ClickConnect();
-            ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-            ASSERT_TRUE(AdvanceUntil([&] { return view->m_nBusy == 0 && programLoaded.count() > 0; }));
-            ASSERT_TRUE(Idle());
+            ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
         seams.dialogs->answers = {path};
         QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);

@@ -124,35 +124,11 @@ protected:
     {
         return parent->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
     }
-
-    // Picks row `row` of a combo button of the top bar, as the user does.
-    void Pick(int comboId, int row)
-    {
-        auto* combo = view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId));
-        ASSERT_NE(combo, nullptr);
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
-        ASSERT_TRUE(combo->DropWnd()->isVisible());
-        CDropListBox* list = combo->List();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-        QCoreApplication::sendPostedEvents();
-    }
-    int ComboRow(int comboId) { return view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId))->GetCurSel(); }
 };
 
 // One fixture per kind of switch: the link and the case are the parameter.
 template <class Case>
-class SwitchDuringRead : public SwitchesDuringRead, public ::testing::WithParamInterface<std::tuple<Route, Case>>
-{
-protected:
-    Route LinkRoute() const override { return std::get<0>(this->GetParam()); }
-    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
-};
-
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
-{
-    return std::string(RouteText(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
-}
+using SwitchDuringRead = RouteAndCase<SwitchesDuringRead, Case>;
 
 // ---- Bypass ------------------------------------------------------------------------------------------------
 
@@ -305,10 +281,10 @@ TEST_P(LinkDuringRead, LinkedAndUnlinkedLeavesThePartnerItsOwnValues)
 
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
 INSTANTIATE_TEST_SUITE_P(Links, BypassDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kBypassCases)),
-                         CaseName<BypassCase>);
+                         RouteAndCaseName<BypassCase>);
 INSTANTIATE_TEST_SUITE_P(Links, SourceDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kSourceCases)),
-                         CaseName<SourceCase>);
+                         RouteAndCaseName<SourceCase>);
 INSTANTIATE_TEST_SUITE_P(Links, LinkDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kLinkCases)),
-                         CaseName<LinkCase>);
+                         RouteAndCaseName<LinkCase>);
 
 } // namespace

@@ -116,18 +116,7 @@ protected:
 };
 
 template <class Case>
-class SystemValueCase : public SystemValuesDuringRead, public ::testing::WithParamInterface<std::tuple<Route, Case>>
-{
-protected:
-    Route LinkRoute() const override { return std::get<0>(this->GetParam()); }
-    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
-};
-
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Route, Case>>& info)
-{
-    return std::string(RouteText(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
-}
+using SystemValueCase = RouteAndCase<SystemValuesDuringRead, Case>;
 
 // ---- A maximum applied in the settings dialog --------------------------------------------------------------
 
@@ -221,18 +210,6 @@ protected:
         EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
         return path;
     }
-    // Picks row `row` of a combo button of the top bar, as the user does.
-    void Pick(int comboId, int row)
-    {
-        auto* combo = view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId));
-        ASSERT_NE(combo, nullptr);
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
-        ASSERT_TRUE(combo->DropWnd()->isVisible());
-        CDropListBox* list = combo->List();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-        QCoreApplication::sendPostedEvents();
-    }
-    int ComboRow(int comboId) { return view->findChild<CComBoxBtn*>(QStringLiteral("id%1").arg(comboId))->GetCurSel(); }
 
     SeamGuard seams;
     QTemporaryDir dir;
@@ -273,8 +250,9 @@ TEST_P(FileImportedDuringRead, MakesTheWholeSourceSelectorTheFilesOnBothSides)
 
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
 INSTANTIATE_TEST_SUITE_P(Links, MaximumAppliedDuringRead,
-                         ::testing::Combine(kRoutes, ::testing::ValuesIn(kMaximumCases)), CaseName<MaximumCase>);
+                         ::testing::Combine(kRoutes, ::testing::ValuesIn(kMaximumCases)),
+                         RouteAndCaseName<MaximumCase>);
 INSTANTIATE_TEST_SUITE_P(Links, FileImportedDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kImportCases)),
-                         CaseName<ImportCase>);
+                         RouteAndCaseName<ImportCase>);
 
 } // namespace
