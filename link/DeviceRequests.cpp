@@ -157,13 +157,22 @@ void CDeviceRequests::StorePreset(int n)
 
 void CDeviceRequests::QueueSave(int n)
 {
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
     if (n != 0) {
+        // The processor saves what it holds: the edits the pump has still to frame go first. After the read,
+        // those it held back come out one per pump tick, for seconds.
+        while (HasPendingChanges(m_data)) {
+            auto frame = GetNextChangeFrame(m_data);
+            if (!frame || frame->GetCommand() == CMD_READ_LEVELS)
+                break;
+            m_command.AddCommand(std::move(frame));
+        }
         m_command.AddCommand(
             Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
         return;
     }
-    // The save's frames are those with the serials from first to end, so nothing else may be queued between.
-    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+    // The image carries the program the screen shows. The save's frames are those with the serials from first
+    // to end, so nothing else may be queued between.
     const std::uint64_t first = m_command.NextSerial();
     SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
     m_command.AddCommand(
@@ -180,16 +189,7 @@ void CDeviceRequests::ReleaseHeldSaves()
         DropHeldSaves();
         return;
     }
-    const std::vector<int> saves = std::exchange(m_heldSaves, {});
-    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
-    // What the user edited meanwhile goes first, so that the processor saves it.
-    while (HasPendingChanges(m_data)) {
-        auto frame = GetNextChangeFrame(m_data);
-        if (frame->GetCommand() == CMD_READ_LEVELS)
-            break;
-        m_command.AddCommand(std::move(frame));
-    }
-    for (const int n : saves)
+    for (const int n : std::exchange(m_heldSaves, {}))
         QueueSave(n);
 }
 

@@ -16,8 +16,10 @@
 // A save asked while the read of the current program is awaited would store what the processor holds, or
 // what the screen showed before the read, while the screen is about to show the processor's program with
 // the user's edits on top. It waits until the answer is merged (or the read ended unanswered, or a file
-// replaced the program); then the edits the read held back are framed, and the save is queued behind them.
-// A link that goes takes a waiting save with it.
+// replaced the program); then it is queued. A save into a group stores what the processor holds, so it goes
+// behind the edits the pump has still to frame (after the read, those it held back come out one per pump
+// tick); the download carries the program the screen shows in its image. A link that goes takes a waiting
+// save with it.
 //
 // A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
 // it loads nothing, redraws nothing and ends no busy period.
@@ -160,6 +162,7 @@ private:
     void StartBusy();
     CRefusalNotice::Outstanding Outstanding() const;
     void SendParam(int block, int item, int preset);
+    // Queues the save's frames; a group's behind the edits still to be framed.
     void QueueSave(int n);
     // Queues the saves that waited for the read, behind the edits it held back, once it no longer waits.
     void ReleaseHeldSaves();

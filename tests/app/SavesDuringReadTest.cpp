@@ -1,6 +1,6 @@
-// A save made while the program is still being read after connecting stores the program the screen shows
-// when the user saved: an output gain typed during the read, then a user group saved through the preset group
-// dialog, or the program downloaded as the processor's current one. Over TCP to the simulated processor on
+// A save made while the program is still being read after connecting, or the moment it came, stores the
+// program the screen shows when the user saved: an output gain typed during the read, then a user group saved
+// through the preset group dialog, or the program downloaded as the processor's current one. Over TCP to the simulated processor on
 // loopback (the link's pump clock stepped by the test), over COM on a pseudo-terminal and over USB to a fake HID
 // device, on a first connect and on a reconnect after the processor's values changed, with a processor whose
 // program and settings are unlike the program's own. Each case ends with the screen and the processor agreeing
@@ -13,6 +13,7 @@
 #include "link/DeviceRequests.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_OutData.h"
+#include "model/ChangeScan.h"
 #include "pages/VeltroOutEQDlg.h"
 
 #include <QPushButton>
@@ -39,12 +40,13 @@ struct SaveCase
     Route route;
     bool reconnect; // a session came before, and the processor's values changed since
     Save save;
+    bool rightAfter; // made the moment the program came, while the edit the read held back is still to go out
 };
 
 std::string Named(const SaveCase& c)
 {
     return std::string(RouteText(c.route)) + (c.reconnect ? "OnAReconnect" : "OnAFirstConnect") +
-        (c.save == Save::Group ? "SavingAGroup" : "DownloadingTheProgram");
+        (c.save == Save::Group ? "SavingAGroup" : "DownloadingTheProgram") + (c.rightAfter ? "RightAfterIt" : "");
 }
 std::string CaseName(const ::testing::TestParamInfo<SaveCase>& info) { return Named(info.param); }
 // Messages show the case by its name.
@@ -123,11 +125,18 @@ TEST_P(SavesDuringRead, TheSaveStoresTheScreensProgramAsTheUserSavedIt)
 
     view->SelectPage(4 + kOutput);
     TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(kTypedGain).c_str());
+    if (c.rightAfter) {
+        ASSERT_TRUE(Until([&] { return ProgramRead(); }));
+        // The stepped pump has framed nothing since; at the real pace of the other links it may have.
+        if (c.route == Route::Network) {
+            ASSERT_TRUE(HasPendingChanges(*view->m_pAudioData)) << "the held edit is still to go out";
+        }
+    }
     if (c.save == Save::Group)
         SaveToTheGroup();
     else
         view->StorePreset(0); // as the import of a program file asks it
-    ASSERT_FALSE(ProgramRead()) << "the save was made during the read";
+    ASSERT_EQ(ProgramRead(), c.rightAfter) << "when the save was made";
 
     ASSERT_TRUE(Until([&] { return ProgramRead() && !view->Link()->Gate().IsAwaiting(); }));
     ASSERT_TRUE(Idle());
@@ -156,7 +165,8 @@ std::vector<SaveCase> Cases()
     for (const Route route : {Route::Network, Route::Com, Route::Usb})
         for (const bool reconnect : {false, true})
             for (const Save save : {Save::Group, Save::Download})
-                out.push_back({route, reconnect, save});
+                for (const bool rightAfter : {false, true})
+                    out.push_back({route, reconnect, save, rightAfter});
     return out;
 }
 

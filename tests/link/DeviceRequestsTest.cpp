@@ -224,6 +224,7 @@ TEST_F(DeviceRequestsTest, DownloadAllAlternatesNamesAndImages)
 
 TEST_F(DeviceRequestsTest, StoreIntoAGroupIsOneMarkedSaveFrame)
 {
+    ClearChangeFlags(m_data); // the program on screen went out
     m_requests.StorePreset(7);
     const auto q = Queue();
     ASSERT_EQ(q.size(), 1u);
@@ -231,6 +232,21 @@ TEST_F(DeviceRequestsTest, StoreIntoAGroupIsOneMarkedSaveFrame)
     ExpectMarks(q[0], {false, false, true});
     EXPECT_EQ(m_busyStarts, 0);
     EXPECT_FALSE(m_requests.IsSavePending());
+}
+
+// An edit the pump has not framed yet goes before a group's save, so the processor saves it.
+TEST_F(DeviceRequestsTest, AnEditNotFramedYetGoesBeforeAGroupsSave)
+{
+    ClearChangeFlags(m_data);
+    m_data.GetOutData(3)->SetGain(150);
+    m_requests.StorePreset(7);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0]->GetCommand(), CMD_WRITE_ITEM);
+    EXPECT_EQ(q[0]->GetData()[kFrameOffBlock], BLOCK_OUTPUT);
+    EXPECT_EQ(q[0]->GetData()[kFrameOffChannel], 3);
+    ExpectHeader(q[1], 0xA5, 0, 7, 0, 0);
+    EXPECT_FALSE(HasPendingChanges(m_data));
 }
 
 TEST_F(DeviceRequestsTest, StoreOfTheEditedProgramSendsSelectorThenImage)
@@ -318,10 +334,10 @@ TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
     EXPECT_FALSE(m_requests.IsSavePending());
 }
 
-// A save asked while the read of the current program is awaited waits for it: once the answer is merged, the
-// edit the read held back is framed from the merged program and the save is queued behind it, its image that
-// program; a read refused or given up lets it go the same way, from what the screen shows, and a link that
-// goes takes it along.
+// A save asked while the read of the current program is awaited waits for it: once the answer is merged, a
+// group's save is queued behind the edit the read held back, framed from the merged program, and the
+// download's image is that program; a read refused or given up lets it go the same way, from what the screen
+// shows, and a link that goes takes it along.
 TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheReadEnds)
 {
     constexpr int kOut = 5;
@@ -377,17 +393,24 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
                 EXPECT_FALSE(m_requests.IsSavePending());
                 continue;
             }
-            // The held edit, with the rest of its item as the program now has it, then the save.
+            // A group: the held edit, with the rest of its item as the program now has it, then the save. The
+            // download: its image carries the edit; the pump frames it after.
             const std::size_t saveFrames = group == 0 ? 2 : 1;
-            ASSERT_GT(q.size(), saveFrames);
-            const auto edit = std::find_if(q.begin(), q.end() - static_cast<std::ptrdiff_t>(saveFrames), [](auto* f) {
-                const BYTE* b = f->GetData();
-                return b[kFrameOffCommand] == CMD_WRITE_ITEM && b[kFrameOffBlock] == BLOCK_OUTPUT &&
-                    b[kFrameOffChannel] == kOut && b[kFrameOffItem] == 1;
-            });
-            ASSERT_NE(edit, q.end() - static_cast<std::ptrdiff_t>(saveFrames)) << "the edit goes before the save";
-            EXPECT_EQ((*edit)->GetData()[kFrameHeaderSize + kGainAt - 8], kChannelGainZero - 3);
-            EXPECT_EQ(GetU16((*edit)->GetData() + kFrameHeaderSize + kDelayAt - 8), c.delay);
+            if (group == 0) {
+                ASSERT_EQ(q.size(), saveFrames);
+                EXPECT_TRUE(HasPendingChanges(m_data));
+            } else {
+                ASSERT_GT(q.size(), saveFrames);
+                const auto edit =
+                    std::find_if(q.begin(), q.end() - static_cast<std::ptrdiff_t>(saveFrames), [](auto* f) {
+                        const BYTE* b = f->GetData();
+                        return b[kFrameOffCommand] == CMD_WRITE_ITEM && b[kFrameOffBlock] == BLOCK_OUTPUT &&
+                            b[kFrameOffChannel] == kOut && b[kFrameOffItem] == 1;
+                    });
+                ASSERT_NE(edit, q.end() - static_cast<std::ptrdiff_t>(saveFrames)) << "the edit goes before the save";
+                EXPECT_EQ((*edit)->GetData()[kFrameHeaderSize + kGainAt - 8], kChannelGainZero - 3);
+                EXPECT_EQ(GetU16((*edit)->GetData() + kFrameHeaderSize + kDelayAt - 8), c.delay);
+            }
             if (group != 0) {
                 ExpectHeader(q.back(), CMD_SAVE_PRESET, 0, static_cast<BYTE>(group), 0, 0);
                 EXPECT_FALSE(m_requests.IsSavePending());
