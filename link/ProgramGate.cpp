@@ -5,7 +5,6 @@
 #include "model/Audio_EffectData.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
-#include "model/AudioDoc.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
@@ -103,9 +102,7 @@ void CProgramGate::OnHeadFinished(const HeadFinished& f)
     if (!m_loader)
         return;
     // The record as this reply left it: a later copy or stray reply may overwrite the command object's.
-    Accepted a{f.command, f.preset, f.serial, m_command.GetReceivedRecord()};
-    ForcePresetCrossoverFields(a.record);
-    m_answers.push_back(a);
+    m_answers.push_back({f.command, f.preset, f.serial, m_command.SetRecordDefaults()});
 }
 
 std::optional<CProgramGate::Accepted> CProgramGate::TakeAnswer(bool effect, int preset)

@@ -36,7 +36,8 @@
 namespace {
 
 constexpr int kOutput = 2;
-constexpr int kGroup = 13; // the home page's second quick call
+constexpr int kFileGain = 31; // the output gain the file holds
+constexpr int kGroup = 13;    // the home page's second quick call
 constexpr int kQuickCallButton = 2167;
 
 peer::Image Forced(peer::Image image)
@@ -98,6 +99,13 @@ protected:
         QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(call->width() / 2, call->height() / 2));
         ASSERT_EQ(view->m_nBusy, 1) << "the call is on its way";
     }
+    // Screen and processor start on the group, unlike the file.
+    void StartOnTheGroup()
+    {
+        ASSERT_NO_FATAL_FAILURE(CallGroup());
+        ASSERT_TRUE(Idle());
+        ASSERT_NE(view->m_pAudioData->GetOutData(kOutput)->GetGain(), kFileGain);
+    }
     bool Steps(int n)
     {
         int taken = 0;
@@ -136,7 +144,7 @@ protected:
     {
         CAudio_Data program;
         program.SetProgramName("From file");
-        program.GetOutData(kOutput)->SetGain(31);
+        program.GetOutData(kOutput)->SetGain(kFileGain);
         program.GetOutData(kOutput)->SetDelay(123);
         program.GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(315);
         program.GetEffectData(0)->SetNoiseGate(77);
@@ -160,10 +168,10 @@ protected:
     {
         ClickImport(path);
         const CAudio_OutData* out = view->m_pAudioData->GetOutData(kOutput);
-        ASSERT_EQ(out->GetGain(), 31);
+        ASSERT_EQ(out->GetGain(), kFileGain);
         ASSERT_TRUE(Idle());
         ASSERT_TRUE(AdvanceUntil([&] { return settled() && !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
-        EXPECT_EQ(out->GetGain(), 31) << "the screen still shows the file";
+        EXPECT_EQ(out->GetGain(), kFileGain) << "the screen still shows the file";
         EXPECT_EQ(out->GetDelay(), 123);
         EXPECT_EQ(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), 77);
         EXPECT_EQ(view->m_pAudioData->GetInData(kInputC)->GetSourceSelector(), 0x21);
@@ -282,10 +290,7 @@ TEST_P(ProgramReplaced, AFileImportedWhileAProgramOrEffectIsAwaitedEndsOnBothSid
     const QString path = WriteFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Screen and processor start on the group, unlike the file.
-        ASSERT_NO_FATAL_FAILURE(CallGroup());
-        ASSERT_TRUE(Idle());
-        ASSERT_NE(view->m_pAudioData->GetOutData(kOutput)->GetGain(), 31);
+        ASSERT_NO_FATAL_FAILURE(StartOnTheGroup());
         ASSERT_NO_FATAL_FAILURE(c.awaited());
         ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
         ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
@@ -335,10 +340,7 @@ TEST_P(ProgramReplaced, AnAnswerThatComesTwiceWhileAFileIsImportedLeavesTheFileO
     const QString path = WriteFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Screen and processor start on the group, unlike the file.
-        ASSERT_NO_FATAL_FAILURE(CallGroup());
-        ASSERT_TRUE(Idle());
-        ASSERT_NE(view->m_pAudioData->GetOutData(kOutput)->GetGain(), 31);
+        ASSERT_NO_FATAL_FAILURE(StartOnTheGroup());
         const MessageCount copies(view.get(), c.message);
         peer::PeerFaults& f = core.Faults();
         f.duplicate = 1;
