@@ -169,8 +169,9 @@ public:
     void OnSettings();
     // Buttons 7003 (call) and 7004 (save), and the home page's SysData button (call).
     void RunPresetGroups(int mode);
-    // Shows `text` once the program of the called group has arrived; a later call forgets it.
-    void ConfirmRecallWhenLoaded(int group, const QString& text);
+    // Shows the text once the program of the called group has arrived and loaded, in the language of that
+    // moment; a later call forgets it.
+    void ConfirmRecallWhenLoaded(int group, const QString& english, const QString& chinese);
 
 signals:
     // The processor's settings or program arrived and the model and system record hold them.
@@ -238,7 +239,8 @@ private:
     struct RecallConfirmation
     {
         int group = -1;
-        QString text;
+        QString english;
+        QString chinese;
     };
     RecallConfirmation m_recallConfirmation;
     CBarMessageFilter m_barMessages{this};

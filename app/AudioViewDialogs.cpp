@@ -5,6 +5,7 @@
 #include "app/DialogRunner.h"
 #include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
+#include "platform/Language.h"
 #include "platform/MessageBox.h"
 
 void CAudioView::RunPresetGroups(int mode)
@@ -13,13 +14,16 @@ void CAudioView::RunPresetGroups(int mode)
     RunDialog(dlg);
 }
 
-void CAudioView::ConfirmRecallWhenLoaded(int group, const QString& text) { m_recallConfirmation = {group, text}; }
+void CAudioView::ConfirmRecallWhenLoaded(int group, const QString& english, const QString& chinese)
+{
+    m_recallConfirmation = {group, english, chinese};
+}
 
 void CAudioView::ShowRecallConfirmation(int preset)
 {
     if (m_recallConfirmation.group < 0 || m_recallConfirmation.group != preset)
         return;
-    const QString text = m_recallConfirmation.text;
+    const QString text = g_nLanguage == 1 ? m_recallConfirmation.chinese : m_recallConfirmation.english;
     m_recallConfirmation = {};
     MessageBox(this, text);
 }

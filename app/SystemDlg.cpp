@@ -207,12 +207,12 @@ void CSystemDlg::OnCall()
     }
     const int group = GroupOfRow(kCall, row);
     const PresetGroupName name = NameOfPresetGroup(group);
-    const QString text = LangText("You readed the %1 reported %2!", "您读取的是第%2组%1!")
-                             .arg(LangText(name.english, name.chinese))
-                             .arg(name.number);
+    const QString english =
+        QStringLiteral("You readed the %1 reported %2!").arg(QString::fromUtf8(name.english)).arg(name.number);
+    const QString chinese = QStringLiteral("您读取的是第%2组%1!").arg(QString::fromUtf8(name.chinese)).arg(name.number);
     m_view.RecallPreset(group);
     // Said once the processor's program is here, not while it is still on its way.
-    m_view.ConfirmRecallWhenLoaded(group, text);
+    m_view.ConfirmRecallWhenLoaded(group, english, chinese);
     accept();
 }
 

@@ -104,10 +104,25 @@ void CDeviceRequests::SendDeviceAddress(int id, int)
     m_pendingIds.push_back(id);
 }
 
+bool CDeviceRequests::IsSavePending() const
+{
+    return !m_saves.empty() || std::any_of(m_held.begin(), m_held.end(), [](const Held& h) { return h.group >= 0; });
+}
+
+bool CDeviceRequests::Behind(const std::function<void()>& request)
+{
+    if (m_releasing || m_held.empty() || !Connected())
+        return false;
+    m_held.push_back({-1, std::nullopt, request});
+    return true;
+}
+
 bool CDeviceRequests::ReadAllPresets()
 {
     if (!Connected())
         return false;
+    if (Behind([this] { ReadAllPresets(); }))
+        return true;
     for (int n = 1; n <= kPresetGroups; ++n)
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), true,
                                     n == kPresetGroups));
@@ -118,7 +133,7 @@ bool CDeviceRequests::ReadAllPresets()
 
 void CDeviceRequests::SendCommandA4(int n)
 {
-    if (!Connected())
+    if (!Connected() || Behind([this, n] { SendCommandA4(n); }))
         return;
     // The USB worker's fetch must not build or queue meanwhile.
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
@@ -133,6 +148,8 @@ bool CDeviceRequests::DownloadAllPresets()
 {
     if (!Connected())
         return false;
+    if (Behind([this] { DownloadAllPresets(); }))
+        return true;
     for (int n = 1; n <= kPresetGroups; ++n) {
         SendParam(BLOCK_NAME, ITEM_NAME, n);
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, n, 0, 0), true, false,
@@ -147,11 +164,17 @@ void CDeviceRequests::StorePreset(int n)
 {
     if (!Connected())
         return;
-    if (m_gate.AwaitsRead()) {
-        m_heldSaves.push_back(n);
+    if (!m_releasing && (m_gate.AwaitsRead() || !m_held.empty())) {
+        Held save{n, std::nullopt, {}};
+        // Only a save with nothing but saves before it stores what the screen shows now: behind a call or a
+        // file it stores what they brought.
+        const bool savesOnly =
+            std::all_of(m_held.begin(), m_held.end(), [](const Held& h) { return h.group > 0 && h.shown; });
+        if (n != 0 && savesOnly && m_gate.AwaitsRead())
+            save.shown = m_gate.NoteSaveAsked();
+        m_held.push_back(std::move(save));
         return;
     }
-    ReleaseHeldSaves();
     QueueSave(n);
 }
 
@@ -181,23 +204,47 @@ void CDeviceRequests::QueueSave(int n)
         m_saves.push_back({first, end, false});
 }
 
+void CDeviceRequests::ReleaseAnswered()
+{
+    const std::lock_guard<std::recursive_mutex> lock(g_csSend);
+    m_releasing = true;
+    while (!m_held.empty() && (m_held.front().shown || m_held.front().group < 0)) {
+        const Held held = std::move(m_held.front());
+        m_held.pop_front();
+        if (!held.shown) {
+            held.request();
+            continue;
+        }
+        for (auto& frame : m_gate.FramesToSaved(*held.shown))
+            m_command.AddCommand(std::move(frame));
+        m_command.AddCommand(
+            Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, held.group, 0, 0), false, false, true));
+    }
+    m_releasing = false;
+}
+
 void CDeviceRequests::ReleaseHeldSaves()
 {
-    if (m_heldSaves.empty() || m_gate.AwaitsRead())
+    if (m_held.empty() || m_gate.ReadPending())
         return;
     if (!Connected()) {
         DropHeldSaves();
         return;
     }
-    for (const int n : std::exchange(m_heldSaves, {}))
-        QueueSave(n);
+    m_releasing = true;
+    for (const Held& held : std::exchange(m_held, {})) {
+        if (held.group >= 0)
+            QueueSave(held.group);
+        else
+            held.request();
+    }
+    m_releasing = false;
 }
 
 void CDeviceRequests::DropHeldSaves()
 {
-    const std::vector<int> saves = std::exchange(m_heldSaves, {});
-    for (const int n : saves)
-        if (n == 0 && m_hooks.saveFinished)
+    for (const Held& held : std::exchange(m_held, {}))
+        if (held.group == 0 && m_hooks.saveFinished)
             m_hooks.saveFinished(false, false);
 }
 
@@ -235,6 +282,7 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 std::optional<CDeviceRequests::SourceSync> CDeviceRequests::LoadReceivedProgram(int preset)
 {
     const CProgramGate::ProgramLoad load = m_gate.LoadProgram(preset);
+    m_lastLoad = load.answer;
     if (load.answer == CProgramGate::Answer::Stray)
         return std::nullopt;
     if (load.answer == CProgramGate::Answer::Obsolete)
@@ -382,9 +430,12 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         else
             RefusalClosed(); // no box to wait for, so nothing was held
     }
-    // A read that ended unanswered lets the saves that waited for it go, as its merged answer would.
+    // The read's answer lets the saves into groups go that waited for it; a read that ended unanswered lets
+    // everything go that waited, as its merged answer would.
     if (cleared)
         DropHeldSaves();
+    else if (f.end == HeadEnd::Answered && f.command == CMD_READ_PRESET && f.preset == 0)
+        ReleaseAnswered();
     else
         ReleaseHeldSaves();
 }

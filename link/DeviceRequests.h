@@ -13,13 +13,17 @@
 // frames by their serials, so frames that others take out of the queue cannot shift it. Any other request
 // the processor refuses is told through the refused hook (see CRefusalNotice).
 //
-// A save asked while the read of the current program is awaited would store what the processor holds, or
-// what the screen showed before the read, while the screen is about to show the processor's program with
-// the user's edits on top. It waits until the answer is merged (or the read ended unanswered, or a file
-// replaced the program); then it is queued. A save into a group stores what the processor holds, so it goes
-// behind the edits the pump has still to frame (after the read, those it held back come out one per pump
-// tick); the download carries the program the screen shows in its image. A link that goes takes a waiting
-// save with it.
+// A save asked while the read of the current program is awaited keeps its place among the user's requests. It
+// waits for the answer: a save into a group stores the processor's program with the edits made before it was
+// asked (the gate frames them from what the screen showed then, ahead of the save, as soon as the answer came);
+// the download of the edited program carries the merged screen in its image, so it waits until the answer is
+// merged. Whatever the user asks after a waiting save (calls, effect presets, reads and writes of the groups,
+// files, further saves) waits behind it and follows in the order asked; edits made after it wait in their
+// change flags for the merge and go out after it. A read that ends unanswered lets them all go from what the
+// screen shows; a link that goes takes them along.
+//
+// A save into a group stores what the processor holds, so it always goes behind the edits the pump has still
+// to frame (after the read, those it held back come out one per pump tick).
 //
 // A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
 // it loads nothing, redraws nothing and ends no busy period.
@@ -141,8 +145,13 @@ public:
     static void ShowRefusal(const CRefusalNotice::Text& text, std::function<void()> closed = {});
     // The refusal box was closed. Returns the refusals held while it was open, to be shown next, if any.
     std::optional<CRefusalNotice::Text> RefusalClosed() { return m_refusals.OnBoxClosed(Outstanding()); }
+    // Whether the last received program was loaded (not a stray copy, nor an answer a file made obsolete).
+    bool ProgramLoaded() const { return m_lastLoad == CProgramGate::Answer::Loaded; }
     // Whether a save is still waiting: for the read of the current program, or for its frames to be answered.
-    bool IsSavePending() const { return !m_saves.empty() || !m_heldSaves.empty(); }
+    bool IsSavePending() const;
+    // Queues `request` behind the saves that wait for the read, if any, and returns true; false: nothing
+    // waits, the caller goes on at once.
+    bool Behind(const std::function<void()>& request);
 
 private:
     struct SaveBatch
@@ -164,7 +173,11 @@ private:
     void SendParam(int block, int item, int preset);
     // Queues the save's frames; a group's behind the edits still to be framed.
     void QueueSave(int n);
-    // Queues the saves that waited for the read, behind the edits it held back, once it no longer waits.
+    // The read's answer was accepted: the saves into groups that wait for it go out, each behind the frames
+    // that take the processor to what it stores, and so do the requests behind them, up to the first that
+    // needs the merged screen.
+    void ReleaseAnswered();
+    // Once the read ended (merged, refused, given up): whatever waited goes, in its order, from the screen.
     void ReleaseHeldSaves();
     // The link went: the saves that waited go with it.
     void DropHeldSaves();
@@ -178,8 +191,18 @@ private:
 
     CProgramGate& m_gate;
     std::vector<SaveBatch> m_saves;
-    std::vector<int> m_heldSaves; // groups (0: the edited program) to save once the read is merged
-    int m_strayTransfers = 0;     // transfer-done messages still to come from replies that answered nothing
+    // What waits for the read of the current program: a save (group; 0: the download of the edited program),
+    // or a request asked behind one.
+    struct Held
+    {
+        int group = -1;                   // a save, or -1
+        std::optional<std::size_t> shown; // a save into a group: the gate's moment of what it stores
+        std::function<void()> request{};  // when not a save
+    };
+    std::deque<Held> m_held;
+    bool m_releasing = false;                                      // what waited goes now: nothing waits again
+    CProgramGate::Answer m_lastLoad = CProgramGate::Answer::Stray; // of the last LoadReceivedProgram
+    int m_strayTransfers = 0; // transfer-done messages still to come from replies that answered nothing
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first
     std::function<void(const HeadFinished&)> m_previousHook;

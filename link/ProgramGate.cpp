@@ -73,6 +73,38 @@ void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownState(m_data), g_e
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
 
+std::size_t CProgramGate::NoteSaveAsked()
+{
+    if (!m_atRead)
+        return 0;
+    m_atRead->saves.push_back(ShownState(m_data));
+    return m_atRead->saves.size() - 1;
+}
+
+std::vector<std::unique_ptr<CSendData>> CProgramGate::FramesToSaved(std::size_t saved) const
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    if (!m_atRead || saved >= m_atRead->saves.size())
+        return frames;
+    const auto answer = std::find_if(m_answers.begin(), m_answers.end(), [this](const Accepted& a) {
+        return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->serial;
+    });
+    if (answer == m_answers.end())
+        return frames;
+    // Framed from a program of its own: the screen goes on showing what the user does after the save.
+    const auto scratch = std::make_unique<CAudio_Data>();
+    const auto& saves = m_atRead->saves;
+    const std::vector<ShownProgram> earlier(saves.begin(), saves.begin() + static_cast<std::ptrdiff_t>(saved));
+    MergeShown(*scratch, m_atRead->shown, saves[saved], answer->record, earlier);
+    while (HasPendingChanges(*scratch)) {
+        auto frame = GetNextChangeFrame(*scratch);
+        if (!frame || frame->GetCommand() == CMD_READ_LEVELS)
+            break;
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
 void CProgramGate::NoteLinkCopy(int output)
 {
     if (m_atRead && output >= 0 && output < kOutputCount)
@@ -134,7 +166,7 @@ CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
         ClearChangeFlags(m_data);
         return load;
     }
-    MergeProgram(m_data, atRead->shown, answer->record);
+    MergeProgram(m_data, atRead->shown, answer->record, atRead->saves);
     for (int b = 0; b < kOutputCount; ++b) {
         const int a = g_eqLink[static_cast<std::size_t>(b)];
         if (a != b && a != atRead->links[static_cast<std::size_t>(b)])

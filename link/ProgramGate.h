@@ -10,6 +10,11 @@
 // of the processor's program and frames them again, with the output pairs linked meanwhile; a call or an
 // effect preset gives up those of what it replaced, since the user asked for its program instead.
 //
+// A save into a group asked while the read is awaited must store the processor's program with the edits made
+// until then: the gate keeps what the screen showed at that moment, frames the items that take the processor
+// there once its answer came, and keeps those edits the user's when the answer is merged, even where they were
+// changed back since.
+//
 // A program file imported while such an answer is awaited replaces the program after the request: the file
 // goes to the processor behind it, and the answer, when it comes, loads nothing.
 //
@@ -58,6 +63,15 @@ public:
     // The send queue's head ended (the command object's head-finished hook).
     void OnHeadFinished(const HeadFinished& f);
 
+    // Whether the read of the current program is still to end: answered and loaded, refused, given up or gone.
+    bool ReadPending() const { return m_atRead.has_value(); }
+    // A save into a group is asked while the read is awaited: what the screen shows now is what it stores.
+    // Returns its moment's index for FramesToSaved.
+    std::size_t NoteSaveAsked();
+    // Once the read's answer was accepted and before it is loaded: the item frames that take the processor,
+    // which holds what it answered, to the program the screen showed at the save `saved`. Empty without them.
+    std::vector<std::unique_ptr<CSendData>> FramesToSaved(std::size_t saved) const;
+
     // Output `output` took the values of the other output of its pair (a link made): they are no edit of the
     // user's to keep on top of the program being read.
     void NoteLinkCopy(int output);
@@ -92,6 +106,7 @@ private:
         std::array<int, 8> links{};
         std::uint64_t serial = 0; // the read's
         bool answered = false;
+        std::vector<ShownProgram> saves{}; // what the screen showed at each save asked meanwhile
     };
     // An accepted answer that is still to be loaded, with the record it brought.
     struct Accepted

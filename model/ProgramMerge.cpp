@@ -149,10 +149,33 @@ void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
                 shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received)
+bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received,
+                  const std::vector<ShownProgram>& sent)
 {
-    const ShownProgram now = ShownState(data);
+    return MergeShown(data, before, ShownState(data), received, sent);
+}
+
+bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
+                const std::vector<ShownProgram>& sent)
+{
     DevicePreset merged = received;
+    // Whether what the screen showed at any moment since the read (now, or when its edits went out) differs
+    // from what it showed at the read in the bytes [at, at + n), or in the bits of `mask` at `at`.
+    const auto changed = [&](std::size_t at, std::size_t n, BYTE mask = 0xFF) {
+        const auto differs = [&](const DevicePreset& image) {
+            for (std::size_t i = at; i < at + n; ++i)
+                if ((image[i] & mask) != (before.image[i] & mask))
+                    return true;
+            return false;
+        };
+        return differs(now.image) ||
+            std::any_of(sent.begin(), sent.end(), [&](const ShownProgram& s) { return differs(s.image); });
+    };
+    const auto bandChanged = [&](std::size_t band, auto field) {
+        const auto was = field(before.bands[band]);
+        return field(now.bands[band]) != was ||
+            std::any_of(sent.begin(), sent.end(), [&](const ShownProgram& s) { return field(s.bands[band]) != was; });
+    };
     // What the user's fields ask of the program once it is loaded: the bypass switches the user threw, over
     // the gain the band then holds, and the change flags of the items that hold them, raised anew so that they
     // go out only where they still hold.
@@ -175,18 +198,15 @@ bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePre
         for (std::size_t at = 0; at < size;) {
             const std::size_t n = FieldSize(l, at);
             const auto first = static_cast<std::ptrdiff_t>(offset + at);
-            const bool differs =
-                !std::equal(now.image.begin() + first, now.image.begin() + first + static_cast<std::ptrdiff_t>(n),
-                            before.image.begin() + first);
             if (IsBandGain(l, at)) {
                 // Read from the holds: a bypass reads as 0 dB in the image.
                 const auto k = static_cast<int>((at - l.bands) / kBandRecordSize);
-                const BandHold& was = before.bands[firstBand + static_cast<std::size_t>(k)];
-                const BandHold& is = now.bands[firstBand + static_cast<std::size_t>(k)];
-                const bool gain = is.storedGain != was.storedGain;
+                const std::size_t b = firstBand + static_cast<std::size_t>(k);
+                const BandHold& is = now.bands[b];
+                const bool gain = bandChanged(b, [](const BandHold& h) { return h.storedGain; });
                 // A gain set brings its bypass along (the gain setter clears it, 0 dB sets it).
-                const bool bypass = gain || is.bypass != was.bypass;
-                const bool allBypass = is.allBypass != was.allBypass;
+                const bool bypass = gain || bandChanged(b, [](const BandHold& h) { return h.bypass; });
+                const bool allBypass = bandChanged(b, [](const BandHold& h) { return h.allBypass; });
                 if (gain)
                     PutU16(merged.data() + offset + at, is.storedGain);
                 if (bypass || allBypass) {
@@ -199,12 +219,19 @@ bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePre
                     });
                     user(at);
                 }
-            } else if (differs) {
-                if (l.selector && at == kSelectorAt)
-                    merged[offset + at] =
-                        MergeSelector(before.image[offset + at], now.image[offset + at], received[offset + at]);
-                else
-                    std::copy_n(now.image.begin() + first, n, merged.begin() + first);
+            } else if (l.selector && at == kSelectorAt) {
+                // Each half of the selector on its own.
+                BYTE mine = 0;
+                for (const BYTE half : {BYTE{0x0F}, BYTE{0xF0}})
+                    if (changed(offset + at, n, half))
+                        mine |= half;
+                if (mine != 0) {
+                    merged[offset + at] = static_cast<BYTE>((now.image[offset + at] & mine) |
+                                                            (received[offset + at] & static_cast<BYTE>(~mine)));
+                    user(at);
+                }
+            } else if (changed(offset + at, n)) {
+                std::copy_n(now.image.begin() + first, n, merged.begin() + first);
                 user(at);
             }
             at += n;

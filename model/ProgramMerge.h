@@ -42,5 +42,12 @@ void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output);
 // user set steps there from the processor's frequency. A bypass the user switched keeps the processor's gain
 // beneath it, so that switching it off brings that gain back; a gain the user set keeps the band's bypass as
 // the user left it.
+// `sent`: what the screen showed at earlier moments since `before` whose program went to the processor (a save
+// asked while the read was awaited); a field that differed from `before` then is the user's too, even where it
+// was changed back since, because the processor holds what went out.
 // Returns whether any field was the user's.
-bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received);
+bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received,
+                  const std::vector<ShownProgram>& sent = {});
+// The same with `now` in place of what `data` shows: `data` may be a scratch program.
+bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
+                const std::vector<ShownProgram>& sent = {});

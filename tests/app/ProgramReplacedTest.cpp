@@ -6,6 +6,7 @@
 #include "ScreenAndProcessor.h"
 
 #include "app/SetupDlg.h"
+#include "app/SystemDlg.h"
 #include "link/CommandMessages.h"
 #include "link/DeviceRequests.h"
 #include "model/Audio_Data.h"
@@ -27,6 +28,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -416,6 +419,40 @@ TEST_P(ProgramReplaced, ASaveBehindTheReadWhoseFirstFrameIsRefusedIsToldOnlyAsNo
     EXPECT_EQ(told.count(QString::fromUtf8(CDeviceRequests::kSaveFailedEnglish)), 1) << told.join('|').toStdString();
     EXPECT_FALSE(told.contains(QString::fromUtf8(CDeviceRequests::kSavedEnglish))) << "refused is not also saved";
     ExpectScreenIsProcessor(*view->m_pAudioData, core.Current());
+}
+
+// A call made through the preset group dialog is confirmed only once its program loaded, in the language the
+// screen shows then: not when a file imported while it was awaited made its answer obsolete, and in Chinese when
+// the screen turned Chinese while it was awaited.
+TEST_P(ProgramReplaced, ACallIsConfirmedOnlyWhenItsProgramLoadedInTheLanguageOfThatMoment)
+{
+    const QString english = QStringLiteral("You readed the Sys group reported %1!").arg(kGroup - 10);
+    const QString chinese = QString::fromUtf8("您读取的是第%1组系统数据!").arg(kGroup - 10);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const QString path = WriteFile();
+    for (const bool import : {true, false}) {
+        SCOPED_TRACE(import ? "a file imported meanwhile" : "the language switched meanwhile");
+        ScriptDialogs<CSystemDlg>([](CSystemDlg& d) {
+            QTableWidget* list = d.List();
+            const QRect cell = list->visualItemRect(list->item(kGroup - 11, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("id2166")), Qt::LeftButton);
+        });
+        QTest::mouseClick(view->Button(IDC_PRESET_CALL), Qt::LeftButton);
+        ASSERT_TRUE(view->Link()->Gate().IsAwaiting());
+        if (import) {
+            ASSERT_NO_FATAL_FAILURE(ImportAndExpectTheFileOnBothSides(path));
+        } else {
+            g_nLanguage = 1;
+            view->ApplyLanguage();
+            ASSERT_TRUE(AdvanceUntil([&] { return !view->Link()->Gate().IsAwaiting() && QueueIdle(); }));
+            ExpectScreenIsProcessor(*view->m_pAudioData, core.Preset(kGroup));
+        }
+        QCoreApplication::processEvents();
+        const QStringList told = notifier.rec->Texts();
+        EXPECT_EQ(told.count(chinese), import ? 0 : 1) << told.join('|').toStdString();
+        EXPECT_EQ(told.count(english), 0) << told.join('|').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceAndLate, ProgramReplaced, ::testing::Values(0, 700));

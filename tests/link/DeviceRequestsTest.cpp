@@ -334,10 +334,10 @@ TEST_F(DeviceRequestsTest, AClosedLinkFailsAWaitingSave)
     EXPECT_FALSE(m_requests.IsSavePending());
 }
 
-// A save asked while the read of the current program is awaited waits for it: once the answer is merged, a
-// group's save is queued behind the edit the read held back, framed from the merged program, and the
-// download's image is that program; a read refused or given up lets it go the same way, from what the screen
-// shows, and a link that goes takes it along.
+// A save asked while the read of the current program is awaited waits for it: once the answer came, a
+// group's save is queued behind the edit the read held back, framed from the processor's program, and once it
+// is merged the download's image is that program; a read refused or given up lets it go the same way, from
+// what the screen shows, and a link that goes takes it along.
 TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheReadEnds)
 {
     constexpr int kOut = 5;
@@ -356,11 +356,13 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
     processor.GatherDevicePreset();
     const Bytes image(processor.GetDeviceImage().begin(),
                       processor.GetDeviceImage().begin() + static_cast<std::ptrdiff_t>(kDevicePresetPayloadSize));
+    int group = 0;
     const Case cases[] = {
         {"answered",
          [&] {
              Reply(CMD_READ_PRESET, image);
-             EXPECT_EQ(m_command.GetCount(), 0) << "the save waits until the answer is merged";
+             EXPECT_EQ(m_command.GetCount(), group == 0 ? 0 : 2)
+                 << "a group's save goes with the answer, the download once it is merged";
              EXPECT_EQ(Deliver(), (std::vector<bool>{true, true}));
          },
          77, true},
@@ -368,7 +370,8 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
         {"given up", [&] { m_command.RemoveHead(); }, 10, true},
         {"gone with the link", [&] { m_command.ClearQueue(); }, 10, false},
     };
-    for (const int group : {5, 0}) {
+    for (const int g : {5, 0}) {
+        group = g;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", group " << group);
             m_saves.clear();

@@ -367,4 +367,74 @@ TEST_F(ProgramGateTest, TheReadIsAwaitedUntilItsAnswerIsLoadedOrItBringsNothing)
     }
 }
 
+// Answers accepted before their messages are handled wait for them, each paired with its own request by kind
+// and group, whatever order the messages come in; and those accepted before the link went are still loaded,
+// since they ended their requests.
+TEST_F(ProgramGateTest, EachMessageLoadsTheAnswerToItsOwnRequest)
+{
+    const auto program = [](int value) {
+        CAudio_Data p;
+        p.GetOutData(3)->SetGain(value);
+        p.GetEffectData(0)->SetNoiseGate(value);
+        p.GatherDevicePreset();
+        return p.GetDeviceImage();
+    };
+    gate.AttachLoader();
+    cmd.AddCommand(BuildCommandFrame(data, CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, 0, ITEM_NONE));
+    cmd.AddCommand(BuildCommandFrame(data, CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, 0, ITEM_NONE));
+    cmd.AddCommand(BuildCommandFrame(data, CMD_RECALL_PRESET, BLOCK_PROGRAM, 13, 0, ITEM_NONE));
+    for (const int value : {30, 24, 13})
+        Reply(program(value));
+    // The link went with a read of a group still queued, before a message was handled.
+    cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 5, 0, ITEM_NONE));
+    Hooked([&] { cmd.ClearQueue(); });
+    ASSERT_TRUE(gate.IsAwaiting());
+    const auto gain = [&] { return data.GetOutData(3)->GetGain(); };
+
+    EXPECT_EQ(gate.LoadEffect(), Answer::Loaded);
+    EXPECT_EQ(data.GetEffectData(0)->GetNoiseGate(), 24);
+    EXPECT_EQ(gate.LoadProgram(13).answer, Answer::Loaded);
+    EXPECT_EQ(gain(), 13);
+    EXPECT_EQ(gate.LoadProgram(3).answer, Answer::Loaded);
+    EXPECT_EQ(gain(), 30);
+    EXPECT_EQ(gate.LoadProgram(3).answer, Answer::Stray) << "each answer loads once";
+    EXPECT_FALSE(gate.IsAwaiting());
+}
+
+// A save asked while the read is awaited: once the answer came, the frames that take the processor to what the
+// screen showed at the save carry the user's field and the processor's values beside it in the same item; an
+// edit made after the save is not among them.
+TEST_F(ProgramGateTest, TheFramesOfASaveTakeTheProcessorToTheScreenAtTheSave)
+{
+    CAudio_Data processor;
+    processor.GetOutData(3)->SetDelay(77);
+    processor.GatherDevicePreset();
+    gate.AttachLoader();
+    gate.NoteProgramRead();
+    cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
+    data.GetOutData(3)->SetGain(20);
+    const std::size_t saved = gate.NoteSaveAsked();
+    data.GetOutData(3)->SetGain(25);
+    data.GetOutData(5)->SetDelay(30);
+    EXPECT_TRUE(gate.FramesToSaved(saved).empty()) << "nothing before the answer";
+    Reply(processor.GetDeviceImage());
+
+    const auto frames = gate.FramesToSaved(saved);
+    ASSERT_EQ(frames.size(), 1u);
+    const std::vector<BYTE>& f = frames[0]->GetFrame();
+    EXPECT_EQ(f[kFrameOffBlock], BLOCK_OUTPUT);
+    EXPECT_EQ(f[kFrameOffChannel], 3);
+    CAudio_Data sent;
+    sent.GetOutData(3)->SetGain(20);
+    sent.GetOutData(3)->SetDelay(77);
+    const auto item = sent.GetOutData(3)->EncodeBlock();
+    EXPECT_EQ(std::vector<BYTE>(f.begin() + kFrameHeaderSize, f.end() - 2),
+              std::vector<BYTE>(item.begin() + 8, item.begin() + 16));
+    // The screen keeps what the user did after the save on top of the processor's program.
+    EXPECT_EQ(gate.LoadProgram(0).answer, Answer::Loaded);
+    EXPECT_EQ(data.GetOutData(3)->GetGain(), 25);
+    EXPECT_EQ(data.GetOutData(3)->GetDelay(), 77);
+    EXPECT_EQ(data.GetOutData(5)->GetDelay(), 30);
+}
+
 } // namespace

@@ -271,4 +271,58 @@ TEST(ProgramMerge, TheUsersFieldsOnTopOfTheProcessorsProgram)
     }
 }
 
+// A program that went to the processor while the answer was awaited (a save asked meanwhile): what differed
+// from the screen at the read then is the user's, even where it was changed back since, and so is what changed
+// after it; only what stayed as it was at every moment is the processor's. Bands and the source selector's
+// halves by the same rule.
+TEST(ProgramMerge, WhatWentOutBeforeASaveStaysTheUsers)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CAudio_Data&)> beforeSave;
+        std::function<void(CAudio_Data&)> afterSave;
+        std::function<void(CAudio_Data&, CAudio_Data& processor)> check;
+    };
+    const Case cases[] = {
+        {"a gain set before the save and set back after it is the gain set back",
+         [](CAudio_Data& d) { d.GetOutData(2)->SetGain(20); },
+         [](CAudio_Data& d) { d.GetOutData(2)->SetGain(kChannelGainZero); },
+         [](CAudio_Data& d, CAudio_Data&) { EXPECT_EQ(d.GetOutData(2)->GetGain(), kChannelGainZero); }},
+        {"a band bypassed before the save and switched back after it plays again",
+         [](CAudio_Data& d) { Band(d).SetBypass(true); }, [](CAudio_Data& d) { Band(d).SetBypass(false); },
+         [](CAudio_Data& d, CAudio_Data&) {
+             EXPECT_FALSE(Band(d).GetOwnBypass());
+             EXPECT_EQ(Band(d).GetGainIndex(), 170) << "the processor's gain beneath it";
+         }},
+        {"a delay set after the save only is the user's", [](CAudio_Data&) {},
+         [](CAudio_Data& d) { d.GetOutData(2)->SetDelay(30); },
+         [](CAudio_Data& d, CAudio_Data&) { EXPECT_EQ(d.GetOutData(2)->GetDelay(), 30); }},
+        {"the source half changed before the save is the user's, the other the processor's",
+         [](CAudio_Data& d) { d.GetInData(kInputC)->SetSourceSelector(0x01); },
+         [](CAudio_Data& d) { d.GetInData(kInputC)->SetSourceSelector(0x00); },
+         [](CAudio_Data& d, CAudio_Data&) { EXPECT_EQ(d.GetInData(kInputC)->GetSourceSelector(), 0x20); }},
+        {"what nobody touched is the processor's", [](CAudio_Data&) {}, [](CAudio_Data&) {},
+         [](CAudio_Data& d, CAudio_Data& processor) {
+             EXPECT_EQ(d.GetOutData(2)->EncodeBlock(), processor.GetOutData(2)->EncodeBlock());
+             EXPECT_EQ(d.GetInData(kInputC)->GetSourceSelector(), 0x22);
+         }},
+    };
+    const DevicePreset received = ProcessorProgram();
+    Decoded processor(received);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAudio_Data data;
+        data.GetInData(kInputC)->SetSourceSelector(0x00);
+        ClearChangeFlags(data);
+        const ShownProgram before = ShownState(data);
+        c.beforeSave(data);
+        const std::vector<ShownProgram> sent{ShownState(data)};
+        c.afterSave(data);
+        MergeProgram(data, before, received, sent);
+        c.check(data, processor.data);
+        EXPECT_EQ(data.GetOutData(7)->EncodeBlock(), processor.data.GetOutData(7)->EncodeBlock());
+    }
+}
+
 } // namespace
