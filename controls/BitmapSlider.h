@@ -1,7 +1,8 @@
 // A slider painted from a channel bitmap and a thumb bitmap, horizontal or vertical (minimum at the left
 // or top). It tells its parent of user moves only, by posted messages: WM_SLIDER_MOVING at most every
 // 200 ms while a drag changed the position, WM_SLIDER_CHANGED on release, keys and the wheel
-// (wParam = control id, lParam = position). SetPos never notifies.
+// (wParam = control id, lParam = position). SetPos never notifies, and neither does a press that leaves the
+// position where it found it: the position shown may be one the parent no longer holds.
 #pragma once
 
 #include "platform/Color.h"
@@ -10,6 +11,8 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 inline constexpr UINT WM_SLIDER_MOVING = WM_USER + 9425;
 inline constexpr UINT WM_SLIDER_CHANGED = WM_USER + 9426;
@@ -87,6 +90,8 @@ private:
     int Along(const QPointF& p) const { return static_cast<int>(m_vertical ? p.y() : p.x()); }
     void Notify(UINT msg);
     void OnTimer();
+    // Posts "moving" when a drag has left the position the parent last heard of in this press.
+    void TellDragMove();
 
     int m_max = 100;
     int m_min = 0;
@@ -101,6 +106,8 @@ private:
     int m_marginTop = 0;
     int m_marginBottom = 0;
     int m_pressOffset = 0;
+    int m_pressPos = 0;           // the position when the press came
+    std::optional<int> m_toldPos; // the last position a "moving" notice of this press told
     int m_wheelSum = 0;
     bool m_moved = false;
     bool m_vertical = false;

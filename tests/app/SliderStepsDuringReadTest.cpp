@@ -2,8 +2,9 @@
 // connecting, over TCP and COM, on a first connect and on a reconnect after the processor's values changed: a
 // wheel notch, an arrow or Page key or a press on a slider's track steps nothing until the value it steps from
 // has come, and then steps from the processor's; Home, End and a drag set a value outright, which stays the
-// user's and reaches the processor. Each case ends with the screen and the processor agreeing block by block
-// and the settings record equal to the processor's.
+// user's and reaches the processor. A press on a volume's thumb that moves nothing sets nothing, also once the
+// volume's own answer came and the bar still shows the value from before. Each case ends with the screen and
+// the processor agreeing block by block and the settings record equal to the processor's.
 #include "StepsDuringReadFixture.h"
 
 #include "controls/BitmapSlider.h"
@@ -13,12 +14,14 @@
 
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 // What the user does to a slider (and, for the wheel, to the source and HDMI buttons).
-enum class Input { WheelAway, WheelToward, Up, Down, PageUp, PageDown, TrackPress, Home, End, Drag };
+enum class Input { WheelAway, WheelToward, Up, Down, PageUp, PageDown, TrackPress, Home, End, Drag, ThumbPress };
 
 const char* InputText(Input input)
 {
@@ -33,6 +36,7 @@ const char* InputText(Input input)
     case Input::Home: return "Home";
     case Input::End: return "End";
     case Input::Drag: return "Drag";
+    case Input::ThumbPress: return "ThumbPress";
     }
     return "";
 }
@@ -118,6 +122,9 @@ protected:
         case Input::Home: key(Qt::Key_Home); break;
         case Input::End: key(Qt::Key_End); break;
         case Input::TrackPress: QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 2, across)); break;
+        case Input::ThumbPress:
+            QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->Pos2Pixel(s->GetPos()), across));
+            break;
         case Input::Drag: DragTo(s, 0.2); return;
         }
         QCoreApplication::sendPostedEvents();
@@ -151,6 +158,11 @@ protected:
     {
         if (Reconnect()) {
             ASSERT_NO_FATAL_FAILURE(SessionBefore());
+        } else {
+            // A value set to the one the screen shows is no change: before a first connect the user has moved
+            // each slider off the ends, off where the drag goes and off the processor's values.
+            for (const Place& p : kPlaces)
+                DragTo(Show(p), 0.5);
         }
         ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
     }
@@ -236,12 +248,6 @@ class AValueSetDuringTheRead : public SlidersDuringRead
 TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
 {
     const Input input = GivenInput();
-    // A value set to the one the screen shows is no change: before a first connect the user has moved each
-    // slider off the ends and off where the drag goes.
-    if (!Reconnect()) {
-        for (const Place& p : kPlaces)
-            DragTo(Show(p), 0.5);
-    }
     ASSERT_NO_FATAL_FAILURE(StartTheRead());
 
     std::array<int, std::size(kPlaces)> set{};
@@ -269,6 +275,47 @@ TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
     ExpectScreenAndProcessorAgree();
 }
 
+class AThumbPressDuringTheRead : public SlidersDuringRead
+{};
+
+// The bar shows its volume from before until the last system value came, while the volume's own answer is
+// already in the settings: a press on the thumb that moves it nowhere writes that old value nowhere.
+TEST_P(AThumbPressDuringTheRead, SetsNothingOnceTheVolumeCameWhileTheBarShowsTheOneFromBefore)
+{
+    std::vector<const Place*> volumes;
+    for (const Place& p : kPlaces)
+        if (p.maxAt != 0)
+            volumes.push_back(&p);
+    ASSERT_NO_FATAL_FAILURE(StartTheRead());
+    const auto answered = [&] {
+        return std::all_of(volumes.begin(), volumes.end(),
+                           [&](const Place* p) { return g_sysSettings[p->at] == Theirs(*p); });
+    };
+    ASSERT_TRUE(Until([&] { return answered() || !view->IsAwaiting(CAwaitedValues::Part::System); }));
+    ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "the press comes before the last system answer";
+
+    std::vector<int> theirs;
+    for (const Place* p : volumes) {
+        SCOPED_TRACE(p->name);
+        CBitmapSlider* s = Show(*p);
+        theirs.push_back(Theirs(*p));
+        ASSERT_NE(s->GetPos(), theirs.back()) << "the bar still shows the volume from before";
+        const int shown = s->GetPos();
+        Give(GivenInput(), s);
+        EXPECT_EQ(s->GetPos(), shown);
+        EXPECT_EQ(g_sysSettings[p->at], theirs.back()) << "nothing set";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(WaitForTheRead());
+    ASSERT_TRUE(Idle());
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        SCOPED_TRACE(volumes[i]->name);
+        EXPECT_EQ(Show(*volumes[i])->GetPos(), theirs[i]) << "the processor's volume shows";
+        EXPECT_EQ(Theirs(*volumes[i]), theirs[i]) << "the processor kept its volume";
+    }
+    ExpectScreenAndProcessorAgree();
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     const auto& [route, reconnect, input] = info.param;
@@ -282,6 +329,10 @@ INSTANTIATE_TEST_SUITE_P(Links, AStepDuringTheRead,
                                             ::testing::Values(Input::WheelAway, Input::WheelToward, Input::Up,
                                                               Input::Down, Input::PageUp, Input::PageDown,
                                                               Input::TrackPress)),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, AThumbPressDuringTheRead,
+                         ::testing::Combine(kRoutes, ::testing::Bool(), ::testing::Values(Input::ThumbPress)),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Links, AValueSetDuringTheRead,
