@@ -274,8 +274,8 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: pos = m_vertical ? m_pos + 1 : m_pos - 1; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    if (step && m_stepsBlocked)
-        return; // taken, and nothing steps
+    if (step ? m_stepsBlocked : m_endsHeld)
+        return; // taken, and nothing moves
     SetPos(pos);
     Notify(WM_SLIDER_CHANGED);
 }

@@ -54,9 +54,12 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
     // nobody, while the position they would step from is not the one to step from yet. Dragging the thumb,
-    // Home and End set a position of their own and work as before.
+    // Home and End set a position of their own and work as before (Home and End unless the ends are held).
     void SetStepsBlocked(bool blocked);
     bool StepsBlocked() const { return m_stepsBlocked; }
+    // Held ends: Home and End move nothing and tell nobody, while the range the parent allows is still to come.
+    void SetEndsHeld(bool held) { m_endsHeld = held; }
+    bool EndsHeld() const { return m_endsHeld; }
     void SetDrawFocusRect(bool draw, bool redraw = false);
 
     // Thumb centre pixel of a position along the travel, and back.
@@ -121,6 +124,7 @@ private:
     bool m_drawFocus = true;
     bool m_enabled = true;
     bool m_stepsBlocked = false;
+    bool m_endsHeld = false;
     Image m_channel;
     Image m_activeChannel;
     Image m_thumb;

@@ -1,10 +1,12 @@
 // The sliders and the source and HDMI buttons while the processor's values are still being read after
 // connecting, over TCP and COM, on a first connect and on a reconnect after the processor's values changed: a
 // wheel notch, an arrow or Page key or a press on a slider's track steps nothing until the value it steps from
-// has come, and then steps from the processor's; Home, End and a drag set a value outright, which stays the
-// user's and reaches the processor. A press on a volume's thumb that moves nothing sets nothing, also once the
-// volume's own answer came and the bar still shows the value from before. Each case ends with the screen and
-// the processor agreeing block by block and the settings record equal to the processor's.
+// has come, and then steps from the processor's; so do Home and End on a volume, whose end is its maximum, one
+// of the values read. On the other sliders Home and End, and on every slider a drag, set a value outright,
+// which stays the user's and reaches the processor. A press on a volume's thumb that moves nothing sets
+// nothing, also once the volume's own answer came and the bar still shows the value from before. Each case
+// ends with the screen and the processor agreeing block by block and the settings record equal to the
+// processor's.
 #include "StepsDuringReadFixture.h"
 
 #include "controls/BitmapSlider.h"
@@ -60,6 +62,7 @@ int Delta(Input input)
 }
 
 bool IsWheel(Input input) { return input == Input::WheelAway || input == Input::WheelToward; }
+bool IsEnd(Input input) { return input == Input::Home || input == Input::End; }
 
 // The sliders under test: the bottom bar's music and microphone volumes (the settings), an output's gain and
 // an effect parameter (the program).
@@ -105,6 +108,18 @@ protected:
     static CAwaitedValues::Part PartOf(const Place& p)
     {
         return p.system ? CAwaitedValues::Part::System : CAwaitedValues::Part::Program;
+    }
+    // Whether the input waits on the slider while its values are read: every step, and Home and End where the
+    // end they go to is a maximum still to come.
+    static bool Waits(Input input, const Place& p) { return IsEnd(input) ? p.maxAt != 0 : input != Input::Drag; }
+    // Where the input takes the slider from `from` once the values came.
+    int After(Input input, int from, const Place& p, const CBitmapSlider* s)
+    {
+        switch (input) {
+        case Input::Home: return s->GetRangeMin();
+        case Input::End: return TheirMost(p, s);
+        default: return std::clamp(from + Delta(input), s->GetRangeMin(), TheirMost(p, s));
+        }
     }
 
     // The input, with real events; the slider's notice is handed on.
@@ -193,11 +208,14 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
         }
     }
     for (const Place& p : kPlaces) {
+        if (!Waits(input, p))
+            continue;
         SCOPED_TRACE(p.name);
         CBitmapSlider* s = Show(p);
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(view->IsAwaiting(PartOf(p))) << "the step comes during the read";
         EXPECT_TRUE(s->StepsBlocked());
+        EXPECT_EQ(s->EndsHeld(), p.maxAt != 0 && view->IsAwaiting(CAwaitedValues::Part::System));
         const int shown = s->GetPos();
         Give(input, s);
         EXPECT_EQ(s->GetPos(), shown) << "nothing to step from yet";
@@ -208,12 +226,15 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
     const std::array<int, std::size(kPlaces)> arrived = {v.music[1], v.mic[1], v.gain, v.reverbVolume};
     std::array<int, std::size(kPlaces)> expected{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (!Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         EXPECT_FALSE(s->StepsBlocked());
+        EXPECT_FALSE(s->EndsHeld());
         ASSERT_EQ(s->GetPos(), arrived[i]) << "the processor's value came";
         ASSERT_EQ(Theirs(kPlaces[i]), arrived[i]);
-        expected[i] = std::clamp(arrived[i] + Delta(input), s->GetRangeMin(), TheirMost(kPlaces[i], s));
+        expected[i] = After(input, arrived[i], kPlaces[i], s);
         Give(input, s);
     }
     std::array<int, 2> halves{};
@@ -229,6 +250,8 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
     ASSERT_TRUE(Idle());
 
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (!Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         EXPECT_EQ(Show(kPlaces[i])->GetPos(), expected[i]) << "stepped from the processor's value";
         EXPECT_EQ(Theirs(kPlaces[i]), expected[i]);
@@ -252,6 +275,8 @@ TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
 
     std::array<int, std::size(kPlaces)> set{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         ASSERT_NE(s, nullptr);
@@ -265,6 +290,8 @@ TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
     ASSERT_NO_FATAL_FAILURE(WaitForTheRead());
     ASSERT_TRUE(Idle());
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         // A volume is never above its maximum, the processor's.
@@ -329,6 +356,12 @@ INSTANTIATE_TEST_SUITE_P(Links, AStepDuringTheRead,
                                             ::testing::Values(Input::WheelAway, Input::WheelToward, Input::Up,
                                                               Input::Down, Input::PageUp, Input::PageDown,
                                                               Input::TrackPress)),
+                         CaseName);
+
+// Home and End on a volume: the read over TCP, on its stepped clock, is quicker than over COM.
+INSTANTIATE_TEST_SUITE_P(Ends, AStepDuringTheRead,
+                         ::testing::Combine(::testing::Values(Route::Network), ::testing::Bool(),
+                                            ::testing::Values(Input::Home, Input::End)),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Links, AThumbPressDuringTheRead,

@@ -343,6 +343,29 @@ TEST_F(BitmapSliderTest, BlockedStepsMoveNothingWhileHomeEndAndDragStillSet)
     EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(slider->Pixel2Pos(121))});
 }
 
+// Held ends: Home and End wait for the range they would go to; the steps and a drag are not theirs to hold.
+TEST_F(BitmapSliderTest, HeldEndsMoveNothingWhileStepsAndDragStillMove)
+{
+    Volume();
+    slider->SetPos(25);
+    slider->SetEndsHeld(true);
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(slider, key);
+        EXPECT_EQ(slider->GetPos(), 25) << key;
+        EXPECT_TRUE(parent.Take().empty()) << key;
+    }
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(26)});
+    Press(slider->Pos2Pixel(26)), MoveTo(121), Release(121);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(slider->Pixel2Pos(121))});
+
+    slider->SetEndsHeld(false);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(50)});
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(0)});
+}
+
 TEST_F(BitmapSliderTest, WheelStepsByNotchesAndAddsUpSmallDeltas)
 {
     Volume();
