@@ -50,13 +50,15 @@ void CAudioView::EnableVolumeBar(int bar, bool enable)
 }
 
 // The one place where the steps wait: every control that steps from a value still to come holds its steps
-// and shows it; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays free.
+// and shows it; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays free. Only
+// a volume's Home and End wait too: the end of its range is its maximum, one of the system values.
 void CAudioView::BlockAwaitedSteps()
 {
     const bool system = m_awaited.IsAwaiting(CAwaitedValues::Part::System);
     for (const int bar : {kEffectBar, kMicBar, kMusicBar}) {
         EnableVolumeBar(bar, VolumeBarEnabled(bar));
         m_sliders[Index(bar)]->SetStepsBlocked(system);
+        m_sliders[Index(bar)]->SetEndsHeld(system);
     }
     for (CComBoxBtn* combo : {m_cbSource, m_cbHdmi})
         combo->SetStepsBlocked(system);

@@ -124,9 +124,7 @@ void CBitmapSlider::Enable(bool enable)
     m_enabled = enable;
     if (!enable && m_dragging) {
         // The model must hear the position the thumb shows before the drag is cut off.
-        if (m_moved)
-            Notify(WM_SLIDER_MOVING);
-        m_moved = false;
+        TellDragMove();
         m_timer.stop();
         m_dragging = false;
         releaseMouse();
@@ -173,12 +171,16 @@ int CBitmapSlider::Pixel2Pos(int pixel) const
 
 void CBitmapSlider::Notify(UINT msg) { PostWinMessage(parentWidget(), msg, static_cast<WPARAM>(CtrlId(this)), m_pos); }
 
-void CBitmapSlider::OnTimer()
+void CBitmapSlider::OnTimer() { TellDragMove(); }
+
+void CBitmapSlider::TellDragMove()
 {
-    if (m_moved) {
+    // A drag that came back to where the parent last heard it is no move.
+    if (m_moved && m_pos != m_toldPos.value_or(m_pressPos)) {
         Notify(WM_SLIDER_MOVING);
-        m_moved = false;
+        m_toldPos = m_pos;
     }
+    m_moved = false;
 }
 
 void CBitmapSlider::mousePressEvent(QMouseEvent* event)
@@ -195,6 +197,8 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* event)
         return; // taken, and nothing steps: no timer, so its release reports nothing either
     setFocus(Qt::MouseFocusReason);
     m_dragging = true;
+    m_pressPos = m_pos;
+    m_toldPos.reset();
     if (onThumb) {
         m_pressOffset = c - pixel;
     } else {
@@ -222,7 +226,9 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* event)
         c = std::min(c, m_width - m_marginRight - half);
     }
     if (c != Pos2Pixel(m_pos)) {
-        SetPos(Pixel2Pos(c));
+        // The thumb brought back to where the press found it is back at that position, though its pixel may
+        // read as the one below.
+        SetPos(c == Pos2Pixel(m_pressPos) ? m_pressPos : Pixel2Pos(c));
         m_moved = true;
     }
 }
@@ -234,7 +240,10 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_dragging = false;
     update();
-    Notify(WM_SLIDER_CHANGED);
+    // A press that left the position where it found it tells nothing: that position may be one shown before
+    // the parent's own came. A drag that told of a move tells where it ended, even back at the start.
+    if (m_toldPos || m_pos != m_pressPos)
+        Notify(WM_SLIDER_CHANGED);
     m_moved = false;
     m_timer.stop();
 }
@@ -265,8 +274,8 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: pos = m_vertical ? m_pos + 1 : m_pos - 1; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    if (step && m_stepsBlocked)
-        return; // taken, and nothing steps
+    if (step ? m_stepsBlocked : m_endsHeld)
+        return; // taken, and nothing moves
     SetPos(pos);
     Notify(WM_SLIDER_CHANGED);
 }

@@ -1,7 +1,8 @@
 // A slider painted from a channel bitmap and a thumb bitmap, horizontal or vertical (minimum at the left
 // or top). It tells its parent of user moves only, by posted messages: WM_SLIDER_MOVING at most every
 // 200 ms while a drag changed the position, WM_SLIDER_CHANGED on release, keys and the wheel
-// (wParam = control id, lParam = position). SetPos never notifies.
+// (wParam = control id, lParam = position). SetPos never notifies, and neither does a press that leaves the
+// position where it found it: the position shown may be one the parent no longer holds.
 #pragma once
 
 #include "platform/Color.h"
@@ -10,6 +11,8 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 inline constexpr UINT WM_SLIDER_MOVING = WM_USER + 9425;
 inline constexpr UINT WM_SLIDER_CHANGED = WM_USER + 9426;
@@ -51,9 +54,12 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
     // nobody, while the position they would step from is not the one to step from yet. Dragging the thumb,
-    // Home and End set a position of their own and work as before.
+    // Home and End set a position of their own and work as before (Home and End unless the ends are held).
     void SetStepsBlocked(bool blocked);
     bool StepsBlocked() const { return m_stepsBlocked; }
+    // Held ends: Home and End move nothing and tell nobody, while the range the parent allows is still to come.
+    void SetEndsHeld(bool held) { m_endsHeld = held; }
+    bool EndsHeld() const { return m_endsHeld; }
     void SetDrawFocusRect(bool draw, bool redraw = false);
 
     // Thumb centre pixel of a position along the travel, and back.
@@ -87,6 +93,8 @@ private:
     int Along(const QPointF& p) const { return static_cast<int>(m_vertical ? p.y() : p.x()); }
     void Notify(UINT msg);
     void OnTimer();
+    // Posts "moving" when a drag has left the position the parent last heard of in this press.
+    void TellDragMove();
 
     int m_max = 100;
     int m_min = 0;
@@ -101,6 +109,8 @@ private:
     int m_marginTop = 0;
     int m_marginBottom = 0;
     int m_pressOffset = 0;
+    int m_pressPos = 0;           // the position when the press came
+    std::optional<int> m_toldPos; // the last position a "moving" notice of this press told
     int m_wheelSum = 0;
     bool m_moved = false;
     bool m_vertical = false;
@@ -114,6 +124,7 @@ private:
     bool m_drawFocus = true;
     bool m_enabled = true;
     bool m_stepsBlocked = false;
+    bool m_endsHeld = false;
     Image m_channel;
     Image m_activeChannel;
     Image m_thumb;

@@ -1,9 +1,12 @@
 // The sliders and the source and HDMI buttons while the processor's values are still being read after
 // connecting, over TCP and COM, on a first connect and on a reconnect after the processor's values changed: a
 // wheel notch, an arrow or Page key or a press on a slider's track steps nothing until the value it steps from
-// has come, and then steps from the processor's; Home, End and a drag set a value outright, which stays the
-// user's and reaches the processor. Each case ends with the screen and the processor agreeing block by block
-// and the settings record equal to the processor's.
+// has come, and then steps from the processor's; so do Home and End on a volume, whose end is its maximum, one
+// of the values read. On the other sliders Home and End, and on every slider a drag, set a value outright,
+// which stays the user's and reaches the processor. A press on a volume's thumb that moves nothing sets
+// nothing, also once the volume's own answer came and the bar still shows the value from before. Each case
+// ends with the screen and the processor agreeing block by block and the settings record equal to the
+// processor's.
 #include "StepsDuringReadFixture.h"
 
 #include "controls/BitmapSlider.h"
@@ -13,12 +16,14 @@
 
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 // What the user does to a slider (and, for the wheel, to the source and HDMI buttons).
-enum class Input { WheelAway, WheelToward, Up, Down, PageUp, PageDown, TrackPress, Home, End, Drag };
+enum class Input { WheelAway, WheelToward, Up, Down, PageUp, PageDown, TrackPress, Home, End, Drag, ThumbPress };
 
 const char* InputText(Input input)
 {
@@ -33,6 +38,7 @@ const char* InputText(Input input)
     case Input::Home: return "Home";
     case Input::End: return "End";
     case Input::Drag: return "Drag";
+    case Input::ThumbPress: return "ThumbPress";
     }
     return "";
 }
@@ -56,6 +62,7 @@ int Delta(Input input)
 }
 
 bool IsWheel(Input input) { return input == Input::WheelAway || input == Input::WheelToward; }
+bool IsEnd(Input input) { return input == Input::Home || input == Input::End; }
 
 // The sliders under test: the bottom bar's music and microphone volumes (the settings), an output's gain and
 // an effect parameter (the program).
@@ -102,6 +109,18 @@ protected:
     {
         return p.system ? CAwaitedValues::Part::System : CAwaitedValues::Part::Program;
     }
+    // Whether the input waits on the slider while its values are read: every step, and Home and End where the
+    // end they go to is a maximum still to come.
+    static bool Waits(Input input, const Place& p) { return IsEnd(input) ? p.maxAt != 0 : input != Input::Drag; }
+    // Where the input takes the slider from `from` once the values came.
+    int After(Input input, int from, const Place& p, const CBitmapSlider* s)
+    {
+        switch (input) {
+        case Input::Home: return s->GetRangeMin();
+        case Input::End: return TheirMost(p, s);
+        default: return std::clamp(from + Delta(input), s->GetRangeMin(), TheirMost(p, s));
+        }
+    }
 
     // The input, with real events; the slider's notice is handed on.
     static void Give(Input input, CBitmapSlider* s)
@@ -118,6 +137,9 @@ protected:
         case Input::Home: key(Qt::Key_Home); break;
         case Input::End: key(Qt::Key_End); break;
         case Input::TrackPress: QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 2, across)); break;
+        case Input::ThumbPress:
+            QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->Pos2Pixel(s->GetPos()), across));
+            break;
         case Input::Drag: DragTo(s, 0.2); return;
         }
         QCoreApplication::sendPostedEvents();
@@ -151,6 +173,11 @@ protected:
     {
         if (Reconnect()) {
             ASSERT_NO_FATAL_FAILURE(SessionBefore());
+        } else {
+            // A value set to the one the screen shows is no change: before a first connect the user has moved
+            // each slider off the ends, off where the drag goes and off the processor's values.
+            for (const Place& p : kPlaces)
+                DragTo(Show(p), 0.5);
         }
         ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
     }
@@ -181,11 +208,14 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
         }
     }
     for (const Place& p : kPlaces) {
+        if (!Waits(input, p))
+            continue;
         SCOPED_TRACE(p.name);
         CBitmapSlider* s = Show(p);
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(view->IsAwaiting(PartOf(p))) << "the step comes during the read";
         EXPECT_TRUE(s->StepsBlocked());
+        EXPECT_EQ(s->EndsHeld(), p.maxAt != 0 && view->IsAwaiting(CAwaitedValues::Part::System));
         const int shown = s->GetPos();
         Give(input, s);
         EXPECT_EQ(s->GetPos(), shown) << "nothing to step from yet";
@@ -196,12 +226,15 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
     const std::array<int, std::size(kPlaces)> arrived = {v.music[1], v.mic[1], v.gain, v.reverbVolume};
     std::array<int, std::size(kPlaces)> expected{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (!Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         EXPECT_FALSE(s->StepsBlocked());
+        EXPECT_FALSE(s->EndsHeld());
         ASSERT_EQ(s->GetPos(), arrived[i]) << "the processor's value came";
         ASSERT_EQ(Theirs(kPlaces[i]), arrived[i]);
-        expected[i] = std::clamp(arrived[i] + Delta(input), s->GetRangeMin(), TheirMost(kPlaces[i], s));
+        expected[i] = After(input, arrived[i], kPlaces[i], s);
         Give(input, s);
     }
     std::array<int, 2> halves{};
@@ -217,6 +250,8 @@ TEST_P(AStepDuringTheRead, StepsNothingUntilItsValueCameAndThenStepsFromTheProce
     ASSERT_TRUE(Idle());
 
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (!Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         EXPECT_EQ(Show(kPlaces[i])->GetPos(), expected[i]) << "stepped from the processor's value";
         EXPECT_EQ(Theirs(kPlaces[i]), expected[i]);
@@ -236,16 +271,12 @@ class AValueSetDuringTheRead : public SlidersDuringRead
 TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
 {
     const Input input = GivenInput();
-    // A value set to the one the screen shows is no change: before a first connect the user has moved each
-    // slider off the ends and off where the drag goes.
-    if (!Reconnect()) {
-        for (const Place& p : kPlaces)
-            DragTo(Show(p), 0.5);
-    }
     ASSERT_NO_FATAL_FAILURE(StartTheRead());
 
     std::array<int, std::size(kPlaces)> set{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         ASSERT_NE(s, nullptr);
@@ -259,12 +290,55 @@ TEST_P(AValueSetDuringTheRead, StaysTheUsersAndReachesTheProcessor)
     ASSERT_NO_FATAL_FAILURE(WaitForTheRead());
     ASSERT_TRUE(Idle());
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        if (Waits(input, kPlaces[i]))
+            continue;
         SCOPED_TRACE(kPlaces[i].name);
         CBitmapSlider* s = Show(kPlaces[i]);
         // A volume is never above its maximum, the processor's.
         const int expected = std::min(set[i], TheirMost(kPlaces[i], s));
         EXPECT_EQ(s->GetPos(), expected) << "the user's";
         EXPECT_EQ(Theirs(kPlaces[i]), expected);
+    }
+    ExpectScreenAndProcessorAgree();
+}
+
+class AThumbPressDuringTheRead : public SlidersDuringRead
+{};
+
+// The bar shows its volume from before until the last system value came, while the volume's own answer is
+// already in the settings: a press on the thumb that moves it nowhere writes that old value nowhere.
+TEST_P(AThumbPressDuringTheRead, SetsNothingOnceTheVolumeCameWhileTheBarShowsTheOneFromBefore)
+{
+    std::vector<const Place*> volumes;
+    for (const Place& p : kPlaces)
+        if (p.maxAt != 0)
+            volumes.push_back(&p);
+    ASSERT_NO_FATAL_FAILURE(StartTheRead());
+    const auto answered = [&] {
+        return std::all_of(volumes.begin(), volumes.end(),
+                           [&](const Place* p) { return g_sysSettings[p->at] == Theirs(*p); });
+    };
+    ASSERT_TRUE(Until([&] { return answered() || !view->IsAwaiting(CAwaitedValues::Part::System); }));
+    ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "the press comes before the last system answer";
+
+    std::vector<int> theirs;
+    for (const Place* p : volumes) {
+        SCOPED_TRACE(p->name);
+        CBitmapSlider* s = Show(*p);
+        theirs.push_back(Theirs(*p));
+        ASSERT_NE(s->GetPos(), theirs.back()) << "the bar still shows the volume from before";
+        const int shown = s->GetPos();
+        Give(GivenInput(), s);
+        EXPECT_EQ(s->GetPos(), shown);
+        EXPECT_EQ(g_sysSettings[p->at], theirs.back()) << "nothing set";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(WaitForTheRead());
+    ASSERT_TRUE(Idle());
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        SCOPED_TRACE(volumes[i]->name);
+        EXPECT_EQ(Show(*volumes[i])->GetPos(), theirs[i]) << "the processor's volume shows";
+        EXPECT_EQ(Theirs(*volumes[i]), theirs[i]) << "the processor kept its volume";
     }
     ExpectScreenAndProcessorAgree();
 }
@@ -282,6 +356,16 @@ INSTANTIATE_TEST_SUITE_P(Links, AStepDuringTheRead,
                                             ::testing::Values(Input::WheelAway, Input::WheelToward, Input::Up,
                                                               Input::Down, Input::PageUp, Input::PageDown,
                                                               Input::TrackPress)),
+                         CaseName);
+
+// Home and End on a volume: the read over TCP, on its stepped clock, is quicker than over COM.
+INSTANTIATE_TEST_SUITE_P(Ends, AStepDuringTheRead,
+                         ::testing::Combine(::testing::Values(Route::Network), ::testing::Bool(),
+                                            ::testing::Values(Input::Home, Input::End)),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, AThumbPressDuringTheRead,
+                         ::testing::Combine(kRoutes, ::testing::Bool(), ::testing::Values(Input::ThumbPress)),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Links, AValueSetDuringTheRead,

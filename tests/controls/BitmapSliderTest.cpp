@@ -49,6 +49,17 @@ protected:
 
     QPoint At(int pixel) const { return slider->IsVertical() ? QPoint(30, pixel) : QPoint(pixel, 8); }
 
+    // Mouse events handed straight to the slider: no timer runs between them unless a test waits.
+    void Mouse(QEvent::Type type, int pixel, Qt::MouseButtons held)
+    {
+        const QPointF at(At(pixel));
+        QMouseEvent e(type, at, slider->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(slider, &e);
+    }
+    void Press(int pixel) { Mouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton); }
+    void MoveTo(int pixel) { Mouse(QEvent::MouseMove, pixel, Qt::LeftButton); }
+    void Release(int pixel) { Mouse(QEvent::MouseButtonRelease, pixel, Qt::NoButton); }
+
     Msg Changed(int pos) const { return {WM_SLIDER_CHANGED, kId, pos}; }
     Msg Moving(int pos) const { return {WM_SLIDER_MOVING, kId, pos}; }
 
@@ -151,6 +162,70 @@ TEST_F(BitmapSliderTest, DragReportsMovingByTimerAndChangedOnRelease)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, At(400));
     EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(50)}); // the pending "moving" is dropped
     EXPECT_FALSE(slider->IsMovingTimerActive());
+}
+
+// A press tells the parent only of a position it moved: one that leaves the thumb where it found it tells
+// nothing (the parent may hold another value than the one shown), while a real move tells as before.
+TEST_F(BitmapSliderTest, APressThatMovesNothingTellsNothing)
+{
+    Volume();
+    const int dragged = slider->Pixel2Pos(121); // the thumb's centre 2 pixels left of the pointer at 123
+    struct Case
+    {
+        const char* name;
+        std::function<void()> gesture; // from position 25, the thumb's centre at pixel 83
+        int ends;
+        std::vector<Msg> told;
+    };
+    const Case cases[] = {
+        {"click on the thumb's centre", [this] { Press(83), Release(83); }, 25, {}},
+        {"click beside the centre", [this] { Press(87), Release(87); }, 25, {}},
+        {"drag within the position", [this] { Press(83), MoveTo(84), Release(84); }, 25, {}},
+        {"drag away and back", [this] { Press(85), MoveTo(123), MoveTo(40), MoveTo(85), Release(85); }, 25, {}},
+        {"drag away and back, the timer running",
+         [this] {
+             Press(85), MoveTo(123), MoveTo(85);
+             QTest::qWait(300);
+             Release(85);
+         },
+         25,
+         {}},
+        {"drag away and back, cut off by disabling",
+         [this] {
+             Press(85), MoveTo(123), MoveTo(85);
+             slider->Enable(false);
+             Release(85);
+             slider->Enable(true);
+         },
+         25,
+         {}},
+        {"drag away", [this] { Press(85), MoveTo(123), Release(123); }, dragged, {Changed(dragged)}},
+        {"drag away, told, and back",
+         [this] {
+             Press(85), MoveTo(123);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !parent.messages.empty(); }, 5000));
+             MoveTo(85), Release(85);
+         },
+         25,
+         {Moving(dragged), Changed(25)}},
+        {"press beside the thumb", [this] { Press(150), Release(150); }, 26, {Changed(26)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slider->SetPos(25);
+        c.gesture();
+        EXPECT_EQ(slider->GetPos(), c.ends);
+        EXPECT_EQ(parent.Take(), c.told);
+        EXPECT_FALSE(slider->IsMovingTimerActive());
+    }
+
+    // The tab container's margins leave track before the thumb at the minimum: the step down there stays at
+    // the minimum and tells nothing.
+    slider->SetMargin(2, 3, 2, 0);
+    slider->SetPos(0);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, At(0));
+    EXPECT_EQ(slider->GetPos(), 0);
+    EXPECT_TRUE(parent.Take().empty());
 }
 
 TEST_F(BitmapSliderTest, DisablingDuringADragReportsTheShownPositionFirst)
@@ -266,6 +341,29 @@ TEST_F(BitmapSliderTest, BlockedStepsMoveNothingWhileHomeEndAndDragStillSet)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, At(121));
     EXPECT_EQ(slider->GetPos(), slider->Pixel2Pos(121));
     EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(slider->Pixel2Pos(121))});
+}
+
+// Held ends: Home and End wait for the range they would go to; the steps and a drag are not theirs to hold.
+TEST_F(BitmapSliderTest, HeldEndsMoveNothingWhileStepsAndDragStillMove)
+{
+    Volume();
+    slider->SetPos(25);
+    slider->SetEndsHeld(true);
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(slider, key);
+        EXPECT_EQ(slider->GetPos(), 25) << key;
+        EXPECT_TRUE(parent.Take().empty()) << key;
+    }
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(26)});
+    Press(slider->Pos2Pixel(26)), MoveTo(121), Release(121);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(slider->Pixel2Pos(121))});
+
+    slider->SetEndsHeld(false);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(50)});
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(parent.Take(), std::vector<Msg>{Changed(0)});
 }
 
 TEST_F(BitmapSliderTest, WheelStepsByNotchesAndAddsUpSmallDeltas)
