@@ -395,14 +395,17 @@ void CSetupDlg::OnOK()
 {
     CommitTyping();
     // Only the rows the user changed: a row left alone may still show a value that the processor's has
-    // replaced in the record since.
-    const auto store = [](CValueRow* row, int loaded, std::size_t byte) {
-        if (row->Value() != loaded)
-            g_sysSettings[byte] = static_cast<BYTE>(row->Value());
+    // replaced in the record since. A row applied before is the user's whatever it shows: moved back to what
+    // it was given, it still replaces what the earlier apply stored.
+    const auto store = [](CValueRow* row, int loaded, bool& applied, std::size_t byte) {
+        if (!applied && row->Value() == loaded)
+            return;
+        applied = true;
+        g_sysSettings[byte] = static_cast<BYTE>(row->Value());
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        store(m_max[ch], m_loaded.max[ch], kMaxByte[ch]);
-        store(m_start[ch], m_loaded.start[ch], StartByte(static_cast<int>(ch)));
+        store(m_max[ch], m_loaded.max[ch], m_maxApplied[ch], kMaxByte[ch]);
+        store(m_start[ch], m_loaded.start[ch], m_startApplied[ch], StartByte(static_cast<int>(ch)));
     }
     // What was applied stays the user's, as it does in the record against the answers still to come; what the
     // rule derives from it there is held again from what arrives.
