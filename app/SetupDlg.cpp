@@ -336,16 +336,16 @@ void CSetupDlg::OnDeviceValues()
     const Volumes arrived = RecordVolumes();
     // Whether the row was left alone and now shows what arrived. Text being typed is not read here: it is
     // the user's, and taking it goes through the rule when the user is done.
-    const auto follow = [](CValueRow* row, int& loaded, int value) {
-        if (row->Edit()->IsTyping() || row->Value() != loaded)
+    const auto follow = [](CValueRow* row, int& loaded, bool applied, int value) {
+        if (applied || row->Edit()->IsTyping() || row->Value() != loaded)
             return false;
         row->SetValue(value);
         loaded = value;
         return true;
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        const bool maxLeft = follow(m_max[ch], m_loaded.max[ch], arrived.max[ch]);
-        const bool startLeft = follow(m_start[ch], m_loaded.start[ch], arrived.start[ch]);
+        const bool maxLeft = follow(m_max[ch], m_loaded.max[ch], m_maxApplied[ch], arrived.max[ch]);
+        const bool startLeft = follow(m_start[ch], m_loaded.start[ch], m_startApplied[ch], arrived.start[ch]);
         if (m_max[ch]->Edit()->IsTyping() || m_start[ch]->Edit()->IsTyping())
             continue;
         // The rule between the two, where the value the user left alone gives way.
@@ -395,14 +395,20 @@ void CSetupDlg::OnOK()
 {
     CommitTyping();
     // Only the rows the user changed: a row left alone may still show a value that the processor's has
-    // replaced in the record since.
-    const auto store = [](CValueRow* row, int loaded, std::size_t byte) {
-        if (row->Value() != loaded)
-            g_sysSettings[byte] = static_cast<BYTE>(row->Value());
+    // replaced in the record since. A row applied before is the user's whatever it shows: moved back to what
+    // it was given, it still replaces what the earlier apply stored.
+    const auto store = [this](CValueRow* row, int loaded, bool& applied, std::size_t byte) {
+        if (!applied && row->Value() == loaded)
+            return;
+        applied = true;
+        g_sysSettings[byte] = static_cast<BYTE>(row->Value());
+        // An answer still to come keeps it, even where it equals what the record held when the read was asked.
+        if (CCommand* command = m_view.GetCommand())
+            command->NoteSystemReplaced(byte);
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        store(m_max[ch], m_loaded.max[ch], kMaxByte[ch]);
-        store(m_start[ch], m_loaded.start[ch], StartByte(static_cast<int>(ch)));
+        store(m_max[ch], m_loaded.max[ch], m_maxApplied[ch], kMaxByte[ch]);
+        store(m_start[ch], m_loaded.start[ch], m_startApplied[ch], StartByte(static_cast<int>(ch)));
     }
     // What was applied stays the user's, as it does in the record against the answers still to come; what the
     // rule derives from it there is held again from what arrives.

@@ -103,4 +103,8 @@ private:
     // What the volume rows were given; a row that still shows it was left alone. Apply does not change it:
     // what the user applied stays the user's, as it does in the settings record.
     Volumes m_loaded;
+    // The rows an apply stored: the user's until the dialog closes, so a value moved back to what the row was
+    // given is stored again, and values that arrive pass it by.
+    std::array<bool, 3> m_maxApplied{};
+    std::array<bool, 3> m_startApplied{};
 };

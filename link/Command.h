@@ -87,8 +87,9 @@ public:
     // The read of the system values was queued: their answers keep what the user changes after this (the
     // writes carrying the change are queued behind the reads) and bring the processor's values for the rest.
     void NoteSystemRead();
-    // System byte `offset` was replaced whole since then (the source selector of a program file imported):
-    // its answer keeps it, both halves of a selector alike.
+    // System byte `offset` was replaced whole since then (the source selector of a program file imported, a
+    // volume applied in the settings dialog): its answer keeps it, both halves of a selector alike, even where
+    // it equals what the record held when the read was queued.
     void NoteSystemReplaced(std::size_t offset);
     // Holds each current and start volume of the system record to its maximum (HoldVolumes). A value the
     // user left alone since NoteSystemRead stays left alone when the rule lowers it: its answer brings the

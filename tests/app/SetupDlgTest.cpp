@@ -1,6 +1,6 @@
 // The settings dialog as the view opens it (button 7007), driven by real events: the volume rules on every
-// path, apply and close, the language, keys, device values out of range, output links, and the device ID
-// changed on a COM link to the simulated processor and back.
+// path, apply and close, values moved back after an apply on every path, the language, keys, device values out
+// of range, output links, and the device ID changed on a COM link to the simulated processor and back.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
 
@@ -16,6 +16,7 @@
 #include "model/Audio_EffectData.h"
 
 #include <QComboBox>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -48,6 +49,50 @@ void DragToTheEnd(CBitmapSlider* slider)
     QTest::mouseMove(slider, QPoint(slider->width() - 2, y));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, y));
     QApplication::processEvents();
+}
+
+// Drags the thumb from where it stands to the first pixel that means `pos`.
+void DragThumbTo(CBitmapSlider* slider, int pos)
+{
+    const int y = slider->height() / 2;
+    int to = slider->Pos2Pixel(pos);
+    while (slider->Pixel2Pos(to) < pos && to < slider->width())
+        ++to;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(slider->Pos2Pixel(slider->GetPos()), y));
+    QTest::mouseMove(slider, QPoint(to, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(to, y));
+}
+
+void Wheel(QWidget* w, int notches)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+// The ways the user moves a value row.
+enum class Path { Typed, Drag, TrackClick, Wheel, Arrows, PageKeys, SpinArrows };
+
+// Moves `row` to `target` along `path`, a step at a time where the path steps.
+void MoveTo(CValueRow* row, int target, Path path)
+{
+    CBitmapSlider* s = row->Slider();
+    const int y = s->height() / 2;
+    for (int tries = 0; row->Value() != target && tries < 60; ++tries) {
+        const bool up = target > row->Value();
+        switch (path) {
+        case Path::Typed: Type(row->Edit(), QByteArray::number(target).constData(), true); break;
+        case Path::Drag: DragThumbTo(s, target); break;
+        case Path::TrackClick: QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(up ? s->width() - 2 : 1, y)); break;
+        case Path::Wheel: Wheel(s, up ? 1 : -1); break;
+        // The horizontal arrows run against the picture; the Page keys go with it.
+        case Path::Arrows: QTest::keyClick(s, up ? Qt::Key_Left : Qt::Key_Right); break;
+        case Path::PageKeys: QTest::keyClick(s, up ? Qt::Key_PageDown : Qt::Key_PageUp); break;
+        case Path::SpinArrows: ClickSpin(row->Spin(), up); break;
+        }
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 template <class T>
@@ -209,6 +254,23 @@ class SettingsLinked : public ComPeerViewTest
 protected:
     void SetUp() override { StartView(); }
     int Open(std::function<void(CSetupDlg&)> script) { return OpenSettings(*view, std::move(script)); }
+    // Once what an apply sent has gone out: the dialog shows what the settings hold, the volume bar the current
+    // volume they hold, and the processor holds the same, channel by channel.
+    void ExpectDialogSettingsAndProcessorAlike(CSetupDlg& d)
+    {
+        ASSERT_TRUE(Idle());
+        const std::array<int, 3> bars = {view->m_nEffectVolume, view->m_nMicVolume, view->m_nMusicVolume};
+        const std::array<std::size_t, 3> bytes = {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte};
+        for (int ch = 0; ch < 3; ++ch) {
+            SCOPED_TRACE(ch);
+            const std::size_t at = bytes[static_cast<std::size_t>(ch)];
+            EXPECT_EQ(d.MaxRow(ch)->Value(), g_sysSettings[at]);
+            EXPECT_EQ(bars[static_cast<std::size_t>(ch)], g_sysSettings[at + 1]);
+            EXPECT_EQ(d.StartRow(ch)->Value(), g_sysSettings[at + 2]);
+            for (std::size_t i = at; i < at + 3; ++i)
+                EXPECT_EQ(core.System()[i], g_sysSettings[i]) << "system byte " << i;
+        }
+    }
     std::vector<BYTE> SystemItemsWritten() const
     {
         std::vector<BYTE> items;
@@ -245,6 +307,60 @@ TEST_F(SettingsLinked, ApplySendsTheThreeVolumeItemsAndConfirms)
     EXPECT_EQ(SystemItemsWritten(), (std::vector<BYTE>{7, 8, 9}));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(core.System()[kSysEffectVolumeByte], 30);
+}
+
+// A row moved away and applied, then moved back to what it showed and applied again, in one dialog.
+struct MoveBackCase
+{
+    const char* name;
+    int channel;
+    bool max; // the maximum row, else the start row
+    int away;
+    Path there;
+    Path back;
+};
+
+// The processor's volumes, by channel (effect, microphone, music): maximum, current, start.
+constexpr std::array<BYTE, 9> kProcessorVolumes = {50, 30, 30, 45, 30, 25, 47, 40, 20};
+constexpr BYTE kMusicCurrent = 40;
+
+const MoveBackCase kMoveBackCases[] = {
+    {"MusicMaxTrackClickThenArrowBack", CSetupDlg::kMusic, true, 46, Path::TrackClick, Path::Arrows},
+    {"MusicStartTypedBack", CSetupDlg::kMusic, false, 35, Path::Typed, Path::Typed},
+    {"MicMaxDraggedBack", CSetupDlg::kMic, true, 38, Path::Drag, Path::Drag},
+    {"EffectStartWheeledBack", CSetupDlg::kEffect, false, 32, Path::Wheel, Path::Wheel},
+    {"MicStartSpunBack", CSetupDlg::kMic, false, 23, Path::SpinArrows, Path::SpinArrows},
+    // Below the music's current volume, which the first apply lowers and moving back leaves lowered.
+    {"MusicMaxPagedBelowTheCurrentAndBack", CSetupDlg::kMusic, true, 27, Path::PageKeys, Path::PageKeys},
+    {"EffectMaxArrowsThenTrackClickBack", CSetupDlg::kEffect, true, 48, Path::Arrows, Path::TrackClick},
+};
+
+TEST_F(SettingsLinked, EveryApplyLeavesTheDialogTheSettingsAndTheProcessorAlikeWhenAValueMovesBack)
+{
+    peer::SystemValues sys = core.System();
+    std::copy(kProcessorVolumes.begin(), kProcessorVolumes.end(), sys.begin() + kSysEffectVolumeByte);
+    core.SetSystem(sys);
+    ASSERT_TRUE(Connect());
+    ASSERT_EQ(view->m_nMusicVolume, kMusicCurrent);
+    Open([this](CSetupDlg& d) {
+        const auto apply = [&] {
+            QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+            ExpectDialogSettingsAndProcessorAlike(d);
+        };
+        for (const MoveBackCase& c : kMoveBackCases) {
+            SCOPED_TRACE(c.name);
+            CValueRow* row = c.max ? d.MaxRow(c.channel) : d.StartRow(c.channel);
+            const int before = row->Value();
+            MoveTo(row, c.away, c.there);
+            ASSERT_EQ(row->Value(), c.away);
+            ASSERT_NO_FATAL_FAILURE(apply());
+            MoveTo(row, before, c.back);
+            ASSERT_EQ(row->Value(), before);
+            ASSERT_NO_FATAL_FAILURE(apply());
+        }
+        d.reject();
+    });
+    EXPECT_EQ(view->m_nMusicVolume, 27) << "lowered by the maximum paged below it, and left there";
 }
 
 TEST_F(SettingsLinked, ALinkBoxCopiesTheOutputAndSendsItsBlock)

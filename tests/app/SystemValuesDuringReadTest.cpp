@@ -1,6 +1,6 @@
 // System values the user sets while the processor's are still being read after connecting: a music maximum
-// lowered in the settings dialog and applied, and a program file imported, whose source selector becomes the
-// settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
+// lowered in the settings dialog and applied, a music volume applied and moved back to what the dialog showed
+// and applied again, and a program file imported, whose source selector becomes the settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
 // processor's values changed while the link was down. Each case ends with the screen and the processor
 // agreeing block by block and with the same settings.
 #include "ReadAfterConnectFixture.h"
@@ -174,6 +174,68 @@ TEST_P(MaximumAppliedDuringRead, HoldsTheProcessorsCurrentAndStartVolumesToIt)
     ExpectBothSidesAgree();
 }
 
+// ---- A value applied and moved back in the settings dialog -------------------------------------------------
+
+struct MovedBackCase
+{
+    const char* name;
+    bool max;           // the music maximum row, else the music start row
+    Triple theirs;      // the processor's music volumes
+    bool applyWhenCame; // applied once more after the processor's settings came
+    Triple expected;    // on both sides, and the dialog's maximum and start
+};
+
+void PrintTo(const MovedBackCase& c, std::ostream* os) { *os << c.name; }
+
+// The screen's music volumes when the link opens, as an apply before connecting left them.
+constexpr Triple kScreenMusic = {50, 0, 30};
+
+const MovedBackCase kMovedBackCases[] = {
+    // Moved back to the screen's maximum, which is what the record held when the read was queued.
+    {"MaximumOverTheProcessors", true, {45, 11, 40}, false, {50, 11, 40}},
+    // The processor's maximum below the start moved back: it gives way to the start, as for any start applied.
+    {"StartAboveTheProcessorsMaximum", false, {25, 11, 10}, true, {30, 11, 30}},
+};
+
+using MovedBackDuringRead = SystemValueCase<MovedBackCase>;
+
+TEST_P(MovedBackDuringRead, StaysTheUsersInTheDialogTheSettingsAndOnTheProcessor)
+{
+    const MovedBackCase& c = TheCase();
+    std::copy(kScreenMusic.begin(), kScreenMusic.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+    SetProcessorTo({c.theirs, kNow.source});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+    SetLate(150);               // the dialog comes before the answers
+    std::array<int, 2> shown{}; // the dialog's music maximum and start, once everything came
+    DialogRunnerGuard guard;
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        CValueRow* row = c.max ? d.MaxRow(CSetupDlg::kMusic) : d.StartRow(CSetupDlg::kMusic);
+        const QByteArray given = QByteArray::number(row->Value());
+        auto* apply = d.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kApplyButton));
+        ASSERT_NE(apply, nullptr);
+        TypeRow(row, "35");
+        QTest::mouseClick(apply, Qt::LeftButton);
+        TypeRow(row, given.constData());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        ASSERT_FALSE(Asked(SYS_MUSIC_VOLUME)) << "applied before the processor was asked for the volumes";
+        SetLate(0);
+        ASSERT_TRUE(Until([&] { return !view->IsAwaiting(CAwaitedValues::Part::System); }));
+        if (c.applyWhenCame)
+            QTest::mouseClick(apply, Qt::LeftButton);
+        shown = {d.MaxRow(CSetupDlg::kMusic)->Value(), d.StartRow(CSetupDlg::kMusic)->Value()};
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_TRUE(FinishRead());
+
+    EXPECT_EQ(shown[0], c.expected[0]);
+    EXPECT_EQ(shown[1], c.expected[2]);
+    EXPECT_EQ(MusicOf(g_sysSettings), c.expected);
+    EXPECT_EQ(MusicOf(System()), c.expected);
+    EXPECT_EQ(view->m_nMusicVolume, c.expected[1]);
+    ExpectBothSidesAgree();
+}
+
 // ---- A program file imported -------------------------------------------------------------------------------
 
 struct ImportCase
@@ -252,6 +314,10 @@ const auto kRoutes = ::testing::Values(Route::Network, Route::Com);
 INSTANTIATE_TEST_SUITE_P(Links, MaximumAppliedDuringRead,
                          ::testing::Combine(kRoutes, ::testing::ValuesIn(kMaximumCases)),
                          RouteAndCaseName<MaximumCase>);
+// The dialog's own rules, the same on every link: COM, the quickest.
+INSTANTIATE_TEST_SUITE_P(Links, MovedBackDuringRead,
+                         ::testing::Combine(::testing::Values(Route::Com), ::testing::ValuesIn(kMovedBackCases)),
+                         RouteAndCaseName<MovedBackCase>);
 INSTANTIATE_TEST_SUITE_P(Links, FileImportedDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kImportCases)),
                          RouteAndCaseName<ImportCase>);
 
