@@ -5,6 +5,7 @@
 
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
+#include "ScreenAndProcessor.h"
 
 #include "link/SystemReads.h"
 #include "controls/ComBoxBtn.h"
@@ -14,6 +15,7 @@
 #include "model/SystemTables.h"
 #include "pages/NumEdit.h"
 #include "pages/ValueRow.h"
+#include "pages/VeltroOutEQDlg.h"
 #include "peer/PeerCore.h"
 #include "peer/PeerImage.h"
 #include "peer/PeerPty.h"
@@ -122,6 +124,22 @@ protected:
             ASSERT_TRUE(AdvanceUntil([&] { return ++taken > steps; }));
         }
         ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
+    }
+    // A first session read whole and closed, with the output delay typed on output `output`'s page; then the
+    // processor moves on (`movesOn`, after its own values are set again), and the program on screen is the
+    // last session's.
+    void SessionBefore(int output, const std::function<void()>& movesOn)
+    {
+        ClickConnect();
+        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
+        ASSERT_TRUE(Idle());
+        view->SelectPage(4 + output);
+        TypeInto(view->OutputPage(), IDC_OUT_DELAY, "30");
+        ASSERT_TRUE(Idle());
+        ClickConnect();
+        ASSERT_EQ(view->m_nConnected, 0);
+        SetProcessor();
+        movesOn();
     }
     // Picks row `row` of a combo button of the top bar, as the user does.
     void Pick(int comboId, int row)

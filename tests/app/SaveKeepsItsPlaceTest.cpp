@@ -68,19 +68,6 @@ protected:
             return 0;
         });
     }
-    void SessionBefore()
-    {
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-        ASSERT_TRUE(Idle());
-        view->SelectPage(4 + kOutput);
-        TypeInto(view->OutputPage(), IDC_OUT_DELAY, "30");
-        ASSERT_TRUE(Idle());
-        ClickConnect();
-        ASSERT_EQ(view->m_nConnected, 0);
-        SetProcessor();
-        SetProcessorOutput(-12);
-    }
     // The preset group dialog on `row`, pressing its button `buttonId`.
     void PresetGroups(int barButton, int row, int buttonId)
     {
@@ -127,7 +114,7 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
     const AfterCase& c = TheCase();
     SetProcessorOutput(-7);
     if (c.reconnect) {
-        ASSERT_NO_FATAL_FAILURE(SessionBefore());
+        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, [&] { SetProcessorOutput(-12); }));
     }
     // What the saved group must hold: the processor's program with the gain typed before the save.
     peer::Image expected = Current();

@@ -72,21 +72,6 @@ protected:
             return 0;
         });
     }
-    // A first session read whole and closed, with an edit of its own; then the processor moves on, and the
-    // program on screen is the last session's.
-    void SessionBefore()
-    {
-        ClickConnect();
-        ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-        ASSERT_TRUE(Idle());
-        view->SelectPage(4 + kOutput);
-        TypeInto(view->OutputPage(), IDC_OUT_DELAY, "30");
-        ASSERT_TRUE(Idle());
-        ClickConnect();
-        ASSERT_EQ(view->m_nConnected, 0);
-        SetProcessor();
-        SetProcessorOutput(-12, 400);
-    }
     // The preset group dialog in its save mode, saving the group's row.
     void SaveToTheGroup()
     {
@@ -114,7 +99,7 @@ TEST_P(SavesDuringRead, TheSaveStoresTheScreensProgramAsTheUserSavedIt)
     const SaveCase c = GetParam();
     SetProcessorOutput(-7, 150);
     if (c.reconnect) {
-        ASSERT_NO_FATAL_FAILURE(SessionBefore());
+        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, [&] { SetProcessorOutput(-12, 400); }));
     }
     Peer([](peer::CPeerCore& p) {
         p.ClearReceived();

@@ -23,6 +23,16 @@ namespace {
 
 using Answer = CProgramGate::Answer;
 
+// A program whose output 3 gain and effect noise gate are both `value`.
+DevicePreset Program(int value)
+{
+    CAudio_Data p;
+    p.GetOutData(3)->SetGain(value);
+    p.GetEffectData(0)->SetNoiseGate(value);
+    p.GatherDevicePreset();
+    return p.GetDeviceImage();
+}
+
 struct GateCase
 {
     const char* what;
@@ -280,15 +290,8 @@ TEST_F(ProgramGateTest, OnlyTheReplyThatEndedItsRequestLoadsWithTheRecordItBroug
         BYTE preset;
         bool imported; // a file imported while the answer was awaited
     };
-    const auto program = [](int value) {
-        CAudio_Data p;
-        p.GetOutData(3)->SetGain(value);
-        p.GetEffectData(0)->SetNoiseGate(value);
-        p.GatherDevicePreset();
-        return p.GetDeviceImage();
-    };
-    const DevicePreset processor = program(40);
-    const DevicePreset other = program(50);
+    const DevicePreset processor = Program(40);
+    const DevicePreset other = Program(50);
     gate.AttachLoader();
     for (const bool imported : {false, true}) {
         for (const Case& c : {Case{"a call", CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, imported},
@@ -372,19 +375,12 @@ TEST_F(ProgramGateTest, TheReadIsAwaitedUntilItsAnswerIsLoadedOrItBringsNothing)
 // since they ended their requests.
 TEST_F(ProgramGateTest, EachMessageLoadsTheAnswerToItsOwnRequest)
 {
-    const auto program = [](int value) {
-        CAudio_Data p;
-        p.GetOutData(3)->SetGain(value);
-        p.GetEffectData(0)->SetNoiseGate(value);
-        p.GatherDevicePreset();
-        return p.GetDeviceImage();
-    };
     gate.AttachLoader();
     cmd.AddCommand(BuildCommandFrame(data, CMD_RECALL_PRESET, BLOCK_PROGRAM, 3, 0, ITEM_NONE));
     cmd.AddCommand(BuildCommandFrame(data, CMD_EFFECT_PRESET, BLOCK_EFFECT, 24, 0, ITEM_NONE));
     cmd.AddCommand(BuildCommandFrame(data, CMD_RECALL_PRESET, BLOCK_PROGRAM, 13, 0, ITEM_NONE));
     for (const int value : {30, 24, 13})
-        Reply(program(value));
+        Reply(Program(value));
     // The link went with a read of a group still queued, before a message was handled.
     cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 5, 0, ITEM_NONE));
     Hooked([&] { cmd.ClearQueue(); });
