@@ -50,8 +50,8 @@ public:
     void Enable(bool enable = true);
     bool IsEnabled() const { return m_enabled; }
     // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
-    // nobody, while the position they would step from is not the one to step from yet. Dragging the thumb,
-    // Home and End set a position of their own and work as before.
+    // nobody, while the position they would step from is not the one to step from yet; the thumb is drawn
+    // greyed meanwhile. Dragging the thumb, Home and End set a position of their own and work as before.
     void SetStepsBlocked(bool blocked);
     bool StepsBlocked() const { return m_stepsBlocked; }
     void SetDrawFocusRect(bool draw, bool redraw = false);
@@ -85,6 +85,7 @@ private:
     static bool Load(Image& image, UINT id, bool transparent, COLORREF key, int keyX, int keyY);
     int Travel() const;
     int Along(const QPointF& p) const { return static_cast<int>(m_vertical ? p.y() : p.x()); }
+    QPixmap HeldThumb(const QPixmap& thumb) const;
     void Notify(UINT msg);
     void OnTimer();
 
