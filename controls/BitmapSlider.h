@@ -4,6 +4,7 @@
 // (wParam = control id, lParam = position). SetPos never notifies.
 #pragma once
 
+#include "controls/SteppingControl.h"
 #include "platform/Color.h"
 #include "platform/WinMessage.h"
 
@@ -17,7 +18,7 @@ inline constexpr UINT WM_SLIDER_CHANGED = WM_USER + 9426;
 // Key colour meaning "the bitmap's own pixel at (keyX, keyY)".
 inline constexpr COLORREF kKeyFromPixel = 0xFF000000u;
 
-class CBitmapSlider : public QWidget
+class CBitmapSlider : public QWidget, public CSteppingControl
 {
     Q_OBJECT
 public:
@@ -52,8 +53,8 @@ public:
     // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
     // nobody, while the position they would step from is not the one to step from yet; the thumb is drawn
     // greyed meanwhile. Dragging the thumb, Home and End set a position of their own and work as before.
-    void SetStepsBlocked(bool blocked);
-    bool StepsBlocked() const { return m_stepsBlocked; }
+    void SetStepsBlocked(bool blocked) override;
+    bool StepsBlocked() const override { return m_stepsBlocked; }
     void SetDrawFocusRect(bool draw, bool redraw = false);
 
     // Thumb centre pixel of a position along the travel, and back.
