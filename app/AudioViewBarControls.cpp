@@ -50,7 +50,8 @@ void CAudioView::EnableVolumeBar(int bar, bool enable)
 }
 
 // The one place where the steps wait: every control that steps from a value still to come holds its steps
-// and shows it; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays free.
+// and shows them held; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays
+// free. On the pages every stepping control is held, whatever its kind.
 void CAudioView::BlockAwaitedSteps()
 {
     const bool system = m_awaited.IsAwaiting(CAwaitedValues::Part::System);
