@@ -50,8 +50,9 @@ void CAudioView::EnableVolumeBar(int bar, bool enable)
 }
 
 // The one place where the steps wait: every control that steps from a value still to come holds its steps
-// and shows it; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays free. Only
-// a volume's Home and End wait too: the end of its range is its maximum, one of the system values.
+// and shows them held; what sets a value outright (a drag, Home and End, a pick from a list, typing) stays
+// free. On the pages every stepping control is held, whatever its kind. Only a volume's Home and End wait too:
+// the end of its range is its maximum, one of the system values.
 void CAudioView::BlockAwaitedSteps()
 {
     const bool system = m_awaited.IsAwaiting(CAwaitedValues::Part::System);

@@ -1,8 +1,10 @@
 // What the screen still waits to hear from the processor after a link opened: its system values (the
 // volumes and the source selector among them) and its current program. Until they arrive the screen shows the
 // program's own values or the last session's, and a step (a volume button, a spin arrow, the FBX button, a
-// slider's wheel, arrow and Page keys and track, a source button's wheel) would go from those; the view blocks
-// the steps of what is awaited and shows them so.
+// slider's wheel, arrow and Page keys and track, a source button's wheel, a drop-down box's wheel and arrow
+// and Page keys) would go from those; the view blocks the steps of what is awaited and shows them held: the
+// buttons disabled, the spin arrows, a slider's thumb and a source button's caption greyed, a drop-down box
+// faded.
 #pragma once
 
 #include "link/ReplyMatch.h"

@@ -12,6 +12,7 @@
 #include "model/Audio_OutData.h"
 #include "model/DeviceFrame.h"
 #include "model/SystemTables.h"
+#include "pages/BlockSteps.h"
 #include "pages/ValueRow.h"
 #include "platform/Color.h"
 #include "platform/CtrlId.h"
@@ -156,11 +157,9 @@ CSetupDlg::CSetupDlg(CAudioView& view, CAudio_Data& data, QWidget* parent) : QDi
 
 void CSetupDlg::BlockAwaitedSteps()
 {
-    const bool system = m_view.IsAwaiting(CAwaitedValues::Part::System);
-    for (std::size_t ch = 0; ch < 3; ++ch) {
-        m_max[ch]->SetStepsBlocked(system);
-        m_start[ch]->SetStepsBlocked(system);
-    }
+    // What steps in here steps a system value, except the noise gate and the auto decay, which belong to the
+    // program.
+    BlockSteps(this, m_view.IsAwaiting(CAwaitedValues::Part::System));
     const bool program = m_view.IsAwaiting(CAwaitedValues::Part::Program);
     m_gate->SetStepsBlocked(program);
     m_decay->SetStepsBlocked(program);

@@ -72,7 +72,7 @@ private:
     void LoadActingValues();
     // A value still being typed in a volume edit goes through the same rule as one the user left.
     void CommitTyping();
-    // The spins of the values the processor has still to send step nothing until they came.
+    // The controls that step a value the processor has still to send step nothing until it came.
     void BlockAwaitedSteps();
 
     CAudioView& m_view;

@@ -7,10 +7,19 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// A held thumb is greyed and lets the channel show through it, so it reads as one that does not step.
+constexpr double kHeldThumbOpacity = 0.45;
+
+} // namespace
 
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent)
 {
@@ -134,8 +143,11 @@ void CBitmapSlider::Enable(bool enable)
 
 void CBitmapSlider::SetStepsBlocked(bool blocked)
 {
-    m_stepsBlocked = blocked;
     m_wheelSum = 0; // a part notch from before is not a step to finish later
+    if (blocked == m_stepsBlocked)
+        return;
+    m_stepsBlocked = blocked;
+    update();
 }
 
 void CBitmapSlider::SetDrawFocusRect(bool draw, bool redraw)
@@ -322,6 +334,14 @@ void CBitmapSlider::focusOutEvent(QFocusEvent* event)
 
 QSize CBitmapSlider::sizeHint() const { return m_channel.loaded ? m_channel.pixmap.size() : QSize(m_width, m_height); }
 
+QPixmap CBitmapSlider::HeldThumb(const QPixmap& thumb) const
+{
+    // Greyed as the style greys a disabled picture: the slider still takes a drag, so it is not disabled.
+    QStyleOption option;
+    option.initFrom(this);
+    return style()->generatedIconPixmap(QIcon::Disabled, thumb, &option);
+}
+
 void CBitmapSlider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -348,7 +368,13 @@ void CBitmapSlider::paintEvent(QPaintEvent*)
         const QPixmap& thumb = active ? m_activeThumbImage.pixmap : m_thumb.pixmap;
         const QPoint topLeft = m_vertical ? QPoint(m_marginLeft, pixel - m_thumbHeight / 2)
                                           : QPoint(pixel - m_thumbWidth / 2, m_marginTop);
-        p.drawPixmap(topLeft, thumb);
+        if (m_stepsBlocked) {
+            p.setOpacity(kHeldThumbOpacity);
+            p.drawPixmap(topLeft, HeldThumb(thumb));
+            p.setOpacity(1.0);
+        } else {
+            p.drawPixmap(topLeft, thumb);
+        }
     }
     if (m_drawFocus && m_focus && m_enabled)
         m_focusShown = true;

@@ -5,6 +5,7 @@
 // position where it found it: the position shown may be one the parent no longer holds.
 #pragma once
 
+#include "controls/SteppingControl.h"
 #include "platform/Color.h"
 #include "platform/WinMessage.h"
 
@@ -20,7 +21,7 @@ inline constexpr UINT WM_SLIDER_CHANGED = WM_USER + 9426;
 // Key colour meaning "the bitmap's own pixel at (keyX, keyY)".
 inline constexpr COLORREF kKeyFromPixel = 0xFF000000u;
 
-class CBitmapSlider : public QWidget
+class CBitmapSlider : public QWidget, public CSteppingControl
 {
     Q_OBJECT
 public:
@@ -53,10 +54,11 @@ public:
     void Enable(bool enable = true);
     bool IsEnabled() const { return m_enabled; }
     // Blocked steps: the wheel, the arrow and Page keys and a press beside the thumb move nothing and tell
-    // nobody, while the position they would step from is not the one to step from yet. Dragging the thumb,
-    // Home and End set a position of their own and work as before (Home and End unless the ends are held).
-    void SetStepsBlocked(bool blocked);
-    bool StepsBlocked() const { return m_stepsBlocked; }
+    // nobody, while the position they would step from is not the one to step from yet; the thumb is drawn
+    // greyed meanwhile. Dragging the thumb, Home and End set a position of their own and work as before (Home
+    // and End unless the ends are held).
+    void SetStepsBlocked(bool blocked) override;
+    bool StepsBlocked() const override { return m_stepsBlocked; }
     // Held ends: Home and End move nothing and tell nobody, while the range the parent allows is still to come.
     void SetEndsHeld(bool held) { m_endsHeld = held; }
     bool EndsHeld() const { return m_endsHeld; }
@@ -91,6 +93,7 @@ private:
     static bool Load(Image& image, UINT id, bool transparent, COLORREF key, int keyX, int keyY);
     int Travel() const;
     int Along(const QPointF& p) const { return static_cast<int>(m_vertical ? p.y() : p.x()); }
+    QPixmap HeldThumb(const QPixmap& thumb) const;
     void Notify(UINT msg);
     void OnTimer();
     // Posts "moving" when a drag has left the position the parent last heard of in this press.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/DropWnd.h"
+#include "controls/SteppingControl.h"
 #include "platform/Color.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,7 @@
 
 class CDropListBox;
 
-class CComBoxBtn : public QAbstractButton
+class CComBoxBtn : public QAbstractButton, public CSteppingControl
 {
     Q_OBJECT
 public:
@@ -41,8 +42,8 @@ public:
     int GetCurSel() const;
     // Blocked steps: the wheel steps nothing while the item it would step from is not the one to step from
     // yet, and the caption shows it in the disabled colour. A pick from the list works as before.
-    void SetStepsBlocked(bool blocked);
-    bool StepsBlocked() const { return m_stepsBlocked; }
+    void SetStepsBlocked(bool blocked) override;
+    bool StepsBlocked() const override { return m_stepsBlocked; }
 
     CDropWnd* DropWnd() const { return m_drop; }
     CDropListBox* List() const;

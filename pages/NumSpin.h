@@ -4,12 +4,14 @@
 // link. The arrows never take the focus, so text being typed in the buddy is read before a step.
 #pragma once
 
+#include "controls/SteppingControl.h"
+
 #include <QTimer>
 #include <QWidget>
 
 class CNumEdit;
 
-class CNumSpin : public QWidget
+class CNumSpin : public QWidget, public CSteppingControl
 {
     Q_OBJECT
 public:
@@ -28,8 +30,8 @@ public:
 
     // Blocked steps: the arrows step nothing and look disabled, while the value they would step from is not the
     // one to step from yet (the processor's is still to come). The edit beside them takes typing as before.
-    void SetStepsBlocked(bool blocked);
-    bool StepsBlocked() const { return m_stepsBlocked; }
+    void SetStepsBlocked(bool blocked) override;
+    bool StepsBlocked() const override { return m_stepsBlocked; }
 
     // The capped option, which no screen turns on: a step then adds its delta whatever the buddy's kind
     // (no Q inversion) and goes no higher than kCap before the range holds it.

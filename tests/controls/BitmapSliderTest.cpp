@@ -410,6 +410,24 @@ TEST_F(BitmapSliderTest, PaintsActivePartBeforeTheThumbAndHidesTheThumbWhenDisab
     EXPECT_EQ(shown, channel);
 }
 
+// Held steps show: the thumb is drawn greyed and faint, the channel as ever, and a freed slider paints as before.
+TEST_F(BitmapSliderTest, BlockedStepsGreyTheThumb)
+{
+    Volume();
+    slider->SetPos(25);
+    const QRect thumb(slider->Pos2Pixel(25) - 5, 0, 10, slider->height());
+    const QRect beside(0, 0, thumb.left(), slider->height());
+    const QImage free = slider->grab().toImage();
+
+    slider->SetStepsBlocked(true);
+    const QImage held = slider->grab().toImage();
+    EXPECT_NE(held.copy(thumb), free.copy(thumb));
+    EXPECT_EQ(held.copy(beside), free.copy(beside));
+
+    slider->SetStepsBlocked(false);
+    EXPECT_EQ(slider->grab().toImage(), free);
+}
+
 TEST_F(BitmapSliderTest, TransparentThumbLetsTheChannelShowAtItsKeyPixels)
 {
     Volume();
