@@ -190,7 +190,7 @@ struct SourceCase
     const char* name;
     bool reconnect;
     int combo;
-    int row;
+    int row;       // -1: the row the combo shows, which a pick then leaves as it was
     BYTE expected; // system byte 6 and input C's selector on both sides
 };
 
@@ -202,6 +202,9 @@ const SourceCase kSourceCases[] = {
     {"Hdmi4OnAFirstConnect", false, IDC_HDMI_COMBO, 3, 0x32},
     {"BgmOnAReconnect", true, IDC_SOURCE_COMBO, 1, 0x21},
     {"Hdmi4OnAReconnect", true, IDC_HDMI_COMBO, 3, 0x32},
+    // A pick of the row shown moves nothing, so it sets nothing: the processor's choice comes.
+    {"SourceShownOnAFirstConnect", false, IDC_SOURCE_COMBO, -1, 0x22},
+    {"HdmiShownOnAReconnect", true, IDC_HDMI_COMBO, -1, 0x22},
 };
 
 using SourceDuringRead = SwitchDuringRead<SourceCase>;
@@ -211,7 +214,12 @@ TEST_P(SourceDuringRead, EachHalfOfTheSelectorIsTheOneChosen)
     const SourceCase& c = TheCase();
     ASSERT_NO_FATAL_FAILURE(OpenForCase({c.reconnect, 0}));
     ASSERT_FALSE(SystemRead());
-    ASSERT_NO_FATAL_FAILURE(Pick(c.combo, c.row));
+    const int row = c.row < 0 ? ComboRow(c.combo) : c.row;
+    if (c.row < 0) {
+        const int half = c.combo == IDC_SOURCE_COMBO ? c.expected & 0x0F : c.expected >> 4;
+        ASSERT_NE(row, half) << "the screen shows another choice than the processor's";
+    }
+    ASSERT_NO_FATAL_FAILURE(Pick(c.combo, row));
     ASSERT_TRUE(FinishRead());
 
     EXPECT_EQ(g_sysSettings[kSysSourceByte], c.expected);
