@@ -156,6 +156,7 @@ std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
         bytes[bytes.size() - 2] ^= 0xFF;
     const bool counts = m_faults.duplicateOf == 0 || reply.command == m_faults.duplicateOf;
     const int copies = counts && Take(m_faults.duplicate) ? 2 : 1;
+    const int late = m_faults.promptOf != 0 && reply.command == m_faults.promptOf ? 0 : m_faults.lateMs;
     std::vector<PeerChunk> out;
     for (int c = 0; c < copies; ++c) {
         const std::size_t piece = m_faults.pieceSize == 0 ? bytes.size() : m_faults.pieceSize;
@@ -163,8 +164,7 @@ std::vector<PeerChunk> CPeerCore::Deliver(PeerFrame reply)
             PeerChunk chunk;
             chunk.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
                                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), pos + piece)));
-            chunk.delayMs =
-                m_faults.lateMs + m_faults.duplicateGapMs * c + m_faults.pieceGapMs * static_cast<int>(out.size());
+            chunk.delayMs = late + m_faults.duplicateGapMs * c + m_faults.pieceGapMs * static_cast<int>(out.size());
             chunk.startsFrame = pos == 0;
             out.push_back(std::move(chunk));
         }

@@ -44,6 +44,7 @@ struct PeerFaults
     std::size_t pieceSize = 0;    // replies go out in pieces of this many bytes (0: whole)
     int pieceGapMs = 0;           // delay between pieces
     int lateMs = 0;               // delay before a reply
+    std::uint8_t promptOf = 0;    // replies with this command come without that delay (0: none)
     // Not a counter: a request with this command (0: none) is refused and the line is closed right behind the
     // refusal, in the same write (the processor refusing and hanging up at once).
     std::uint8_t refuseAndHangUp = 0;

@@ -124,7 +124,8 @@ protected:
     }
 
     // Shows the view and opens the link to the processor, which speaks English and is on `source`; the
-    // program is still to be read.
+    // program is still to be read. The names and system values come at once: only the program and what
+    // follows it race the user here.
     void StartConnecting(BYTE source)
     {
         peer::SystemValues sys = peer::FactorySystemValues();
@@ -132,6 +133,7 @@ protected:
         sys[kSysSourceByte] = source;
         core.SetSystem(sys);
         core.Faults().lateMs = GetParam();
+        core.Faults().promptOf = CMD_READ_ITEM;
         if (server.Port() == 0) {
             ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0)) << server.ErrorText().toStdString();
         }

@@ -119,6 +119,17 @@ TEST(PeerFaults, PiecesLateAndDuplicates)
     EXPECT_EQ(chunks[0].delayMs, 100);
     EXPECT_EQ(chunks[1].delayMs, 800);
     EXPECT_EQ(core.Feed(kLevelRequest).size(), 1u);
+
+    // The replies to one command come at once, the others late.
+    core.Faults() = PeerFaults{};
+    core.Faults().lateMs = 100;
+    core.Faults().promptOf = 0xA9;
+    chunks = core.Feed(kLevelRequest);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].delayMs, 0);
+    chunks = core.Feed(kPanelLockWrite);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].delayMs, 100) << "the acknowledgement is late";
 }
 
 TEST(PeerFaults, SeveralDeviceIdsOnOneLine)
