@@ -184,14 +184,7 @@ void CDeviceRequests::QueueSave(int n)
     if (n != 0) {
         // The processor saves what it holds: the edits the pump has still to frame go first. After the read,
         // those it held back come out one per pump tick, for seconds.
-        while (HasPendingChanges(m_data)) {
-            auto frame = GetNextChangeFrame(m_data);
-            if (!frame || frame->GetCommand() == CMD_READ_LEVELS)
-                break;
-            m_command.AddCommand(std::move(frame));
-        }
-        m_command.AddCommand(
-            Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
+        QueueGroupSave(n, TakePendingChangeFrames(m_data));
         return;
     }
     // The image carries the program the screen shows. The save's frames are those with the serials from first
@@ -202,6 +195,14 @@ void CDeviceRequests::QueueSave(int n)
         Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0), false, false, true));
     if (const std::uint64_t end = m_command.NextSerial(); end > first)
         m_saves.push_back({first, end, false});
+}
+
+void CDeviceRequests::QueueGroupSave(int n, std::vector<std::unique_ptr<CSendData>> edits)
+{
+    for (auto& frame : edits)
+        m_command.AddCommand(std::move(frame));
+    m_command.AddCommand(
+        Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
 }
 
 void CDeviceRequests::ReleaseAnswered()
@@ -215,10 +216,7 @@ void CDeviceRequests::ReleaseAnswered()
             held.request();
             continue;
         }
-        for (auto& frame : m_gate.FramesToSaved(*held.shown))
-            m_command.AddCommand(std::move(frame));
-        m_command.AddCommand(
-            Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, held.group, 0, 0), false, false, true));
+        QueueGroupSave(held.group, m_gate.FramesToSaved(*held.shown));
     }
     m_releasing = false;
 }

@@ -173,6 +173,8 @@ private:
     void SendParam(int block, int item, int preset);
     // Queues the save's frames; a group's behind the edits still to be framed.
     void QueueSave(int n);
+    // Queues `edits`, then the save of the processor's program into group `n`.
+    void QueueGroupSave(int n, std::vector<std::unique_ptr<CSendData>> edits);
     // The read's answer was accepted: the saves into groups that wait for it go out, each behind the frames
     // that take the processor to what it stores, and so do the requests behind them, up to the first that
     // needs the merged screen.

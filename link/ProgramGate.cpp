@@ -83,26 +83,19 @@ std::size_t CProgramGate::NoteSaveAsked()
 
 std::vector<std::unique_ptr<CSendData>> CProgramGate::FramesToSaved(std::size_t saved) const
 {
-    std::vector<std::unique_ptr<CSendData>> frames;
     if (!m_atRead || saved >= m_atRead->saves.size())
-        return frames;
+        return {};
     const auto answer = std::find_if(m_answers.begin(), m_answers.end(), [this](const Accepted& a) {
         return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->serial;
     });
     if (answer == m_answers.end())
-        return frames;
+        return {};
     // Framed from a program of its own: the screen goes on showing what the user does after the save.
     const auto scratch = std::make_unique<CAudio_Data>();
     const auto& saves = m_atRead->saves;
     const std::vector<ShownProgram> earlier(saves.begin(), saves.begin() + static_cast<std::ptrdiff_t>(saved));
     MergeShown(*scratch, m_atRead->shown, saves[saved], answer->record, earlier);
-    while (HasPendingChanges(*scratch)) {
-        auto frame = GetNextChangeFrame(*scratch);
-        if (!frame || frame->GetCommand() == CMD_READ_LEVELS)
-            break;
-        frames.push_back(std::move(frame));
-    }
-    return frames;
+    return TakePendingChangeFrames(*scratch);
 }
 
 void CProgramGate::NoteLinkCopy(int output)

@@ -137,6 +137,15 @@ std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data)
 
 bool HasPendingChanges(const CAudio_Data& data) { return FirstRaised<false>(data).has_value(); }
 
+std::vector<std::unique_ptr<CSendData>> TakePendingChangeFrames(CAudio_Data& data)
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    while (const auto raised = FirstRaised<true>(data))
+        if (auto frame = BuildItemFrame(data, raised->block, raised->channel, raised->item))
+            frames.push_back(std::move(frame));
+    return frames;
+}
+
 void ClearEffectChangeFlags(CAudio_EffectData& fx)
 {
     fx.SetItem20Changed(false);

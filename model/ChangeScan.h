@@ -18,6 +18,10 @@ std::unique_ptr<CSendData> GetNextChangeFrame(CAudio_Data& data);
 // Whether an edit still waits to be framed: a raised flag that the scan would frame.
 bool HasPendingChanges(const CAudio_Data& data);
 
+// Every frame the scan has still to give at once, in its order (every crossover step among them), leaving
+// nothing raised: for what must reach the processor before a request queued right behind them.
+std::vector<std::unique_ptr<CSendData>> TakePendingChangeFrames(CAudio_Data& data);
+
 // Where the frame of a raised item goes: its block, the frame's channel byte and its item.
 struct ChangeItem
 {

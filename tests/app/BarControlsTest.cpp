@@ -12,6 +12,7 @@
 #include "model/Audio_InData.h"
 #include "res/resource.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WheelNotches.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -45,10 +46,7 @@ protected:
 
     void Wheel(QWidget* w, int notches)
     {
-        const QPointF at = QRectF(w->rect()).center();
-        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
+        WheelNotches(w, notches);
         Deliver();
     }
 

@@ -159,15 +159,7 @@ TEST_P(EditsDuringRead, OnAReconnectTooEveryEditStays)
         p.SetSystem(sys);
         return 0;
     });
-    ClickConnect();
-    ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
-    ASSERT_TRUE(Idle());
-    view->SelectPage(4 + kOutput);
-    TypeInto(view->OutputPage(), IDC_OUT_GAIN, "-10");
-    ASSERT_TRUE(Idle());
-    ClickConnect();
-    ASSERT_EQ(view->m_nConnected, 0);
-    SetProcessor();
+    ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, IDC_OUT_GAIN, "-10"));
     EditDuringTheReadAndCheck();
 }
 

@@ -9,6 +9,7 @@
 #include "app/SetupDlg.h"
 #include "controls/HeldSteps.h"
 #include "pages/BandRowStrip.h"
+#include "support/WheelNotches.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -36,19 +37,11 @@ void PrintTo(Input input, std::ostream* os) { *os << InputText(input); }
 // Away from the user, and Up, go one item back up the list.
 int Delta(Input input) { return input == Input::WheelAway || input == Input::Up ? -1 : 1; }
 
-void Wheel(QWidget* w, int notches)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &event);
-}
-
 void Give(Input input, QComboBox* box)
 {
     switch (input) {
-    case Input::WheelAway: Wheel(box, 1); break;
-    case Input::WheelToward: Wheel(box, -1); break;
+    case Input::WheelAway: WheelNotches(box, 1); break;
+    case Input::WheelToward: WheelNotches(box, -1); break;
     case Input::Up: QTest::keyClick(box, Qt::Key_Up); break;
     case Input::Down: QTest::keyClick(box, Qt::Key_Down); break;
     }
@@ -262,8 +255,8 @@ protected:
     // Every input that steps a control of any kind.
     static void StepAll(QWidget* w)
     {
-        Wheel(w, 1);
-        Wheel(w, -1);
+        WheelNotches(w, 1);
+        WheelNotches(w, -1);
         for (const Qt::Key key :
              {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown})
             QTest::keyClick(w, key);
@@ -312,7 +305,7 @@ TEST_F(StepsOfEveryControl, TheSettingsDeviceIdListWaitsForTheSettings)
         ASSERT_NE(ids, nullptr);
         ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System));
         const int shown = ids->currentIndex();
-        Wheel(ids, -1);
+        WheelNotches(ids, -1);
         QTest::keyClick(ids, Qt::Key_Down);
         EXPECT_EQ(ids->currentIndex(), shown) << "nothing to step from yet";
         EXPECT_EQ(d.NewDeviceId(), shown + 1);

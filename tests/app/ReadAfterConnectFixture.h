@@ -125,16 +125,17 @@ protected:
         }
         ASSERT_FALSE(ProgramRead()) << "the edits are to come before the program";
     }
-    // A first session read whole and closed, with the output delay typed on output `output`'s page; then the
-    // processor moves on (`movesOn`, after its own values are set again), and the program on screen is the
-    // last session's.
-    void SessionBefore(int output, const std::function<void()>& movesOn)
+    // A first session read whole and closed, with `text` typed into edit `editId` of output `output`'s page;
+    // then the processor moves on (`movesOn`, after its own values are set again), and the program on screen is
+    // the last session's.
+    void SessionBefore(
+        int output, int editId, const char* text, const std::function<void()>& movesOn = [] {})
     {
         ClickConnect();
         ASSERT_TRUE(PumpUntil([&] { return view->m_nConnected == 1; }, 5000));
         ASSERT_TRUE(Idle());
         view->SelectPage(4 + output);
-        TypeInto(view->OutputPage(), IDC_OUT_DELAY, "30");
+        TypeInto(view->OutputPage(), editId, text);
         ASSERT_TRUE(Idle());
         ClickConnect();
         ASSERT_EQ(view->m_nConnected, 0);

@@ -114,7 +114,7 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
     const AfterCase& c = TheCase();
     SetProcessorOutput(-7);
     if (c.reconnect) {
-        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, [&] { SetProcessorOutput(-12); }));
+        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, IDC_OUT_DELAY, "30", [&] { SetProcessorOutput(-12); }));
     }
     // What the saved group must hold: the processor's program with the gain typed before the save.
     peer::Image expected = Current();

@@ -99,7 +99,7 @@ TEST_P(SavesDuringRead, TheSaveStoresTheScreensProgramAsTheUserSavedIt)
     const SaveCase c = GetParam();
     SetProcessorOutput(-7, 150);
     if (c.reconnect) {
-        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, [&] { SetProcessorOutput(-12, 400); }));
+        ASSERT_NO_FATAL_FAILURE(SessionBefore(kOutput, IDC_OUT_DELAY, "30", [&] { SetProcessorOutput(-12, 400); }));
     }
     Peer([](peer::CPeerCore& p) {
         p.ClearReceived();

@@ -14,6 +14,7 @@
 #include "pages/VeltroDlg.h"
 #include "peer/PeerTcpServer.h"
 #include "model/Audio_EffectData.h"
+#include "support/WheelNotches.h"
 
 #include <QComboBox>
 #include <QWheelEvent>
@@ -63,14 +64,6 @@ void DragThumbTo(CBitmapSlider* slider, int pos)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(to, y));
 }
 
-void Wheel(QWidget* w, int notches)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &event);
-}
-
 // The ways the user moves a value row.
 enum class Path { Typed, Drag, TrackClick, Wheel, Arrows, PageKeys, SpinArrows };
 
@@ -85,7 +78,7 @@ void MoveTo(CValueRow* row, int target, Path path)
         case Path::Typed: Type(row->Edit(), QByteArray::number(target).constData(), true); break;
         case Path::Drag: DragThumbTo(s, target); break;
         case Path::TrackClick: QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(up ? s->width() - 2 : 1, y)); break;
-        case Path::Wheel: Wheel(s, up ? 1 : -1); break;
+        case Path::Wheel: WheelNotches(s, up ? 1 : -1); break;
         // The horizontal arrows run against the picture; the Page keys go with it.
         case Path::Arrows: QTest::keyClick(s, up ? Qt::Key_Left : Qt::Key_Right); break;
         case Path::PageKeys: QTest::keyClick(s, up ? Qt::Key_PageDown : Qt::Key_PageUp); break;

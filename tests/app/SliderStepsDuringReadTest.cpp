@@ -13,6 +13,7 @@
 #include "controls/ComBoxBtn.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/VeltroOutEQDlg.h"
+#include "support/WheelNotches.h"
 
 #include <QWheelEvent>
 
@@ -157,10 +158,7 @@ protected:
     }
     static void Wheel(QWidget* w, int notches)
     {
-        const QPointF at = QRectF(w->rect()).center();
-        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
+        WheelNotches(w, notches);
         QCoreApplication::sendPostedEvents();
     }
     // The source and HDMI buttons, and the half of the selector each shows.
