@@ -34,6 +34,7 @@ namespace {
 constexpr int kOutput = 2;
 constexpr int kSaved = 3;  // the user group saved into
 constexpr int kCalled = 5; // the user group called after the save
+constexpr int kSecond = 4; // the user group saved into after the edit that follows the first save
 constexpr int kTypedGain = -3;
 constexpr int kTypedDelay = 40; // typed after the save
 constexpr int kFileGain = 31;
@@ -41,7 +42,9 @@ constexpr int kEffectPreset = 24; // the home page's first effect preset button
 constexpr std::size_t kOutGain = 14;
 constexpr std::size_t kOutDelay = 12;
 
-enum class After { Call, Import, Edit, EffectPreset };
+// What the user asks after the save: an edit and another save set the gain back to what the screen showed
+// at the read and type a delay, so the second group holds a value changed back since the first went out.
+enum class After { Call, Import, Edit, EffectPreset, EditAndSave };
 
 struct AfterCase
 {
@@ -128,6 +131,7 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
     ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
     ASSERT_TRUE(view->Link()->Gate().AwaitsRead());
     view->SelectPage(4 + kOutput);
+    const int shownGain = view->m_pAudioData->GetOutData(kOutput)->GetGain();
     TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(kTypedGain).c_str());
     PresetGroups(IDC_PRESET_SAVE, kSaved - 1, 2167);
     switch (c.after) {
@@ -141,6 +145,11 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
         TypeInto(view->OutputPage(), IDC_OUT_DELAY, std::to_string(kTypedDelay).c_str());
         break;
     case After::EffectPreset: ASSERT_NO_FATAL_FAILURE(ClickOnHome(5431)); break;
+    case After::EditAndSave:
+        TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(shownGain - kChannelGainZero).c_str());
+        TypeInto(view->OutputPage(), IDC_OUT_DELAY, std::to_string(kTypedDelay).c_str());
+        PresetGroups(IDC_PRESET_SAVE, kSecond - 1, 2167);
+        break;
     }
     ASSERT_FALSE(ProgramRead()) << "all was asked during the read";
 
@@ -178,6 +187,16 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
         EXPECT_EQ(BlockBytes(Current().data() + kEffectBlockOffset, kEffectBlockSize),
                   BlockBytes(effect.data(), kEffectBlockSize));
         break;
+    case After::EditAndSave: {
+        EXPECT_EQ(out.GetGain(), shownGain);
+        peer::Image second = expected;
+        second[OutBlockOffset(kOutput) + kOutGain] = static_cast<BYTE>(shownGain);
+        PutU16(second.data() + OutBlockOffset(kOutput) + kOutDelay, out.GetDelay());
+        SCOPED_TRACE("the second group");
+        EXPECT_EQ(BlockBytes(Group(kSecond).data(), kDevicePresetPayloadSize),
+                  BlockBytes(second.data(), kDevicePresetPayloadSize));
+        break;
+    }
     }
     ExpectScreenIsProcessor(screen, Current());
     const peer::SystemValues theirs = System();
@@ -193,6 +212,8 @@ const AfterCase kCases[] = {
     {"EditOnAReconnect", After::Edit, true},
     {"EffectPresetOnAFirstConnect", After::EffectPreset, false},
     {"EffectPresetOnAReconnect", After::EffectPreset, true},
+    {"EditAndSaveOnAFirstConnect", After::EditAndSave, false},
+    {"EditAndSaveOnAReconnect", After::EditAndSave, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, SaveKeepsItsPlace,
