@@ -81,9 +81,6 @@ void CAudioView::RequestAll() { m_pLink->RequestAll(); }
 void CAudioView::RecallPreset(int n)
 {
     m_recallConfirmation = {};
-    // A call asked behind a save that waits for the read follows it.
-    if (m_pRequests && m_pRequests->Behind([this, n] { m_pLink->RecallPreset(n); }))
-        return;
     m_pLink->RecallPreset(n);
 }
 void CAudioView::OnBusyDone() { m_pLink->OnBusyDone(); }
@@ -92,7 +89,7 @@ void CAudioView::OnDataReceived(WPARAM preset)
 {
     // A copy of a reply that answered nothing confirms nothing, and neither does an answer that a file made
     // obsolete: the program it brought was not loaded.
-    if (OnDeviceResult(WM_DEVICE_PRESET_RECEIVED, preset, 0) && m_pRequests->ProgramLoaded())
+    if (m_pRequests && m_pRequests->OnProgramReceived(static_cast<int>(preset)) == CProgramGate::Answer::Loaded)
         ShowRecallConfirmation(static_cast<int>(preset));
 }
 

@@ -6,6 +6,8 @@
 
 void CCommand::AddCommand(std::unique_ptr<CSendData> record) { m_sendQueue.Append(std::move(record)); }
 
+void CCommand::AddPumpFrame(std::unique_ptr<CSendData> record) { m_sendQueue.AppendNow(std::move(record)); }
+
 int CCommand::GetCount() const { return m_sendQueue.GetCount(); }
 
 CSendData* CCommand::GetHead() const { return m_sendQueue.GetHead(); }
@@ -21,6 +23,8 @@ void CCommand::ClearQueue()
 {
     if (GetHead())
         FinishHead(HeadEnd::Cleared, true);
+    else
+        m_sendQueue.Clear();
 }
 
 int CCommand::DropUnwritten(const std::function<bool(const CSendData&)>& drop)

@@ -28,8 +28,20 @@ public:
     CCommand& operator=(const CCommand&) = delete;
 
     // ---- Send queue ----
-    // The queue owns the record from here on; a null record (a refused build) is ignored.
+    // Every request enters here. The queue owns the record from here on; a null record (a refused build) is
+    // ignored. While a save keeps its place (KeepPlace), the request waits behind it in the order asked.
     void AddCommand(std::unique_ptr<CSendData> record);
+    // The pumps' own frames (the change scan's, the level request) go straight into the queue: the scan frames
+    // nothing that must wait behind a save (the program gate holds it back while the program is read).
+    void AddPumpFrame(std::unique_ptr<CSendData> record);
+    // A place in the order for a save's frames, given at ReleaseWaiting; see CSendDataQueue.
+    CSendDataQueue::Place KeepPlace() { return m_sendQueue.Keep(); }
+    bool IsHolding() const { return m_sendQueue.IsHolding(); }
+    void ReleaseWaiting(const std::function<CSendDataQueue::Frames(CSendDataQueue::Place)>& fill,
+                        const std::function<void(const CSendData&)>& seen)
+    {
+        m_sendQueue.Release(fill, seen);
+    }
     int GetCount() const;
     // The serial the next frame queued will get (CSendData::GetSerial).
     std::uint64_t NextSerial() const { return m_sendQueue.NextSerial(); }
@@ -39,10 +51,10 @@ public:
     // A head removed here is reported as dropped, one cleared with the queue as cleared.
     int RemoveHead();
     void ClearQueue();
-    // Every queued frame, head first.
+    // Every queued frame, head first, then those that wait behind a kept place.
     void ForEachQueued(const std::function<void(const CSendData&)>& visit) const { m_sendQueue.ForEach(visit); }
-    // Takes out the frames not yet written for which `drop` holds; returns how many went. Nothing is
-    // reported of them: they never reached the processor.
+    // Takes out the frames not yet written for which `drop` holds, waiting ones included; returns how many
+    // went. Nothing is reported of them: they never reached the processor.
     int DropUnwritten(const std::function<bool(const CSendData&)>& drop);
     // Frames still queued for the device ID `from` go to `to` instead (ID probes keep the ID they ask for).
     void ReaddressQueue(BYTE from, BYTE to);

@@ -104,25 +104,10 @@ void CDeviceRequests::SendDeviceAddress(int id, int)
     m_pendingIds.push_back(id);
 }
 
-bool CDeviceRequests::IsSavePending() const
-{
-    return !m_saves.empty() || std::any_of(m_held.begin(), m_held.end(), [](const Held& h) { return h.group >= 0; });
-}
-
-bool CDeviceRequests::Behind(const std::function<void()>& request)
-{
-    if (m_releasing || m_held.empty() || !Connected())
-        return false;
-    m_held.push_back({-1, std::nullopt, request});
-    return true;
-}
-
 bool CDeviceRequests::ReadAllPresets()
 {
     if (!Connected())
         return false;
-    if (Behind([this] { ReadAllPresets(); }))
-        return true;
     for (int n = 1; n <= kPresetGroups; ++n)
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_READ_PRESET, BLOCK_PROGRAM, n, 0, ITEM_NONE), true,
                                     n == kPresetGroups));
@@ -133,7 +118,7 @@ bool CDeviceRequests::ReadAllPresets()
 
 void CDeviceRequests::SendCommandA4(int n)
 {
-    if (!Connected() || Behind([this, n] { SendCommandA4(n); }))
+    if (!Connected())
         return;
     // The USB worker's fetch must not build or queue meanwhile.
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
@@ -148,8 +133,6 @@ bool CDeviceRequests::DownloadAllPresets()
 {
     if (!Connected())
         return false;
-    if (Behind([this] { DownloadAllPresets(); }))
-        return true;
     for (int n = 1; n <= kPresetGroups; ++n) {
         SendParam(BLOCK_NAME, ITEM_NAME, n);
         m_command.AddCommand(Marked(BuildCommandFrame(m_data, CMD_WRITE_PRESET, BLOCK_PROGRAM, n, 0, 0), true, false,
@@ -164,15 +147,14 @@ void CDeviceRequests::StorePreset(int n)
 {
     if (!Connected())
         return;
-    if (!m_releasing && (m_gate.AwaitsRead() || !m_held.empty())) {
-        Held save{n, std::nullopt, {}};
-        // Only a save with nothing but saves before it stores what the screen shows now: behind a call or a
-        // file it stores what they brought.
-        const bool savesOnly =
-            std::all_of(m_held.begin(), m_held.end(), [](const Held& h) { return h.group > 0 && h.shown; });
-        if (n != 0 && savesOnly && m_gate.AwaitsRead())
-            save.shown = m_gate.NoteSaveAsked();
-        m_held.push_back(std::move(save));
+    // A save during the read, or one into a group behind a save that waits, keeps its place until what it
+    // stores is known. The download of a program file carries the file, and is built at once.
+    const auto read = m_gate.PictureAtRead();
+    if (read && (m_gate.AwaitsRead() || (n != 0 && m_command.IsHolding()))) {
+        m_heldSaves.Add(m_command.KeepPlace(), n, m_gate.NoteSaveAsked(), g_eqLink, *read);
+        // Asked between the answer's arrival and its merge: what it stores is known already.
+        if (const DevicePreset* answer = m_gate.AcceptedRead())
+            ReleaseHeldSaves(answer);
         return;
     }
     QueueSave(n);
@@ -184,7 +166,10 @@ void CDeviceRequests::QueueSave(int n)
     if (n != 0) {
         // The processor saves what it holds: the edits the pump has still to frame go first. After the read,
         // those it held back come out one per pump tick, for seconds.
-        QueueGroupSave(n, TakePendingChangeFrames(m_data));
+        for (auto& frame : TakePendingChangeFrames(m_data))
+            m_command.AddCommand(std::move(frame));
+        m_command.AddCommand(
+            Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
         return;
     }
     // The image carries the program the screen shows. The save's frames are those with the serials from first
@@ -197,52 +182,32 @@ void CDeviceRequests::QueueSave(int n)
         m_saves.push_back({first, end, false});
 }
 
-void CDeviceRequests::QueueGroupSave(int n, std::vector<std::unique_ptr<CSendData>> edits)
-{
-    for (auto& frame : edits)
-        m_command.AddCommand(std::move(frame));
-    m_command.AddCommand(
-        Marked(BuildCommandFrame(m_data, CMD_SAVE_PRESET, BLOCK_PROGRAM, n, 0, 0), false, false, true));
-}
-
-void CDeviceRequests::ReleaseAnswered()
+void CDeviceRequests::ReleaseHeldSaves(const DevicePreset* answer)
 {
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
-    m_releasing = true;
-    while (!m_held.empty() && (m_held.front().shown || m_held.front().group < 0)) {
-        const Held held = std::move(m_held.front());
-        m_held.pop_front();
-        if (!held.shown) {
-            held.request();
-            continue;
-        }
-        QueueGroupSave(held.group, m_gate.FramesToSaved(*held.shown));
-    }
-    m_releasing = false;
+    const CHeldSaves::Released released = m_heldSaves.Release(m_command, m_data, answer);
+    for (const auto& [first, end] : released.downloads)
+        m_saves.push_back({first, end, false});
+    // The screen still to be merged with the read's answer is told what went out once it is; otherwise it is
+    // final already (a read that ended unanswered, or a program file in place of its answer).
+    if (m_gate.AwaitsRead())
+        m_heldAtMerge = released.holds;
+    else
+        FlagWhatIsNotHeld(released.holds);
 }
 
-void CDeviceRequests::ReleaseHeldSaves()
+void CDeviceRequests::FlagWhatIsNotHeld(const CHeldSaves::Holds& holds)
 {
-    if (m_held.empty() || m_gate.ReadPending())
-        return;
-    if (!Connected()) {
-        DropHeldSaves();
-        return;
-    }
-    m_releasing = true;
-    for (const Held& held : std::exchange(m_held, {})) {
-        if (held.group >= 0)
-            QueueSave(held.group);
-        else
-            held.request();
-    }
-    m_releasing = false;
+    // Behind a call the screen gives up its edits when the called program arrives.
+    if (holds.program)
+        FlagDifferences(m_data, holds.image, holds.effect);
 }
 
 void CDeviceRequests::DropHeldSaves()
 {
-    for (const Held& held : std::exchange(m_held, {}))
-        if (held.group == 0 && m_hooks.saveFinished)
+    m_heldAtMerge.reset();
+    for (int n = m_heldSaves.Drop(); n > 0; --n)
+        if (m_hooks.saveFinished)
             m_hooks.saveFinished(false, false);
 }
 
@@ -277,14 +242,15 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 
 // ---- Answers ----
 
-std::optional<CDeviceRequests::SourceSync> CDeviceRequests::LoadReceivedProgram(int preset)
+CDeviceRequests::ProgramReceived CDeviceRequests::LoadReceivedProgram(int preset)
 {
     const CProgramGate::ProgramLoad load = m_gate.LoadProgram(preset);
-    m_lastLoad = load.answer;
-    if (load.answer == CProgramGate::Answer::Stray)
-        return std::nullopt;
-    if (load.answer == CProgramGate::Answer::Obsolete)
-        return SourceSync::None;
+    // The read's answer, merged or not, ends what the held saves told of the processor.
+    const std::optional<CHeldSaves::Holds> held = preset == 0 && load.answer != CProgramGate::Answer::Stray
+        ? std::exchange(m_heldAtMerge, std::nullopt)
+        : std::nullopt;
+    if (load.answer != CProgramGate::Answer::Loaded)
+        return {load.answer};
     CAudio_InData* inputC = m_data.GetInData(kInputC);
     SourceSync sync = SourceSync::None;
     if (preset >= 1 && preset <= 10) {
@@ -300,7 +266,31 @@ std::optional<CDeviceRequests::SourceSync> CDeviceRequests::LoadReceivedProgram(
     m_data.ResetOutputLinks();
     for (const auto& [a, b] : load.relink)
         LinkOutputs(a, b, -1);
-    return sync;
+    if (held) {
+        // The outputs just linked again go out whole.
+        CHeldSaves::Holds holds = *held;
+        for (const auto& [a, b] : load.relink) {
+            const OutBlock block = m_data.GetOutData(b)->EncodeBlock();
+            std::copy(block.begin(), block.end(), holds.image.begin() + OutBlockOffset(b));
+        }
+        FlagWhatIsNotHeld(holds);
+    }
+    return {load.answer, sync};
+}
+
+CProgramGate::Answer CDeviceRequests::OnProgramReceived(int preset)
+{
+    const ProgramReceived received = LoadReceivedProgram(preset);
+    if (received.answer == CProgramGate::Answer::Stray) {
+        IgnoreStray();
+        return received.answer;
+    }
+    if (received.sync == SourceSync::ToSystem) {
+        Call(m_hooks.sourceChanged);
+        SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
+    }
+    Call(m_hooks.programLoaded);
+    return received.answer;
 }
 
 bool CDeviceRequests::LoadReceivedEffect() { return m_gate.LoadEffect() != CProgramGate::Answer::Stray; }
@@ -314,18 +304,7 @@ bool CDeviceRequests::IgnoreStray()
 bool CDeviceRequests::OnResultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_DEVICE_PRESET_RECEIVED: {
-        const auto sync = LoadReceivedProgram(static_cast<int>(wParam));
-        if (!sync)
-            return IgnoreStray();
-        if (*sync == SourceSync::ToSystem) {
-            Call(m_hooks.sourceChanged);
-            SendParam(BLOCK_SYSTEM, SYS_SOURCE, 0);
-        }
-        Call(m_hooks.programLoaded);
-        ReleaseHeldSaves();
-        return true;
-    }
+    case WM_DEVICE_PRESET_RECEIVED: return OnProgramReceived(static_cast<int>(wParam)) != CProgramGate::Answer::Stray;
     case WM_ALL_PRESETS_RECEIVED:
         // Only the read the user asked for offers the export; a duplicate or unasked group 20 does not.
         if (m_bReadingAll) {
@@ -428,14 +407,11 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         else
             RefusalClosed(); // no box to wait for, so nothing was held
     }
-    // The read's answer lets the saves into groups go that waited for it; a read that ended unanswered lets
-    // everything go that waited, as its merged answer would.
+    // The saves that waited for the read go with its end: with its answer, or from what the screen showed.
     if (cleared)
         DropHeldSaves();
-    else if (f.end == HeadEnd::Answered && f.command == CMD_READ_PRESET && f.preset == 0)
-        ReleaseAnswered();
-    else
-        ReleaseHeldSaves();
+    else if (f.command == CMD_READ_PRESET && f.preset == 0 && !m_heldSaves.IsEmpty())
+        ReleaseHeldSaves(f.end == HeadEnd::Answered ? m_gate.AcceptedRead() : nullptr);
 }
 
 void CDeviceRequests::ShowSaveResult(bool saved)

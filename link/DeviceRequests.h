@@ -13,22 +13,17 @@
 // frames by their serials, so frames that others take out of the queue cannot shift it. Any other request
 // the processor refuses is told through the refused hook (see CRefusalNotice).
 //
-// A save asked while the read of the current program is awaited keeps its place among the user's requests. It
-// waits for the answer: a save into a group stores the processor's program with the edits made before it was
-// asked (the gate frames them from what the screen showed then, ahead of the save, as soon as the answer came);
-// the download of the edited program carries the merged screen in its image, so it waits until the answer is
-// merged. Whatever the user asks after a waiting save (calls, effect presets, reads and writes of the groups,
-// files, further saves) waits behind it and follows in the order asked; edits made after it wait in their
-// change flags for the merge and go out after it. A read that ends unanswered lets them all go from what the
-// screen shows; a link that goes takes them along.
-//
-// A save into a group stores what the processor holds, so it always goes behind the edits the pump has still
-// to frame (after the read, those it held back come out one per pump tick).
+// A save into a group asked while the read of the current program is awaited stores what the screen stood for
+// at the press (see CHeldSaves): it keeps its place in the send queue, and every request asked after it waits
+// behind it there, in the order asked, until the read's answer is accepted or the read ends unanswered; edits
+// made after it wait in their change flags and go out after it. What a released save sent does not go out
+// again. A link that goes takes them all along.
 //
 // A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
 // it loads nothing, redraws nothing and ends no busy period.
 #pragma once
 
+#include "link/HeldSaves.h"
 #include "link/ProgramGate.h"
 #include "link/RefusalNotice.h"
 #include "link/ReplyMatch.h"
@@ -123,8 +118,15 @@ public:
     };
     // The record the answer for `preset` brought becomes the program; output links start over, but for the
     // pairs the user linked while the current program was read. A program imported from a file after the
-    // request stays, and the answer changes nothing. Nothing when no accepted answer was there to load.
-    std::optional<SourceSync> LoadReceivedProgram(int preset);
+    // request stays, and the answer changes nothing (Obsolete). Stray: no accepted answer was there to load.
+    struct ProgramReceived
+    {
+        CProgramGate::Answer answer = CProgramGate::Answer::Stray;
+        SourceSync sync = SourceSync::None;
+    };
+    ProgramReceived LoadReceivedProgram(int preset);
+    // The program message (WM_DEVICE_PRESET_RECEIVED) for `preset`: loads the answer and redraws.
+    CProgramGate::Answer OnProgramReceived(int preset);
     // The effect block that the answer to an effect preset brought becomes the effect channel; false when no
     // accepted answer was there to load.
     bool LoadReceivedEffect();
@@ -145,13 +147,8 @@ public:
     static void ShowRefusal(const CRefusalNotice::Text& text, std::function<void()> closed = {});
     // The refusal box was closed. Returns the refusals held while it was open, to be shown next, if any.
     std::optional<CRefusalNotice::Text> RefusalClosed() { return m_refusals.OnBoxClosed(Outstanding()); }
-    // Whether the last received program was loaded (not a stray copy, nor an answer a file made obsolete).
-    bool ProgramLoaded() const { return m_lastLoad == CProgramGate::Answer::Loaded; }
     // Whether a save is still waiting: for the read of the current program, or for its frames to be answered.
-    bool IsSavePending() const;
-    // Queues `request` behind the saves that wait for the read, if any, and returns true; false: nothing
-    // waits, the caller goes on at once.
-    bool Behind(const std::function<void()>& request);
+    bool IsSavePending() const { return !m_saves.empty() || !m_heldSaves.IsEmpty(); }
 
 private:
     struct SaveBatch
@@ -173,14 +170,10 @@ private:
     void SendParam(int block, int item, int preset);
     // Queues the save's frames; a group's behind the edits still to be framed.
     void QueueSave(int n);
-    // Queues `edits`, then the save of the processor's program into group `n`.
-    void QueueGroupSave(int n, std::vector<std::unique_ptr<CSendData>> edits);
-    // The read's answer was accepted: the saves into groups that wait for it go out, each behind the frames
-    // that take the processor to what it stores, and so do the requests behind them, up to the first that
-    // needs the merged screen.
-    void ReleaseAnswered();
-    // Once the read ended (merged, refused, given up): whatever waited goes, in its order, from the screen.
-    void ReleaseHeldSaves();
+    // The read the held saves wait for ended: answered (its record) or not (null). The queue takes what waited.
+    void ReleaseHeldSaves(const DevicePreset* answer);
+    // Of the screen's change flags, only those of what the processor does not hold stay raised.
+    void FlagWhatIsNotHeld(const CHeldSaves::Holds& holds);
     // The link went: the saves that waited go with it.
     void DropHeldSaves();
     // The message of a reply that answered nothing: its transfer-done, which follows it, ends nothing.
@@ -193,17 +186,9 @@ private:
 
     CProgramGate& m_gate;
     std::vector<SaveBatch> m_saves;
-    // What waits for the read of the current program: a save (group; 0: the download of the edited program),
-    // or a request asked behind one.
-    struct Held
-    {
-        int group = -1;                   // a save, or -1
-        std::optional<std::size_t> shown; // a save into a group: the gate's moment of what it stores
-        std::function<void()> request{};  // when not a save
-    };
-    std::deque<Held> m_held;
-    bool m_releasing = false;                                      // what waited goes now: nothing waits again
-    CProgramGate::Answer m_lastLoad = CProgramGate::Answer::Stray; // of the last LoadReceivedProgram
+    CHeldSaves m_heldSaves;
+    // What the processor holds after the held saves went, until the read's answer is merged with the screen.
+    std::optional<CHeldSaves::Holds> m_heldAtMerge;
     int m_strayTransfers = 0; // transfer-done messages still to come from replies that answered nothing
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first

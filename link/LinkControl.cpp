@@ -257,7 +257,7 @@ void CLinkControl::OnTimer(int id)
         return;
     // At most the frame on the wire and one prepared frame behind it come from the change scan.
     if (m_command.GetCount() < 2)
-        m_command.AddCommand(m_gate.NextChangeFrame());
+        m_command.AddPumpFrame(m_gate.NextChangeFrame());
     if (m_command.GetCount() == 0)
         return;
     if (id == kComTimerId)

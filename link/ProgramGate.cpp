@@ -69,33 +69,37 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
 
 bool CProgramGate::AwaitsRead() const { return m_atRead && m_atRead->serial >= m_replacedBefore; }
 
-void CProgramGate::NoteProgramRead() { m_atRead = AtRead{ShownState(m_data), g_eqLink, m_command.NextSerial()}; }
+void CProgramGate::NoteProgramRead()
+{
+    const ShownProgram shown = ShownState(m_data);
+    m_atRead = AtRead{shown, shown, g_eqLink, m_command.NextSerial()};
+}
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
 
-std::size_t CProgramGate::NoteSaveAsked()
+std::optional<CProgramGate::Picture> CProgramGate::PictureAtRead() const
 {
     if (!m_atRead)
-        return 0;
-    m_atRead->saves.push_back(ShownState(m_data));
-    return m_atRead->saves.size() - 1;
+        return std::nullopt;
+    return Picture{m_atRead->original, m_atRead->links};
 }
 
-std::vector<std::unique_ptr<CSendData>> CProgramGate::FramesToSaved(std::size_t saved) const
+const DevicePreset* CProgramGate::AcceptedRead() const
 {
-    if (!m_atRead || saved >= m_atRead->saves.size())
-        return {};
+    if (!m_atRead)
+        return nullptr;
     const auto answer = std::find_if(m_answers.begin(), m_answers.end(), [this](const Accepted& a) {
         return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->serial;
     });
-    if (answer == m_answers.end())
-        return {};
-    // Framed from a program of its own: the screen goes on showing what the user does after the save.
-    const auto scratch = std::make_unique<CAudio_Data>();
-    const auto& saves = m_atRead->saves;
-    const std::vector<ShownProgram> earlier(saves.begin(), saves.begin() + static_cast<std::ptrdiff_t>(saved));
-    MergeShown(*scratch, m_atRead->shown, saves[saved], answer->record, earlier);
-    return TakePendingChangeFrames(*scratch);
+    return answer == m_answers.end() ? nullptr : &answer->record;
+}
+
+ShownProgram CProgramGate::NoteSaveAsked()
+{
+    ShownProgram shown = ShownState(m_data);
+    if (m_atRead)
+        m_atRead->saves.push_back(shown);
+    return shown;
 }
 
 void CProgramGate::NoteLinkCopy(int output)

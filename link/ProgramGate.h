@@ -10,10 +10,9 @@
 // of the processor's program and frames them again, with the output pairs linked meanwhile; a call or an
 // effect preset gives up those of what it replaced, since the user asked for its program instead.
 //
-// A save into a group asked while the read is awaited must store the processor's program with the edits made
-// until then: the gate keeps what the screen showed at that moment, frames the items that take the processor
-// there once its answer came, and keeps those edits the user's when the answer is merged, even where they were
-// changed back since.
+// A save into a group asked while the read is awaited stores the processor's program with the edits made until
+// then (CHeldSaves builds it from the read's answer); the gate keeps those edits the user's when the answer is
+// merged, even where they were changed back since, because the processor holds them.
 //
 // A program file imported while such an answer is awaited replaces the program after the request: the file
 // goes to the processor behind it, and the answer, when it comes, loads nothing.
@@ -65,12 +64,19 @@ public:
 
     // Whether the read of the current program is still to end: answered and loaded, refused, given up or gone.
     bool ReadPending() const { return m_atRead.has_value(); }
-    // A save into a group is asked while the read is awaited: what the screen shows now is what it stores.
-    // Returns its moment's index for FramesToSaved.
-    std::size_t NoteSaveAsked();
-    // Once the read's answer was accepted and before it is loaded: the item frames that take the processor,
-    // which holds what it answered, to the program the screen showed at the save `saved`. Empty without them.
-    std::vector<std::unique_ptr<CSendData>> FramesToSaved(std::size_t saved) const;
+    // What the screen showed and which outputs were linked when the read was queued; nullopt when no read is
+    // pending.
+    struct Picture
+    {
+        ShownProgram shown{};
+        std::array<int, 8> links{};
+    };
+    std::optional<Picture> PictureAtRead() const;
+    // The record the read's answer brought, once accepted and until it is loaded; null otherwise.
+    const DevicePreset* AcceptedRead() const;
+    // A save into a group is asked while the read is awaited: what the screen shows now goes to the processor
+    // with it, so the read's answer keeps it the user's (see MergeProgram's `sent`). Returns it.
+    ShownProgram NoteSaveAsked();
 
     // Output `output` took the values of the other output of its pair (a link made): they are no edit of the
     // user's to keep on top of the program being read.
@@ -102,7 +108,8 @@ private:
     // What the screen showed when the read of the current program was queued.
     struct AtRead
     {
-        ShownProgram shown{};
+        ShownProgram original{}; // as it was queued
+        ShownProgram shown{};    // with the outputs linked since taken as shown
         std::array<int, 8> links{};
         std::uint64_t serial = 0; // the read's
         bool answered = false;

@@ -48,7 +48,7 @@ std::optional<UsbFrame> CUsbLink::UsbPoll()
     if (!m_open)
         return std::nullopt;
     if (m_command.GetCount() == 0)
-        m_command.AddCommand(m_control.Gate().NextChangeFrame());
+        m_command.AddPumpFrame(m_control.Gate().NextChangeFrame());
     CSendData* head = m_command.GetHead();
     if (!head)
         return std::nullopt;

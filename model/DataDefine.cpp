@@ -152,12 +152,19 @@ void SetSelectorHigh(BYTE* sel, BYTE v)
     NormalizeSelector(sel);
 }
 
+BYTE ChangedHalves(BYTE before, BYTE now)
+{
+    BYTE changed = 0;
+    for (const BYTE half : {BYTE{0x0F}, BYTE{0xF0}})
+        if ((now & half) != (before & half))
+            changed |= half;
+    return changed;
+}
+
 BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs)
 {
-    BYTE merged = 0;
-    for (const BYTE half : {BYTE{0x0F}, BYTE{0xF0}})
-        merged |= static_cast<BYTE>(((now & half) != (before & half) ? now : theirs) & half);
-    return merged;
+    const BYTE mine = ChangedHalves(before, now);
+    return static_cast<BYTE>((now & mine) | (theirs & static_cast<BYTE>(~mine)));
 }
 
 std::string BytesToString(const BYTE* src, int n)

@@ -92,6 +92,8 @@ void SetSelectorHigh(BYTE* sel, BYTE v);
 // The two halves are chosen apart: each half of `now` that differs from `before` is kept, the other half is
 // taken from `theirs`.
 BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs);
+// The mask of the halves (0x0F, 0xF0) in which `now` differs from `before`.
+BYTE ChangedHalves(BYTE before, BYTE now);
 
 // ---- Byte helpers ---------------------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,29 +64,29 @@ CFilter* FilterAt(Channel& ch, const Layout& l, std::size_t at)
     return nullptr;
 }
 
-// Raises the flag of the item that holds byte `at` of the channel's block.
-void RaiseValueItem(CAudio_InData& in, std::size_t at)
+// Raises or lowers the flag of the item that holds byte `at` of the channel's block (not a filter's item).
+void SetValueItem(CAudio_InData& in, std::size_t at, bool on)
 {
     if (at < kItemSize)
-        in.SetItem0Changed(true);
+        in.SetItem0Changed(on);
     else
-        in.SetItem1Changed(true);
+        in.SetItem1Changed(on);
 }
-void RaiseValueItem(CAudio_EffectData& fx, std::size_t at)
+void SetValueItem(CAudio_EffectData& fx, std::size_t at, bool on)
 {
     if (at < kItemSize)
-        fx.SetItem19Changed(true);
+        fx.SetItem19Changed(on);
     else
-        fx.SetItem20Changed(true);
+        fx.SetItem20Changed(on);
 }
-void RaiseValueItem(CAudio_OutData& out, std::size_t at)
+void SetValueItem(CAudio_OutData& out, std::size_t at, bool on)
 {
     if (at < kItemSize)
-        out.SetItem0Changed(true);
+        out.SetItem0Changed(on);
     else if (at < 2 * kItemSize)
-        out.SetItem1Changed(true);
+        out.SetItem1Changed(on);
     else
-        out.SetItem3Changed(true);
+        out.SetItem3Changed(on);
 }
 
 // Every channel, in the order of the image, with its block's place in the image, its layout and the index of
@@ -160,13 +162,12 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
 {
     DevicePreset merged = received;
     // Whether what the screen showed at any moment since the read (now, or when its edits went out) differs
-    // from what it showed at the read in the bytes [at, at + n), or in the bits of `mask` at `at`.
-    const auto changed = [&](std::size_t at, std::size_t n, BYTE mask = 0xFF) {
+    // from what it showed at the read in the bytes [at, at + n).
+    const auto changed = [&](std::size_t at, std::size_t n) {
         const auto differs = [&](const DevicePreset& image) {
-            for (std::size_t i = at; i < at + n; ++i)
-                if ((image[i] & mask) != (before.image[i] & mask))
-                    return true;
-            return false;
+            return !std::equal(image.begin() + static_cast<std::ptrdiff_t>(at),
+                               image.begin() + static_cast<std::ptrdiff_t>(at + n),
+                               before.image.begin() + static_cast<std::ptrdiff_t>(at));
         };
         return differs(now.image) ||
             std::any_of(sent.begin(), sent.end(), [&](const ShownProgram& s) { return differs(s.image); });
@@ -186,7 +187,7 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
             flags.emplace_back([&ch, &l, &received, offset, at] {
                 CFilter* f = FilterAt(ch, l, at);
                 if (!f) {
-                    RaiseValueItem(ch, at);
+                    SetValueItem(ch, at, true);
                     return;
                 }
                 // The processor holds its own frequency: the series to the user's starts there.
@@ -221,10 +222,10 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
                 }
             } else if (l.selector && at == kSelectorAt) {
                 // Each half of the selector on its own.
-                BYTE mine = 0;
-                for (const BYTE half : {BYTE{0x0F}, BYTE{0xF0}})
-                    if (changed(offset + at, n, half))
-                        mine |= half;
+                const std::size_t i = offset + at;
+                BYTE mine = ChangedHalves(before.image[i], now.image[i]);
+                for (const ShownProgram& moment : sent)
+                    mine |= ChangedHalves(before.image[i], moment.image[i]);
                 if (mine != 0) {
                     merged[offset + at] = static_cast<BYTE>((now.image[offset + at] & mine) |
                                                             (received[offset + at] & static_cast<BYTE>(~mine)));
@@ -244,4 +245,43 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
     for (const auto& f : flags)
         f();
     return !flags.empty();
+}
+
+void FlagDifferences(CAudio_Data& data, const DevicePreset& holds, bool withEffect)
+{
+    const DevicePreset shown = ShownImage(data);
+    ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t size, const Layout& l, std::size_t) {
+        if (!withEffect && offset == kEffectBlockOffset)
+            return;
+        using Channel = std::remove_reference_t<decltype(ch)>;
+        const auto differs = [&](std::size_t at, std::size_t n) {
+            return !std::equal(shown.begin() + static_cast<std::ptrdiff_t>(offset + at),
+                               shown.begin() + static_cast<std::ptrdiff_t>(offset + at + n),
+                               holds.begin() + static_cast<std::ptrdiff_t>(offset + at));
+        };
+        for (std::size_t at = 0; at < size; at += kItemSize) {
+            if (at == kHighPassFreq) {
+                // Both crossovers travel in one item, each in four bytes; each steps from what is held.
+                for (const auto& [index, from] : {std::pair{Channel::kHighPassIndex, kHighPassFreq},
+                                                  std::pair{Channel::kLowPassIndex, kLowPassFreq}}) {
+                    CFilter& f = *ch.GetFilter(index);
+                    f.SetSentFreq(std::clamp(GetS16(holds.data() + offset + from), kFreqMin, kFreqMax));
+                    if (differs(from, 4))
+                        f.MarkChanged();
+                    else
+                        f.StepXoverFreq(false);
+                }
+                continue;
+            }
+            const bool on = differs(at, kItemSize);
+            if (CFilter* band = FilterAt(ch, l, at)) {
+                if (on)
+                    band->MarkChanged();
+                else
+                    band->StepXoverFreq(false); // a band's flag just clears
+            } else {
+                SetValueItem(ch, at, on);
+            }
+        }
+    });
 }

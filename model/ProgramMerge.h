@@ -51,3 +51,9 @@ bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePre
 // The same with `now` in place of what `data` shows: `data` may be a scratch program.
 bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
                 const std::vector<ShownProgram>& sent = {});
+
+// The change flags of `data` raised for exactly the items that differ from what `holds`, the program the
+// processor holds, has in them, and lowered for the rest: what the processor already holds does not go out
+// again. Crossovers compare at their set frequencies, and one that differs steps there from the frequency
+// `holds` has. The effect's flags stay as they are unless `withEffect`.
+void FlagDifferences(CAudio_Data& data, const DevicePreset& holds, bool withEffect = true);

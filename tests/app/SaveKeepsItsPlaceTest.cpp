@@ -4,41 +4,26 @@
 // simulated processor on loopback (the link's pump clock stepped by the test) and over COM on a
 // pseudo-terminal, on a first connect and on a reconnect after the processor's values changed. Each case ends
 // with the screen and the processor agreeing block by block and the settings equal.
-#include "DialogScript.h"
-#include "ReadAfterConnectFixture.h"
+#include "SaveStepsFixture.h"
 #include "ScreenAndProcessor.h"
 
-#include "app/SystemDlg.h"
-#include "link/DeviceRequests.h"
-#include "model/Archive.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
 #include "model/Audio_OutData.h"
-#include "model/FileBytes.h"
-#include "model/ProgramSerialize.h"
 #include "pages/VeltroDlg.h"
 #include "pages/VeltroOutEQDlg.h"
-#include "platform/FileName.h"
-#include "support/ScriptedDialogs.h"
-
-#include <QAbstractButton>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kOutput = 2;
+constexpr int kOutput = SaveStepsTest::kFileOutput;
 constexpr int kSaved = 3;  // the user group saved into
 constexpr int kCalled = 5; // the user group called after the save
 constexpr int kSecond = 4; // the user group saved into after the edit that follows the first save
 constexpr int kTypedGain = -3;
 constexpr int kTypedDelay = 40; // typed after the save
-constexpr int kFileGain = 31;
-constexpr int kEffectPreset = 24; // the home page's first effect preset button
 constexpr std::size_t kOutGain = 14;
 constexpr std::size_t kOutDelay = 12;
 
@@ -53,7 +38,7 @@ struct AfterCase
     bool reconnect;
 };
 
-class SaveKeepsItsPlace : public RouteAndCase<ReadAfterConnectTest, AfterCase>
+class SaveKeepsItsPlace : public RouteAndCase<SaveStepsTest, AfterCase>
 {
 protected:
     // The processor's output gain, in its program; its user groups hold programs of their own.
@@ -71,45 +56,6 @@ protected:
             return 0;
         });
     }
-    // The preset group dialog on `row`, pressing its button `buttonId`.
-    void PresetGroups(int barButton, int row, int buttonId)
-    {
-        ScriptDialogs<CSystemDlg>([row, buttonId](CSystemDlg& d) {
-            QTableWidget* list = d.List();
-            const QRect cell = list->visualItemRect(list->item(row, 1));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("id%1").arg(buttonId)), Qt::LeftButton);
-        });
-        QTest::mouseClick(view->Button(barButton), Qt::LeftButton);
-    }
-    QString WriteFile()
-    {
-        CAudio_Data program;
-        program.SetProgramName("From file");
-        program.GetOutData(kOutput)->SetGain(kFileGain);
-        program.GetOutData(kOutput)->SetDelay(123);
-        program.GetInData(kInputC)->SetSourceSelector(Current()[InBlockOffset(kInputC) + 10]);
-        ArchiveWriter ar;
-        Serialize(ar, program);
-        const QString path = dir.filePath(QStringLiteral("file.dia"));
-        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
-        return path;
-    }
-    void ClickOnHome(int id)
-    {
-        view->SelectPage(0);
-        auto* button = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
-    }
-    // The processor's stored group as the frames it received left it.
-    peer::Image Group(int n)
-    {
-        return Peer([n](peer::CPeerCore& p) { return p.Preset(n); });
-    }
-
-    SeamGuard seams;
-    QTemporaryDir dir;
 };
 
 TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
@@ -133,30 +79,24 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
     view->SelectPage(4 + kOutput);
     const int shownGain = view->m_pAudioData->GetOutData(kOutput)->GetGain();
     TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(kTypedGain).c_str());
-    PresetGroups(IDC_PRESET_SAVE, kSaved - 1, 2167);
+    SaveGroup(kSaved);
     switch (c.after) {
-    case After::Call: PresetGroups(IDC_PRESET_CALL, kCalled + 9, 2166); break;
-    case After::Import:
-        seams.dialogs->answers = {file};
-        QTest::mouseClick(view->Button(IDC_IMPORT), Qt::LeftButton);
-        break;
+    case After::Call: CallGroup(kCalled); break;
+    case After::Import: Import(file); break;
     case After::Edit:
         view->SelectPage(4 + kOutput);
         TypeInto(view->OutputPage(), IDC_OUT_DELAY, std::to_string(kTypedDelay).c_str());
         break;
-    case After::EffectPreset: ASSERT_NO_FATAL_FAILURE(ClickOnHome(5431)); break;
+    case After::EffectPreset: ASSERT_NO_FATAL_FAILURE(ClickOnHome(kEffectPresetButton)); break;
     case After::EditAndSave:
         TypeInto(view->OutputPage(), IDC_OUT_GAIN, std::to_string(shownGain - kChannelGainZero).c_str());
         TypeInto(view->OutputPage(), IDC_OUT_DELAY, std::to_string(kTypedDelay).c_str());
-        PresetGroups(IDC_PRESET_SAVE, kSecond - 1, 2167);
+        SaveGroup(kSecond);
         break;
     }
     ASSERT_FALSE(ProgramRead()) << "all was asked during the read";
 
-    ASSERT_TRUE(Until([&] { return ProgramRead() && !view->Link()->Gate().IsAwaiting(); }));
-    ASSERT_TRUE(Idle());
-    ASSERT_TRUE(Until([&] { return !view->Requests()->IsSavePending() && QueueIdle(); }));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(Settle());
 
     {
         SCOPED_TRACE("the saved group");
@@ -176,7 +116,7 @@ TEST_P(SaveKeepsItsPlace, TheGroupHoldsWhatCameBeforeTheSaveAndTheRestFollowsIt)
     }
     case After::Import:
         EXPECT_EQ(out.GetGain(), kFileGain);
-        EXPECT_EQ(out.GetDelay(), 123);
+        EXPECT_EQ(out.GetDelay(), kFileDelay);
         break;
     case After::Edit:
         EXPECT_EQ(out.GetGain(), kChannelGainZero + kTypedGain);

@@ -361,8 +361,7 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
         {"answered",
          [&] {
              Reply(CMD_READ_PRESET, image);
-             EXPECT_EQ(m_command.GetCount(), group == 0 ? 0 : 2)
-                 << "a group's save goes with the answer, the download once it is merged";
+             EXPECT_EQ(m_command.GetCount(), 2) << "a save goes with the answer, as it was pressed";
              EXPECT_EQ(Deliver(), (std::vector<bool>{true, true}));
          },
          77, true},
@@ -397,11 +396,11 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
                 continue;
             }
             // A group: the held edit, with the rest of its item as the program now has it, then the save. The
-            // download: its image carries the edit; the pump frames it after.
+            // download: its image carries the edit, which does not go out again.
             const std::size_t saveFrames = group == 0 ? 2 : 1;
             if (group == 0) {
                 ASSERT_EQ(q.size(), saveFrames);
-                EXPECT_TRUE(HasPendingChanges(m_data));
+                EXPECT_FALSE(HasPendingChanges(m_data));
             } else {
                 ASSERT_GT(q.size(), saveFrames);
                 const auto edit =
@@ -723,7 +722,7 @@ TEST_F(DeviceRequestsTest, ReceivedProgramSyncsTheSourceSelector)
         Reply(command, image);
         m_data.GetInData(2)->SetItem1Changed(false);
         g_eqLink = {0, 0, 2, 3, 4, 4, 6, 6};
-        EXPECT_EQ(m_requests.LoadReceivedProgram(c.preset), c.sync);
+        EXPECT_EQ(m_requests.LoadReceivedProgram(c.preset).sync, c.sync);
         EXPECT_EQ(g_sysSettings[kSysSourceByte], c.system);
         EXPECT_EQ(m_data.GetInData(2)->GetSourceSelector(), c.input);
         EXPECT_EQ(m_data.GetInData(2)->IsItem1Changed(), c.flagged);

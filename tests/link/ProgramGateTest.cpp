@@ -397,40 +397,4 @@ TEST_F(ProgramGateTest, EachMessageLoadsTheAnswerToItsOwnRequest)
     EXPECT_FALSE(gate.IsAwaiting());
 }
 
-// A save asked while the read is awaited: once the answer came, the frames that take the processor to what the
-// screen showed at the save carry the user's field and the processor's values beside it in the same item; an
-// edit made after the save is not among them.
-TEST_F(ProgramGateTest, TheFramesOfASaveTakeTheProcessorToTheScreenAtTheSave)
-{
-    CAudio_Data processor;
-    processor.GetOutData(3)->SetDelay(77);
-    processor.GatherDevicePreset();
-    gate.AttachLoader();
-    gate.NoteProgramRead();
-    cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
-    data.GetOutData(3)->SetGain(20);
-    const std::size_t saved = gate.NoteSaveAsked();
-    data.GetOutData(3)->SetGain(25);
-    data.GetOutData(5)->SetDelay(30);
-    EXPECT_TRUE(gate.FramesToSaved(saved).empty()) << "nothing before the answer";
-    Reply(processor.GetDeviceImage());
-
-    const auto frames = gate.FramesToSaved(saved);
-    ASSERT_EQ(frames.size(), 1u);
-    const std::vector<BYTE>& f = frames[0]->GetFrame();
-    EXPECT_EQ(f[kFrameOffBlock], BLOCK_OUTPUT);
-    EXPECT_EQ(f[kFrameOffChannel], 3);
-    CAudio_Data sent;
-    sent.GetOutData(3)->SetGain(20);
-    sent.GetOutData(3)->SetDelay(77);
-    const auto item = sent.GetOutData(3)->EncodeBlock();
-    EXPECT_EQ(std::vector<BYTE>(f.begin() + kFrameHeaderSize, f.end() - 2),
-              std::vector<BYTE>(item.begin() + 8, item.begin() + 16));
-    // The screen keeps what the user did after the save on top of the processor's program.
-    EXPECT_EQ(gate.LoadProgram(0).answer, Answer::Loaded);
-    EXPECT_EQ(data.GetOutData(3)->GetGain(), 25);
-    EXPECT_EQ(data.GetOutData(3)->GetDelay(), 77);
-    EXPECT_EQ(data.GetOutData(5)->GetDelay(), 30);
-}
-
 } // namespace

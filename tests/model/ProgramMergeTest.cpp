@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -322,6 +323,80 @@ TEST(ProgramMerge, WhatWentOutBeforeASaveStaysTheUsers)
         MergeProgram(data, before, received, sent);
         c.check(data, processor.data);
         EXPECT_EQ(data.GetOutData(7)->EncodeBlock(), processor.data.GetOutData(7)->EncodeBlock());
+    }
+}
+
+// Against what the processor holds, only what differs goes out: an edit it already holds is not framed again,
+// whatever flags were up, a crossover walks from the frequency it holds, and the effect's flags stay as they
+// were when the processor's effect is not known.
+TEST(ProgramMerge, OnlyWhatTheProcessorDoesNotHoldGoesOut)
+{
+    using Item = std::tuple<int, int, int>; // block, channel, item
+    struct Case
+    {
+        const char* what;
+        std::function<void(CAudio_Data&)> edit;
+        bool withEffect;
+        std::vector<Item> items;   // framed, in scan order
+        std::vector<int> highPass; // the high-pass frequencies output 2's crossover item carries
+    };
+    const Case cases[] = {
+        {"nothing differs: the raised flags come down",
+         [](CAudio_Data& d) { d.GetOutData(2)->SetGain(45); },
+         true,
+         {},
+         {}},
+        {"a gain and a band",
+         [](CAudio_Data& d) {
+             d.GetOutData(5)->SetGain(20);
+             d.GetOutData(7)->GetFilter(1)->SetGainIndex(230);
+         },
+         true,
+         {{BLOCK_OUTPUT, 5, 1}, {BLOCK_OUTPUT, 7, 5}},
+         {}},
+        {"a crossover walks from the processor's frequency",
+         [](CAudio_Data& d) { d.GetOutData(2)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(1000); },
+         true,
+         {{BLOCK_OUTPUT, 2, 2}, {BLOCK_OUTPUT, 2, 2}, {BLOCK_OUTPUT, 2, 2}},
+         {500, 1000, 1000}},
+        {"an effect edit the processor holds goes no more",
+         [](CAudio_Data& d) {
+             d.GetEffectData(0)->SetNoiseGate(9);
+             d.GetOutData(5)->SetDelay(40);
+         },
+         true,
+         {{BLOCK_OUTPUT, 5, 1}},
+         {}},
+        {"the effect's flags stay as they were when its values are not known",
+         [](CAudio_Data& d) {
+             d.GetEffectData(0)->SetNoiseGate(9);
+             d.GetOutData(5)->SetDelay(40);
+         },
+         false,
+         {{BLOCK_EFFECT, 0, 19}, {BLOCK_OUTPUT, 5, 1}},
+         {}},
+    };
+    Decoded processor(ProcessorProgram());
+    const DevicePreset holds = ShownState(processor.data).image; // as the program reads it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAudio_Data data;
+        data.LoadDevicePreset(holds);
+        ClearChangeFlags(data);
+        c.edit(data);
+        // Whatever was raised before: an item the processor holds, a crossover mid-way from elsewhere.
+        data.GetOutData(2)->GetFilter(CAudio_OutData::kHighPassIndex)->SetSentFreq(20);
+        data.GetOutData(3)->SetItem0Changed(true);
+        FlagDifferences(data, holds, c.withEffect);
+        std::vector<Item> items;
+        std::vector<int> highPass;
+        for (const Written& w : Drain(data)) {
+            items.emplace_back(w.block, w.channel, w.item);
+            if (w.block == BLOCK_OUTPUT && w.item == 2)
+                highPass.push_back(GetU16(w.payload.data()));
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(highPass, c.highPass);
     }
 }
 
