@@ -41,7 +41,9 @@ bench: build
 	done; \
 	if [ -n "$$failed" ]; then echo "bench: failed:$$failed" >&2; exit 1; fi
 
-run: build
+# Only the program and the simulated processor: the tests and benchmarks are left for make test and make bench.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sonavelt sonavelt-peer
 	@scripts/run $(BUILD)
 
 screenshots: build
