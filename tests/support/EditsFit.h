@@ -19,12 +19,11 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
-
 // Width in pixels that `edit` gives its text line.
 inline int TextRoom(const QLineEdit& edit)
 {
     constexpr int kLineEditMargin = 2; // QLineEdit's own, left and right
-    QStyleOptionFrame option;           // as QLineEdit::initStyleOption fills it
+    QStyleOptionFrame option;          // as QLineEdit::initStyleOption fills it
     option.initFrom(&edit);
     option.rect = edit.contentsRect();
     option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
