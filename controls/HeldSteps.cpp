@@ -1,6 +1,5 @@
 #include "controls/HeldSteps.h"
 
-#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -14,14 +13,6 @@ namespace {
 
 // How much of the widget the veil of a held one lets through: enough to read, plainly faded.
 constexpr int kVeilAlpha = 150;
-
-bool IsViewScrollBar(const QWidget* widget)
-{
-    // A scrolled view keeps its scroll bars in a container of its own.
-    const QWidget* container = widget->parentWidget();
-    return qobject_cast<const QScrollBar*>(widget) != nullptr && container != nullptr &&
-        qobject_cast<const QAbstractScrollArea*>(container->parentWidget()) != nullptr;
-}
 
 // The keys a list box or a spin box steps with; with Alt, an arrow opens or closes the list instead.
 bool IsStepKey(const QKeyEvent& key)
@@ -75,7 +66,9 @@ bool CHeldSteps::Steps(const QWidget* widget)
 {
     if (qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr)
         return true;
-    return qobject_cast<const QAbstractSlider*>(widget) != nullptr && !IsViewScrollBar(widget);
+    // A scroll bar moves a view (a scrolled view's own, or a page's window over its rows), never a value.
+    return qobject_cast<const QAbstractSlider*>(widget) != nullptr &&
+        qobject_cast<const QScrollBar*>(widget) == nullptr;
 }
 
 void CHeldSteps::Hold(QWidget* widget, bool held)

@@ -12,8 +12,8 @@ class CHeldSteps : public QObject
 {
     Q_OBJECT
 public:
-    // Whether `widget` is one of Qt's widgets that step a value. The scroll bars of a scrolled view step no
-    // value and do not count.
+    // Whether `widget` is one of Qt's widgets that step a value. Scroll bars move a view, a scrolled view's
+    // or a page's window over its rows, step no value and do not count.
     static bool Steps(const QWidget* widget);
     // Holds or frees the steps of `widget`; a widget that steps nothing is left alone.
     static void Hold(QWidget* widget, bool held);

@@ -83,7 +83,8 @@ const BandRowIds kBandIds{IDC_EFF_BAND_BUTTON,    IDC_EFF_BAND_FREQ,   IDC_EFF_B
                           IDC_EFF_BAND_GAIN_SPIN, IDC_EFF_BAND_TYPE,   0,
                           IDC_EFF_BAND_BYPASS};
 
-// The band rows take the room right of the sliders.
+// The band rows take the room right of the sliders. The Q box is the widest, for texts such as 72.134; the
+// type box, which only shows the type, gives up a little for it.
 BandRowLayout BandLayout()
 {
     BandRowLayout l;
@@ -93,10 +94,10 @@ BandRowLayout BandLayout()
     l.height = 12;
     l.button = {380, 18};
     l.freq = {400, 34};
-    l.q = {436, 30};
-    l.gain = {468, 30};
-    l.bypass = {502, 12};
-    l.type = {515, 42};
+    l.q = {436, 34};
+    l.gain = {472, 30};
+    l.bypass = {506, 10};
+    l.type = {517, 40};
     l.bypassTop = 2;
     l.bypassHeight = 8;
     l.typeEnabled = false;
@@ -115,9 +116,9 @@ constexpr std::array kLabels = {
     PageLabel{"Echo", "回声", 142, 4, 114, 11, kLabelLeft},
     PageLabel{"Band", "频段", 376, 14, 26, 11, kLabelCentre},
     PageLabel{"Freq(Hz)", "频率(Hz)", 400, 14, 34, 11, kLabelCentre},
-    PageLabel{"Q", "Q", 436, 14, 30, 11, kLabelCentre},
-    PageLabel{"Gain", "增益", 468, 14, 30, 11, kLabelCentre},
-    PageLabel{"Type", "类型", 515, 14, 42, 11, kLabelCentre},
+    PageLabel{"Q", "Q", 436, 14, 34, 11, kLabelCentre},
+    PageLabel{"Gain", "增益", 472, 14, 30, 11, kLabelCentre},
+    PageLabel{"Type", "类型", 517, 14, 40, 11, kLabelCentre},
     PageLabel{"HPF", "高通", 380, 76, 20, 12, kLabelLeft},
     PageLabel{"LPF", "低通", 380, 92, 20, 12, kLabelLeft},
 };
@@ -234,7 +235,7 @@ void CEFFEQDlg::paintEvent(QPaintEvent* event)
     DrawPageLabels(p, rows, kFont);
     // The bypass column's heading is the bypass label.
     const QByteArray bypass = m_strBypass.toUtf8();
-    const PageLabel heading{bypass.constData(), bypass.constData(), 492, 14, 32, 11, kLabelCentre};
+    const PageLabel heading{bypass.constData(), bypass.constData(), 495, 14, 32, 11, kLabelCentre};
     DrawPageLabels(p, std::span(&heading, 1), kFont);
 }
 

@@ -3,16 +3,19 @@
 // key on an output's crossover slope box or a band's type box steps nothing until the program came, and then
 // steps from the processor's value; a pick from the open list is the user's and reaches the processor. Every
 // control of every page that steps waits alike, and so does the settings dialog's device-ID list for the
-// settings. Each case ends with the screen and the processor agreeing block by block.
+// settings; the input pages' band scroll bar, which moves a view, scrolls. Each case ends with the screen and
+// the processor agreeing block by block.
 #include "StepsDuringReadFixture.h"
 
 #include "app/SetupDlg.h"
 #include "controls/HeldSteps.h"
 #include "pages/BandRowStrip.h"
+#include "pages/VeltroInEQDlg.h"
 #include "support/WheelNotches.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <tuple>
@@ -261,6 +264,19 @@ protected:
              {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown})
             QTest::keyClick(w, key);
     }
+    // What the band rows of an input page show: per row, its band, frequency, width and gain indices, type and
+    // slope.
+    static std::vector<int> RowsShown(const CVeltroInEQDlg& page)
+    {
+        std::vector<int> shown;
+        const CBandRowStrip* bands = page.Bands();
+        for (int r = 0; r < bands->RowCount(); ++r)
+            shown.insert(shown.end(),
+                         {bands->BandOfRow(r), bands->FreqEdit(r)->Index(), bands->QEdit(r)->Index(),
+                          bands->GainEdit(r)->Index(), bands->TypeCombo(r)->currentIndex(),
+                          bands->SlopeCombo(r)->currentIndex()});
+        return shown;
+    }
 };
 
 // Whatever its kind, a control that steps waits: the wheel and the step keys on every control of every page
@@ -294,6 +310,53 @@ TEST_F(StepsOfEveryControl, OnEveryPageWaitForTheProgram)
     EXPECT_EQ(writes, "") << "the processor was written";
     EXPECT_EQ(Current(), program);
     ExpectScreenAndProcessorAgree();
+}
+
+// The input pages' band scroll bar moves the window of rows over the bands, not a value: during the read its
+// wheel and arrows scroll at once, on Music and on MIC, while every control of the bands it brings into view
+// waits for the program as before.
+TEST_F(StepsOfEveryControl, TheInputPagesBandScrollBarScrollsWhileTheBandsItRevealsWait)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTheRead(false));
+    const peer::Image program = Current();
+    CVeltroInEQDlg* page = view->InputPage();
+    QScrollBar* bar = page->ScrollBar();
+    constexpr int last = CVeltroInEQDlg::kShownBands - CVeltroInEQDlg::kRows; // the window at the end
+    for (const int shown : {1, 3}) {
+        SCOPED_TRACE(shown == 1 ? "Music" : "MIC");
+        view->SelectPage(shown);
+        ASSERT_EQ(page->Offset(), 0);
+        ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::Program));
+        EXPECT_FALSE(CHeldSteps::IsHeld(bar));
+
+        WheelNotches(bar, -1); // toward the user: down the bands
+        const int wheeled = page->Offset();
+        ASSERT_GT(wheeled, 0) << "the wheel scrolls";
+        ASSERT_LT(wheeled, last);
+        const QPoint downArrow(bar->width() / 2, bar->height() - 3);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
+        EXPECT_EQ(page->Offset(), wheeled + 1) << "the arrow scrolls one band";
+        for (int offset = wheeled + 1; offset < last; ++offset)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
+        ASSERT_EQ(page->Offset(), last);
+        EXPECT_EQ(bar->value(), last);
+        EXPECT_EQ(page->Bands()->BandOfRow(CVeltroInEQDlg::kRows - 1), CVeltroInEQDlg::kShownBands - 1)
+            << "the last band came into view";
+
+        const std::vector<int> rows = RowsShown(*page);
+        for (QWidget* w : Reachable(page))
+            if (w != bar)
+                StepAll(w);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(RowsShown(*page), rows) << "the bands brought into view wait";
+    }
+    EXPECT_FALSE(HasPendingChanges(*view->m_pAudioData)) << "no edit to send";
+
+    ASSERT_NO_FATAL_FAILURE(WaitForTheRead());
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Current(), program) << "the processor was written";
+    ExpectScreenAndProcessorAgree();
+    EXPECT_EQ(page->Offset(), last) << "the rows stay where they were scrolled";
 }
 
 // The settings dialog's device-ID list waits for the settings, as its volume rows do.

@@ -242,7 +242,8 @@ protected:
     QWidget parent;
 };
 
-// A scroll bar of its own steps a value; the scroll bars of a scrolled view only scroll it, and stay free.
+// Scroll bars move a view, a scrolled view's own or one standing on a page over its rows, and stay free; a
+// slider steps a value and waits.
 TEST_F(HeldStepsAlone, TheScrollBarsOfAViewAreLeftAlone)
 {
     QListWidget view(&parent);
@@ -255,14 +256,21 @@ TEST_F(HeldStepsAlone, TheScrollBarsOfAViewAreLeftAlone)
     QScrollBar standing(Qt::Vertical, &parent);
     standing.setGeometry(120, 0, 16, 40);
     standing.show();
-    const std::pair<QWidget*, bool> widgets[] = {{&view, false}, {scroller, false}, {&standing, true}};
+    QSlider slider(Qt::Vertical, &parent);
+    slider.setGeometry(150, 0, 16, 40);
+    slider.setValue(50); // a step either way could show
+    slider.show();
+    const std::pair<QWidget*, bool> widgets[] = {
+        {&view, false}, {scroller, false}, {&standing, false}, {&slider, true}};
     for (const auto& [widget, steps] : widgets) {
         EXPECT_EQ(CHeldSteps::Steps(widget), steps) << widget->metaObject()->className();
         CHeldSteps::Hold(widget, true);
         EXPECT_EQ(CHeldSteps::IsHeld(widget), steps) << widget->metaObject()->className();
     }
+    Wheel(&slider, -120, QPoint(8, 20));
+    EXPECT_EQ(slider.value(), 50) << "held";
     Wheel(&standing, -120, QPoint(8, 20));
-    EXPECT_EQ(standing.value(), 0) << "held";
+    EXPECT_GT(standing.value(), 0) << "the standing scroll bar still scrolls";
     Wheel(view.viewport(), -120, QPoint(10, 10));
     EXPECT_GT(scroller->value(), 0) << "the view still scrolls";
 }
