@@ -188,8 +188,8 @@ TEST_P(HeldSteps, AHeldWidgetShowsItAndAFreedOnePaintsAsOneNeverHeld)
     EXPECT_EQ(stepper.widget->grab().toImage(), never);
 }
 
-// What sets a value outright works on a held widget as on a free one: a pick from the open list, typing,
-// Home and End. Each kind first shows that a step is held.
+// What sets a value outright works on a held widget as on a free one: a pick from the list (opened by a click
+// or by Alt+Down), typing, Home and End. Each kind first shows that a step is held.
 TEST_P(HeldSteps, WhatSetsAValueOutrightStaysFree)
 {
     CHeldSteps::Hold(stepper.widget, true);
@@ -198,6 +198,11 @@ TEST_P(HeldSteps, WhatSetsAValueOutrightStaysFree)
     switch (GetParam()) {
     case Kind::List: {
         auto* list = static_cast<QComboBox*>(stepper.widget);
+        // With Alt, the arrow opens the list rather than stepping.
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(list->view()->isVisible()) << "Alt+Down opens the list";
+        EXPECT_EQ(stepper.value(), kStart);
+        list->hidePopup();
         QTest::mouseClick(list, Qt::LeftButton);
         ASSERT_TRUE(list->view()->isVisible());
         const QPoint item = list->view()->visualRect(list->model()->index(8, 0)).center();
