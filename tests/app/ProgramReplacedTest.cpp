@@ -3,7 +3,9 @@
 // processor answering at once and late.
 #include "DialogScript.h"
 #include "LinkedViewFixture.h"
+#include "ProgramFile.h"
 #include "ScreenAndProcessor.h"
+#include "SettingsSteps.h"
 
 #include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
@@ -147,18 +149,13 @@ protected:
     // A program file unlike both the screen's program and the processor's, in every kind of block.
     QString WriteFile()
     {
-        CAudio_Data program;
-        program.SetProgramName("From file");
-        program.GetOutData(kOutput)->SetGain(kFileGain);
-        program.GetOutData(kOutput)->SetDelay(123);
-        program.GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(315);
-        program.GetEffectData(0)->SetNoiseGate(77);
-        program.GetInData(kInputC)->SetSourceSelector(0x21); // BGM on HDMI 3
-        ArchiveWriter ar;
-        Serialize(ar, program);
-        const QString path = dir.filePath(QStringLiteral("file.dia"));
-        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
-        return path;
+        return WriteProgramFile(dir, [](CAudio_Data& program) {
+            program.GetOutData(kOutput)->SetGain(kFileGain);
+            program.GetOutData(kOutput)->SetDelay(123);
+            program.GetOutData(kOutput)->GetFilter(CAudio_OutData::kHighPassIndex)->SetFreq(315);
+            program.GetEffectData(0)->SetNoiseGate(77);
+            program.GetInData(kInputC)->SetSourceSelector(0x21); // BGM on HDMI 3
+        });
     }
     // The user presses Import and picks `path`.
     void ClickImport(const QString& path)
@@ -400,13 +397,7 @@ TEST_P(ProgramReplaced, ASaveBehindTheReadWhoseFirstFrameIsRefusedIsToldOnlyAsNo
     ASSERT_NO_FATAL_FAILURE(StartConnecting(0x00));
     ASSERT_TRUE(AdvanceUntil([&] { return view->GetCommand()->GetHead()->GetCommand() == CMD_READ_PRESET; }));
     DialogRunnerGuard runner;
-    ScriptDialogs<CSetupDlg>([](CSetupDlg& d) {
-        auto* link = d.findChild<QAbstractButton*>(QStringLiteral("id2414"));
-        ASSERT_NE(link, nullptr);
-        QTest::mouseClick(link, Qt::LeftButton);
-        d.reject();
-    });
-    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    LinkMainInSettings(*view);
     ClickImport(path);
     const auto saveIsNext = [&] {
         const CSendData* head = view->GetCommand()->GetHead();

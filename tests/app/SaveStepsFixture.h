@@ -4,16 +4,13 @@
 #pragma once
 
 #include "DialogScript.h"
+#include "ProgramFile.h"
 #include "ReadAfterConnectFixture.h"
+#include "SettingsSteps.h"
 
-#include "app/SetupDlg.h"
 #include "app/SystemDlg.h"
 #include "link/DeviceRequests.h"
-#include "model/Archive.h"
-#include "model/FileBytes.h"
-#include "model/ProgramSerialize.h"
 #include "pages/VeltroDlg.h"
-#include "platform/FileName.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
@@ -48,16 +45,12 @@ protected:
     // A program file with output kFileOutput set apart, and input C's source as the processor has it.
     QString WriteFile()
     {
-        CAudio_Data program;
-        program.SetProgramName("From file");
-        program.GetOutData(kFileOutput)->SetGain(kFileGain);
-        program.GetOutData(kFileOutput)->SetDelay(kFileDelay);
-        program.GetInData(kInputC)->SetSourceSelector(Current()[InBlockOffset(kInputC) + 10]);
-        ArchiveWriter ar;
-        Serialize(ar, program);
-        const QString path = dir.filePath(QStringLiteral("file.dia"));
-        EXPECT_EQ(WriteFileReplacing(LocalFileName(path), ar.Bytes()), FileError::None);
-        return path;
+        const BYTE source = Current()[InBlockOffset(kInputC) + 10];
+        return WriteProgramFile(dir, [source](CAudio_Data& program) {
+            program.GetOutData(kFileOutput)->SetGain(kFileGain);
+            program.GetOutData(kFileOutput)->SetDelay(kFileDelay);
+            program.GetInData(kInputC)->SetSourceSelector(source);
+        });
     }
     void Import(const QString& path)
     {
@@ -70,17 +63,6 @@ protected:
         auto* button = view->HomePage()->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
-    }
-    // Ticks "Link MAIN_LR" in the settings dialog and closes it.
-    void LinkMain()
-    {
-        ScriptDialogs<CSetupDlg>([](CSetupDlg& d) {
-            auto* link = d.findChild<QAbstractButton*>(QStringLiteral("id2414"));
-            ASSERT_NE(link, nullptr);
-            QTest::mouseClick(link, Qt::LeftButton);
-            d.reject();
-        });
-        QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
     }
     // The processor's stored group as the frames it received left it.
     peer::Image Group(int n)

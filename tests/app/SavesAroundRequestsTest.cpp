@@ -146,7 +146,7 @@ TEST_P(SavesAroundRequests, AnOutputPairLinkedAfterASaveIsNotInIt)
     ASSERT_FALSE(HasFatalFailure());
     TypeOnOutput(0, IDC_OUT_DELAY, kTypedDelay);
     SaveGroup(5);
-    LinkMain();
+    LinkMainInSettings(*view);
     ASSERT_NO_FATAL_FAILURE(Settle());
 
     peer::Image saved = processor;
@@ -163,7 +163,7 @@ TEST_P(SavesAroundRequests, AnOutputPairLinkedBeforeASaveIsInIt)
     const peer::Image processor = Connect([](peer::Image& image) { SetDelay(image, 0, kMainLeftDelay); });
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(GetU16(processor.data() + OutBlockOffset(1) + kOutDelay), kMainLeftDelay);
-    LinkMain();
+    LinkMainInSettings(*view);
     SaveGroup(7);
     ASSERT_NO_FATAL_FAILURE(Settle());
 
