@@ -225,11 +225,11 @@ TEST_P(SavesAroundRequests, ASaveBehindAFileHoldsNothingDoneAfterIt)
 
 // The processor refuses the read: the save stores the edits made before it over the processor's program, and
 // the one made after it goes out after it. Each edit goes out once. Only where the test steps the link's clock
-// can it pick the read's reply.
-TEST_P(SavesAroundRequests, ARefusedReadReleasesTheSaveWithWhatItWasPressedWith)
+// (TCP) can it pick the read's reply.
+using SavesAroundARefusedRead = SavesAroundRequests;
+
+TEST_P(SavesAroundARefusedRead, TheSaveIsReleasedWithWhatItWasPressedWith)
 {
-    if (LinkRoute() != Route::Network)
-        GTEST_SKIP() << "the refusal is set for the read alone on the stepped clock";
     const peer::Image processor = Connect();
     ASSERT_FALSE(HasFatalFailure());
     TypeOnOutput(2, IDC_OUT_GAIN, kTypedGain);
@@ -341,6 +341,9 @@ TEST_P(SavesAroundRequests, ReadingAndWritingAllGroupsFollowTheSave)
 
 const ConnectCase kConnects[] = {{"FirstConnect", false}, {"Reconnect", true}};
 
+INSTANTIATE_TEST_SUITE_P(Network, SavesAroundARefusedRead,
+                         ::testing::Combine(::testing::Values(Route::Network), ::testing::ValuesIn(kConnects)),
+                         RouteAndCaseName<ConnectCase>);
 INSTANTIATE_TEST_SUITE_P(Links, SavesAroundRequests,
                          ::testing::Combine(::testing::Values(Route::Network, Route::Com),
                                             ::testing::ValuesIn(kConnects)),
