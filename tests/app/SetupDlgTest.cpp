@@ -363,13 +363,16 @@ TEST_F(SettingsLinked, EveryApplyLeavesTheDialogTheSettingsAndTheProcessorAlikeW
 }
 
 // Text typed and not taken, then the row's own spin arrow, which stops at the end of the range: the arrow takes
-// the typed value through the row's rule, and apply stores what the row then shows.
+// the typed value through the row's rule, and apply stores what the row then shows. Then the arrow of the other
+// row of the channel: its rule holds it against what the typed row shows, and apply takes the typed text
+// through its own row's rule.
 struct TypedThenArrowCase
 {
     const char* name;
     int channel;
     bool max; // typed into the maximum row, else the start row
     const char* typed;
+    bool otherRowsArrow;
     bool up;
     std::array<int, 2> expected; // the channel's maximum and start
 };
@@ -378,12 +381,13 @@ struct TypedThenArrowCase
 constexpr std::array<BYTE, 9> kTypedProcessorVolumes = {35, 20, 8, 45, 30, 25, 40, 30, 10};
 
 const TypedThenArrowCase kTypedThenArrowCases[] = {
-    {"EffectMaxZeroThenDown", CSetupDlg::kEffect, true, "0", false, {8, 8}},
-    {"MusicStartAboveItsMaxThenUp", CSetupDlg::kMusic, false, "50", true, {40, 40}},
-    {"MicMaxToTheTopThenUp", CSetupDlg::kMic, true, "50", true, {50, 25}},
+    {"EffectMaxZeroThenDown", CSetupDlg::kEffect, true, "0", false, false, {8, 8}},
+    {"MusicStartAboveItsMaxThenUp", CSetupDlg::kMusic, false, "50", false, true, {40, 40}},
+    {"MicMaxToTheTopThenUp", CSetupDlg::kMic, true, "50", false, true, {50, 25}},
+    {"MicMaxZeroThenItsStartDown", CSetupDlg::kMic, true, "0", true, false, {24, 24}},
 };
 
-TEST_F(SettingsLinked, ASpinArrowAfterTypingTakesTheTypedValueThroughTheRuleAtTheEndOfTheRange)
+TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresWhatTheRowsShow)
 {
     peer::SystemValues sys = core.System();
     std::copy(kTypedProcessorVolumes.begin(), kTypedProcessorVolumes.end(), sys.begin() + kSysEffectVolumeByte);
@@ -393,10 +397,13 @@ TEST_F(SettingsLinked, ASpinArrowAfterTypingTakesTheTypedValueThroughTheRuleAtTh
         for (const TypedThenArrowCase& c : kTypedThenArrowCases) {
             SCOPED_TRACE(c.name);
             CValueRow* row = c.max ? d.MaxRow(c.channel) : d.StartRow(c.channel);
+            CValueRow* other = c.max ? d.StartRow(c.channel) : d.MaxRow(c.channel);
             Type(row->Edit(), c.typed, false);
-            ClickSpin(row->Spin(), c.up);
-            EXPECT_EQ(d.MaxRow(c.channel)->Slider()->GetPos(), c.expected[0]);
-            EXPECT_EQ(d.StartRow(c.channel)->Slider()->GetPos(), c.expected[1]);
+            ClickSpin((c.otherRowsArrow ? other : row)->Spin(), c.up);
+            if (!c.otherRowsArrow) {
+                EXPECT_EQ(d.MaxRow(c.channel)->Slider()->GetPos(), c.expected[0]);
+                EXPECT_EQ(d.StartRow(c.channel)->Slider()->GetPos(), c.expected[1]);
+            }
             QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
             ASSERT_NO_FATAL_FAILURE(ExpectDialogSettingsAndProcessorAlike(d));
             const std::size_t at = kSysEffectVolumeByte + 3 * static_cast<std::size_t>(c.channel);
