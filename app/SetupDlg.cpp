@@ -2,6 +2,7 @@
 
 #include "app/AudioView.h"
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/ButtonRadio.h"
 #include "controls/FontStatic.h"
 #include "controls/SxGroupBox.h"
@@ -192,12 +193,20 @@ void CSetupDlg::CreateControls()
                    QRect(DluX(245, kFont), y, DluX(10, kFont), DluY(12, kFont)), QPoint(DluX(95, kFont), y + 1));
         return row;
     };
+    // What the user does to a volume row sets it, even where the value stays (the sliders report further down,
+    // in eventFilter).
+    const auto setBy = [this](CValueRow* row, bool& set) {
+        connect(row->Edit(), &CNumEdit::userChanged, this, [&set] { set = true; });
+        connect(row->Spin(), &CNumSpin::userChanged, this, [&set] { set = true; });
+    };
     for (int ch = 0; ch < 3; ++ch) {
         const auto i = static_cast<std::size_t>(ch);
         m_max[i] = makeRow(kMaxRows[ch]);
         m_start[i] = makeRow(kStartRows[ch]);
         connect(m_max[i], &CValueRow::valueChanged, this, [this, ch] { OnMaxVolume(ch); });
         connect(m_start[i], &CValueRow::valueChanged, this, [this, ch] { OnStartVolume(ch); });
+        setBy(m_max[i], m_maxSet[i]);
+        setBy(m_start[i], m_startSet[i]);
     }
     const auto labelRect = [](int y) {
         return QRect(DluX(16, kFont), DluY(y, kFont), DluX(78, kFont), DluY(12, kFont));
@@ -246,6 +255,23 @@ void CSetupDlg::CreateControls()
     m_changeId = MakeFaceButton(this, 2167, 341, 92);
     m_changeId->SetDisabledBitmaps(IDB_PLAIN_FACE, IDB_PLAIN_FACE);
     connect(m_changeId, &QAbstractButton::clicked, this, &CSetupDlg::OnChangeDeviceId);
+
+    // After the rows' own filters, so it runs before them: a row takes its slider's report for itself.
+    installEventFilter(this);
+}
+
+bool CSetupDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == WinMessageEvent::EventType()) {
+        const auto* msg = static_cast<const WinMessageEvent*>(event);
+        if (msg->msg == WM_SLIDER_MOVING || msg->msg == WM_SLIDER_CHANGED) {
+            for (std::size_t ch = 0; ch < 3; ++ch) {
+                m_maxSet[ch] = m_maxSet[ch] || msg->wParam == static_cast<WPARAM>(kMaxRows[ch].slider);
+                m_startSet[ch] = m_startSet[ch] || msg->wParam == static_cast<WPARAM>(kStartRows[ch].slider);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CSetupDlg::SetLanguageTexts()
@@ -329,22 +355,21 @@ void CSetupDlg::LoadValues()
     m_changeId->setEnabled(g_nLinkType == kLinkCom);
 }
 
-void CSetupDlg::OnDeviceValues()
+void CSetupDlg::ShowRecordVolumes()
 {
-    // Rows the user changed keep what they show; the acting controls already changed the record.
-    const Volumes arrived = RecordVolumes();
-    // Whether the row was left alone and now shows what arrived. Text being typed is not read here: it is
-    // the user's, and taking it goes through the rule when the user is done.
-    const auto follow = [](CValueRow* row, int& loaded, bool applied, int value) {
-        if (applied || row->Edit()->IsTyping() || row->Value() != loaded)
+    const Volumes kept = RecordVolumes();
+    // Whether the row was left alone and now shows what the record keeps. Text being typed is not read here:
+    // it is the user's, and taking it goes through the rule when the user is done.
+    const auto follow = [](CValueRow* row, int& loaded, bool set, int value) {
+        if (set || row->Edit()->IsTyping() || row->Value() != loaded)
             return false;
         row->SetValue(value);
         loaded = value;
         return true;
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        const bool maxLeft = follow(m_max[ch], m_loaded.max[ch], m_maxApplied[ch], arrived.max[ch]);
-        const bool startLeft = follow(m_start[ch], m_loaded.start[ch], m_startApplied[ch], arrived.start[ch]);
+        const bool maxLeft = follow(m_max[ch], m_loaded.max[ch], m_maxSet[ch], kept.max[ch]);
+        const bool startLeft = follow(m_start[ch], m_loaded.start[ch], m_startSet[ch], kept.start[ch]);
         if (m_max[ch]->Edit()->IsTyping() || m_start[ch]->Edit()->IsTyping())
             continue;
         // The rule between the two, where the value the user left alone gives way.
@@ -353,6 +378,12 @@ void CSetupDlg::OnDeviceValues()
         else
             OnStartVolume(static_cast<int>(ch));
     }
+}
+
+void CSetupDlg::OnDeviceValues()
+{
+    // Rows the user set keep what they show; the acting controls already changed the record.
+    ShowRecordVolumes();
     LoadActingValues();
     if (m_language->IsChecked() != (g_nLanguage == 1))
         SetLanguageTexts();
@@ -367,47 +398,50 @@ void CSetupDlg::OnLanguage()
     m_view.SendParam(BLOCK_SYSTEM, SYS_LANGUAGE, 0);
 }
 
+// Each rule holds a row against the value the other row of its channel shows, not against text still being
+// typed there: that is taken through its own row's rule when the user is done with it.
 void CSetupDlg::OnMaxVolume(int channel)
 {
     // A maximum never falls below the start volume.
-    const int start = StartRow(channel)->Value();
+    const int start = StartRow(channel)->Edit()->Index();
     MaxRow(channel)->SetValue(std::max(MaxRow(channel)->Value(), start));
 }
 
 void CSetupDlg::OnStartVolume(int channel)
 {
-    const int max = MaxRow(channel)->Value();
+    const int max = MaxRow(channel)->Edit()->Index();
     StartRow(channel)->SetValue(std::min(StartRow(channel)->Value(), max));
 }
 
 void CSetupDlg::CommitTyping()
 {
     for (int ch = 0; ch < 3; ++ch) {
-        if (MaxRow(ch)->Edit()->IsModified())
-            OnMaxVolume(ch);
-        if (StartRow(ch)->Edit()->IsModified())
-            OnStartVolume(ch);
+        MaxRow(ch)->Edit()->TakeTyping();
+        StartRow(ch)->Edit()->TakeTyping();
     }
 }
 
 void CSetupDlg::OnOK()
 {
     CommitTyping();
-    // Only the rows the user changed: a row left alone may still show a value that the processor's has
-    // replaced in the record since. A row applied before is the user's whatever it shows: moved back to what
-    // it was given, it still replaces what the earlier apply stored.
-    const auto store = [this](CValueRow* row, int loaded, bool& applied, std::size_t byte) {
-        if (!applied && row->Value() == loaded)
+    // The rows the user left alone show what the record holds: the processor's values may have come into it
+    // since they were shown, and the user's values win the rule against them.
+    ShowRecordVolumes();
+    // Only the rows the user set or the rule moved: a row left alone shows what the record holds. A row set or
+    // applied before is the user's whatever it shows: set to what it was given, it still replaces what the
+    // record or an earlier apply holds.
+    const auto store = [this](CValueRow* row, int loaded, bool& set, std::size_t byte) {
+        if (!set && row->Value() == loaded)
             return;
-        applied = true;
+        set = true;
         g_sysSettings[byte] = static_cast<BYTE>(row->Value());
         // An answer still to come keeps it, even where it equals what the record held when the read was asked.
         if (CCommand* command = m_view.GetCommand())
             command->NoteSystemReplaced(byte);
     };
     for (std::size_t ch = 0; ch < 3; ++ch) {
-        store(m_max[ch], m_loaded.max[ch], m_maxApplied[ch], kMaxByte[ch]);
-        store(m_start[ch], m_loaded.start[ch], m_startApplied[ch], StartByte(static_cast<int>(ch)));
+        store(m_max[ch], m_loaded.max[ch], m_maxSet[ch], kMaxByte[ch]);
+        store(m_start[ch], m_loaded.start[ch], m_startSet[ch], StartByte(static_cast<int>(ch)));
     }
     // What was applied stays the user's, as it does in the record against the answers still to come; what the
     // rule derives from it there is held again from what arrives.

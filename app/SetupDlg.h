@@ -56,6 +56,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Sees the volume sliders' reports before their rows do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -70,7 +72,10 @@ private:
     static Volumes RecordVolumes();
     // The controls that act at once, from the program and the system record.
     void LoadActingValues();
-    // A value still being typed in a volume edit goes through the same rule as one the user left.
+    // The volume rows the user left alone show what the system record holds now, and the rule between the two
+    // of a channel runs, the value left alone giving way.
+    void ShowRecordVolumes();
+    // A value still being typed in a volume edit is taken as leaving its box takes it, through its row's rule.
     void CommitTyping();
     // The controls that step a value the processor has still to send step nothing until it came.
     void BlockAwaitedSteps();
@@ -100,11 +105,13 @@ private:
     std::array<CButtonRadio*, 5> m_modes{};
     QComboBox* m_deviceIds = nullptr;
     int m_nNewDeviceId = 1;
-    // What the volume rows were given; a row that still shows it was left alone. Apply does not change it:
-    // what the user applied stays the user's, as it does in the settings record.
+    // What the volume rows were given: a row the user has not set that shows something else was moved by the
+    // rule. Apply changes it only for the rows left alone, which it shows what the record holds; what the user
+    // applied stays the user's, as it does in the settings record.
     Volumes m_loaded;
-    // The rows an apply stored: the user's until the dialog closes, so a value moved back to what the row was
-    // given is stored again, and values that arrive pass it by.
-    std::array<bool, 3> m_maxApplied{};
-    std::array<bool, 3> m_startApplied{};
+    // The rows the user set (typed, stepped or slid, even to the value they showed) or an apply stored: the
+    // user's until the dialog closes, so apply stores them whatever they show, and values that arrive pass
+    // them by.
+    std::array<bool, 3> m_maxSet{};
+    std::array<bool, 3> m_startSet{};
 };

@@ -105,6 +105,14 @@ CTypingKeeper::~CTypingKeeper()
         m_edit->ResumeTyping(m_typing);
 }
 
+void CNumEdit::TakeTyping()
+{
+    if (!m_typing)
+        return;
+    Leave();
+    RepaintAround();
+}
+
 void CNumEdit::Leave()
 {
     m_typing = false;

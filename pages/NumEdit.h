@@ -34,6 +34,9 @@ public:
     bool IsModified() const { return m_modified; }
     // The user typed since the text was last set, read or taken by Enter or leaving the box.
     bool IsTyping() const { return m_typing; }
+    // Takes text still being typed as leaving the box does: its bounds, its message and the notification.
+    // Nothing happens when nothing is being typed.
+    void TakeTyping();
 
     // Writes the text of the index; kinds without a text of their own keep theirs.
     virtual void UpdateText();

@@ -90,17 +90,18 @@ void CNumSpin::Step(int delta)
 {
     if (!m_buddy || m_stepsBlocked)
         return;
+    const int shown = m_buddy->Index();
     // Typed text counts first; otherwise the value shown, whoever set it.
-    const int from = IsBuddyModified() ? GetPos() : m_buddy->Index();
-    m_pos = from;
+    const int from = IsBuddyModified() ? GetPos() : shown;
     long long wanted = m_buddy->GetKind() == NumQ && !m_capped ? 1LL * from - delta : 1LL * from + delta;
     if (m_capped)
         wanted = std::min<long long>(wanted, kCap);
     const int next = static_cast<int>(std::clamp<long long>(wanted, m_min, m_max));
-    if (next != m_pos) {
-        m_pos = next;
+    // The typed value the arrow took is a change of its own, so the parent hears of it even where the step
+    // then stops at the end of the range.
+    if (next != shown)
         m_changed = true;
-    }
+    m_pos = next;
     m_buddy->SetValue(m_pos);
     if (!IsHeld()) {
         m_changed = false;

@@ -1,7 +1,8 @@
 // The arrow pair beside a numeric edit (its buddy, which holds the value). A click steps the buddy at once
 // and tells the parent at the release; while an arrow is held the buddy follows every step but the parent
 // hears at most every 400 ms (timer 550) and once more at the release, so a held arrow does not flood the
-// link. The arrows never take the focus, so text being typed in the buddy is read before a step.
+// link. The arrows never take the focus, so text being typed in the buddy is read before a step, and the parent
+// hears of the typed value even where the step then stops at the end of the range.
 #pragma once
 
 #include "controls/SteppingControl.h"

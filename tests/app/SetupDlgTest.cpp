@@ -247,19 +247,25 @@ class SettingsLinked : public ComPeerViewTest
 protected:
     void SetUp() override { StartView(); }
     int Open(std::function<void(CSetupDlg&)> script) { return OpenSettings(*view, std::move(script)); }
-    // Once what an apply sent has gone out: the dialog shows what the settings hold, the volume bar the current
-    // volume they hold, and the processor holds the same, channel by channel.
+    // Once what an apply sent has gone out: the dialog shows what the settings hold in each row's edit and
+    // slider, the volume bar the current volume they hold, and the processor holds the same, channel by channel.
     void ExpectDialogSettingsAndProcessorAlike(CSetupDlg& d)
     {
         ASSERT_TRUE(Idle());
         const std::array<int, 3> bars = {view->m_nEffectVolume, view->m_nMicVolume, view->m_nMusicVolume};
         const std::array<std::size_t, 3> bytes = {kSysEffectVolumeByte, kSysMicVolumeByte, kSysMusicVolumeByte};
+        const auto expectRow = [](CValueRow* row, int held) {
+            EXPECT_EQ(row->Edit()->text(), QString::number(held));
+            EXPECT_EQ(row->Slider()->GetPos(), held);
+            EXPECT_EQ(row->Value(), held);
+        };
         for (int ch = 0; ch < 3; ++ch) {
             SCOPED_TRACE(ch);
             const std::size_t at = bytes[static_cast<std::size_t>(ch)];
-            EXPECT_EQ(d.MaxRow(ch)->Value(), g_sysSettings[at]);
+            expectRow(d.MaxRow(ch), g_sysSettings[at]);
             EXPECT_EQ(bars[static_cast<std::size_t>(ch)], g_sysSettings[at + 1]);
-            EXPECT_EQ(d.StartRow(ch)->Value(), g_sysSettings[at + 2]);
+            expectRow(d.StartRow(ch), g_sysSettings[at + 2]);
+            EXPECT_GE(g_sysSettings[at], g_sysSettings[at + 2]) << "a maximum below its start";
             for (std::size_t i = at; i < at + 3; ++i)
                 EXPECT_EQ(core.System()[i], g_sysSettings[i]) << "system byte " << i;
         }
@@ -354,6 +360,58 @@ TEST_F(SettingsLinked, EveryApplyLeavesTheDialogTheSettingsAndTheProcessorAlikeW
         d.reject();
     });
     EXPECT_EQ(view->m_nMusicVolume, 27) << "lowered by the maximum paged below it, and left there";
+}
+
+// Text typed and not taken, then the row's own spin arrow, which stops at the end of the range: the arrow takes
+// the typed value through the row's rule, and apply stores what the row then shows. Then the arrow of the other
+// row of the channel: its rule holds it against what the typed row shows, and apply takes the typed text
+// through its own row's rule.
+struct TypedThenArrowCase
+{
+    const char* name;
+    int channel;
+    bool max; // typed into the maximum row, else the start row
+    const char* typed;
+    bool otherRowsArrow;
+    bool up;
+    std::array<int, 2> expected; // the channel's maximum and start
+};
+
+// The processor's volumes, by channel (effect, microphone, music): maximum, current, start.
+constexpr std::array<BYTE, 9> kTypedProcessorVolumes = {35, 20, 8, 45, 30, 25, 40, 30, 10};
+
+const TypedThenArrowCase kTypedThenArrowCases[] = {
+    {"EffectMaxZeroThenDown", CSetupDlg::kEffect, true, "0", false, false, {8, 8}},
+    {"MusicStartAboveItsMaxThenUp", CSetupDlg::kMusic, false, "50", false, true, {40, 40}},
+    {"MicMaxToTheTopThenUp", CSetupDlg::kMic, true, "50", false, true, {50, 25}},
+    {"MicMaxZeroThenItsStartDown", CSetupDlg::kMic, true, "0", true, false, {24, 24}},
+};
+
+TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresWhatTheRowsShow)
+{
+    peer::SystemValues sys = core.System();
+    std::copy(kTypedProcessorVolumes.begin(), kTypedProcessorVolumes.end(), sys.begin() + kSysEffectVolumeByte);
+    core.SetSystem(sys);
+    ASSERT_TRUE(Connect());
+    Open([this](CSetupDlg& d) {
+        for (const TypedThenArrowCase& c : kTypedThenArrowCases) {
+            SCOPED_TRACE(c.name);
+            CValueRow* row = c.max ? d.MaxRow(c.channel) : d.StartRow(c.channel);
+            CValueRow* other = c.max ? d.StartRow(c.channel) : d.MaxRow(c.channel);
+            Type(row->Edit(), c.typed, false);
+            ClickSpin((c.otherRowsArrow ? other : row)->Spin(), c.up);
+            if (!c.otherRowsArrow) {
+                EXPECT_EQ(d.MaxRow(c.channel)->Slider()->GetPos(), c.expected[0]);
+                EXPECT_EQ(d.StartRow(c.channel)->Slider()->GetPos(), c.expected[1]);
+            }
+            QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(ExpectDialogSettingsAndProcessorAlike(d));
+            const std::size_t at = kSysEffectVolumeByte + 3 * static_cast<std::size_t>(c.channel);
+            EXPECT_EQ(int{core.System()[at]}, c.expected[0]);
+            EXPECT_EQ(int{core.System()[at + 2]}, c.expected[1]);
+        }
+        d.reject();
+    });
 }
 
 TEST_F(SettingsLinked, ALinkBoxCopiesTheOutputAndSendsItsBlock)

@@ -1,6 +1,7 @@
 // System values the user sets while the processor's are still being read after connecting: a music maximum
 // lowered in the settings dialog and applied, a music volume applied and moved back to what the dialog showed
-// and applied again, and a program file imported, whose source selector becomes the settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
+// and applied again, a music maximum set to what it showed and a start typed beyond the range, each applied,
+// and a program file imported, whose source selector becomes the settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
 // processor's values changed while the link was down. Each case ends with the screen and the processor
 // agreeing block by block and with the same settings.
 #include "ReadAfterConnectFixture.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -236,6 +238,94 @@ TEST_P(MovedBackDuringRead, StaysTheUsersInTheDialogTheSettingsAndOnTheProcessor
     ExpectBothSidesAgree();
 }
 
+// ---- A maximum set to the value it showed, and a start typed beyond the range -------------------------------
+
+struct SetAsShownCase
+{
+    const char* name;
+    bool afterMusicCame; // set once the processor's music volumes came into the settings, not yet into the dialog
+};
+
+void PrintTo(const SetAsShownCase& c, std::ostream* os) { *os << c.name; }
+
+const SetAsShownCase kSetAsShownCases[] = {
+    {"BeforeTheVolumesCame", false},
+    {"AfterTheVolumesCame", true},
+};
+
+using SetAsShownDuringRead = SystemValueCase<SetAsShownCase>;
+
+// The dialog shows the screen's music maximum and start, 50 and 50; the processor holds 41 and 41. End on the
+// maximum, which leaves it at 50, and apply; then 1000 typed into the start, which its edit takes as 50, and
+// apply. What the user set is stored, and after each apply every row shows what the settings hold.
+TEST_P(SetAsShownDuringRead, IsStoredAndEachApplyLeavesTheDialogShowingTheSettings)
+{
+    const SetAsShownCase& c = TheCase();
+    const Triple screen = {50, 0, 50};
+    const Triple theirs = {41, 20, 41};
+    std::copy(screen.begin(), screen.end(), g_sysSettings.begin() + kSysMusicVolumeByte);
+    SetProcessorTo({theirs, kNow.source});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+    SetLate(150); // the dialog comes before the answers
+    const auto expectRowsShowTheSettings = [](CSetupDlg& d) {
+        const int max = g_sysSettings[kSysMusicVolumeByte];
+        const int start = g_sysSettings[kSysMusicVolumeByte + 2];
+        for (const auto& [row, held] :
+             {std::pair{d.MaxRow(CSetupDlg::kMusic), max}, std::pair{d.StartRow(CSetupDlg::kMusic), start}}) {
+            EXPECT_EQ(row->Edit()->text(), QString::number(held));
+            EXPECT_EQ(row->Slider()->GetPos(), held);
+        }
+        EXPECT_GE(max, start);
+    };
+    std::array<int, 2> shown{}; // the dialog's music maximum and start, once everything came
+    DialogRunnerGuard guard;
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        CValueRow* max = d.MaxRow(CSetupDlg::kMusic);
+        CValueRow* start = d.StartRow(CSetupDlg::kMusic);
+        ASSERT_EQ(max->Value(), screen[0]);
+        ASSERT_EQ(start->Value(), screen[2]);
+        if (c.afterMusicCame) {
+            ASSERT_TRUE(Until([&] { return g_sysSettings[kSysMusicVolumeByte] == theirs[0]; }));
+            ASSERT_EQ(max->Value(), screen[0]) << "the processor's maximum is not shown yet";
+        } else {
+            ASSERT_FALSE(Asked(SYS_MUSIC_VOLUME)) << "set before the processor was asked for the volumes";
+        }
+        auto* apply = d.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kApplyButton));
+        ASSERT_NE(apply, nullptr);
+
+        max->Slider()->setFocus();
+        QTest::keyClick(max->Slider(), Qt::Key_End);
+        QCoreApplication::sendPostedEvents();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        expectRowsShowTheSettings(d);
+        EXPECT_EQ(int{g_sysSettings[kSysMusicVolumeByte]}, 50);
+
+        start->Edit()->setFocus();
+        start->Edit()->selectAll();
+        QTest::keyClicks(start->Edit(), QStringLiteral("1000"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        expectRowsShowTheSettings(d);
+        EXPECT_EQ(int{g_sysSettings[kSysMusicVolumeByte + 2]}, 50);
+        ASSERT_TRUE(view->IsAwaiting(CAwaitedValues::Part::System)) << "applied before all the settings came";
+
+        SetLate(0);
+        ASSERT_TRUE(Until([&] { return !view->IsAwaiting(CAwaitedValues::Part::System); }));
+        expectRowsShowTheSettings(d);
+        shown = {max->Value(), start->Value()};
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_TRUE(FinishRead());
+
+    const Triple expected = {50, theirs[1], 50};
+    EXPECT_EQ(shown[0], expected[0]);
+    EXPECT_EQ(shown[1], expected[2]);
+    EXPECT_EQ(MusicOf(g_sysSettings), expected);
+    EXPECT_EQ(MusicOf(System()), expected);
+    EXPECT_EQ(view->m_nMusicVolume, expected[1]);
+    ExpectBothSidesAgree();
+}
+
 // ---- A program file imported -------------------------------------------------------------------------------
 
 struct ImportCase
@@ -318,6 +408,9 @@ INSTANTIATE_TEST_SUITE_P(Links, MaximumAppliedDuringRead,
 INSTANTIATE_TEST_SUITE_P(Links, MovedBackDuringRead,
                          ::testing::Combine(::testing::Values(Route::Com), ::testing::ValuesIn(kMovedBackCases)),
                          RouteAndCaseName<MovedBackCase>);
+INSTANTIATE_TEST_SUITE_P(Links, SetAsShownDuringRead,
+                         ::testing::Combine(::testing::Values(Route::Com), ::testing::ValuesIn(kSetAsShownCases)),
+                         RouteAndCaseName<SetAsShownCase>);
 INSTANTIATE_TEST_SUITE_P(Links, FileImportedDuringRead, ::testing::Combine(kRoutes, ::testing::ValuesIn(kImportCases)),
                          RouteAndCaseName<ImportCase>);
 

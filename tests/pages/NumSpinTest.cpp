@@ -166,6 +166,38 @@ TEST_F(NumSpinTest, AnArrowStepsFromTypedTextAndLeavesTheFocusInTheEdit)
     }
 }
 
+// Text typed and not taken, then an arrow that stops at the end of the range: the typed value is the change,
+// and the parent hears of it once, at the release; typed where the value already stood, nothing changed.
+TEST_F(NumSpinTest, ATypedValueTheArrowStopsAtIsAChangeTheParentHearsOf)
+{
+    struct Case
+    {
+        int shown;
+        const char* typed;
+        bool up;
+        int expected;
+        int notified;
+    };
+    for (const Case& c : {Case{35, "0", false, 0, 1}, Case{10, "50", true, 50, 1}, Case{45, "50", true, 50, 1},
+                          Case{50, "50", true, 50, 0}, Case{36, "35", true, 36, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.shown << " typed " << c.typed);
+        SetUpSpin(NumScaledWhole, 0, 50, c.shown);
+        edit->SetStep(1.0);
+        ASSERT_TRUE(page.ShowAndFocus(edit));
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        changed.clear();
+        QTest::mousePress(spin, Qt::LeftButton, {}, c.up ? Up() : Down());
+        EXPECT_EQ(changed.count(), 0) << "not before the release";
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, c.up ? Up() : Down());
+        EXPECT_EQ(changed.count(), c.notified);
+        EXPECT_EQ(spin->GetPos(), c.expected);
+        EXPECT_EQ(edit->text(), QString::number(c.expected));
+        EXPECT_FALSE(edit->IsModified());
+    }
+    EXPECT_TRUE(page.Boxes().isEmpty());
+}
+
 TEST_F(NumSpinTest, APositionOutsideTheRangeIsRefusedWithItsMessage)
 {
     SetUpSpin(NumPercent, 0, 99, 40);
