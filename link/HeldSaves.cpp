@@ -118,11 +118,12 @@ CSendDataQueue::Frames CHeldSaves::FramesOf(const Save& save, Walk& walk, CAudio
         }
         if (save.group == 0) {
             // The download of the edited program carries it whole.
-            auto source = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0);
-            if (source)
+            if (auto source = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0)) {
                 source->SetLongWait(true);
-            frames.push_back(std::move(source));
-            frames.push_back(LastWrite(BuildCommandFrame(*program, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0)));
+                frames.push_back(std::move(source));
+            }
+            if (auto image = LastWrite(BuildCommandFrame(*program, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0)))
+                frames.push_back(std::move(image));
             holds.effect = true;
         } else {
             FlagDifferences(*program, holds.image, holds.effect);
