@@ -9,6 +9,7 @@
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
 #include "model/FrameBuilders.h"
+#include "model/SystemTables.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,14 @@ TEST(HeldSaves, EachSaveStoresWhatItStoodForAtItsPress)
          false,
          [](CCommand&, CAudio_Data&) {},
          {"out3 gain 20 delay 10", "save 4", "out3 gain 25 delay 10", "out5 gain 40 delay 30", "save 6"}},
+        {"a setting and a name asked between wait in their place",
+         true,
+         [](CCommand& cmd, CAudio_Data&) {
+             cmd.AddCommand(BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_MODE, 0));
+             cmd.AddCommand(BuildNameOrSystemFrame(BLOCK_NAME, ITEM_NAME, 3));
+         },
+         {"out3 gain 20 delay 77", "save 4", "item 6/0/3", "item 5/0/4", "out3 gain 25 delay 77",
+          "out5 gain 40 delay 30", "save 6"}},
         {"behind a call: the called program",
          true,
          [](CCommand& cmd, CAudio_Data& data) {
