@@ -79,25 +79,19 @@ void CHeldSaves::Passing(const CSendData& frame, Walk& walk)
     Holds& holds = walk.out.holds;
     const BYTE* payload = f.data() + kFrameHeaderSize;
     const std::size_t length = f.size() - static_cast<std::size_t>(kFrameOverhead);
-    switch (f[kFrameOffCommand]) {
-    case CMD_RECALL_PRESET:
-        walk.basis = Basis::Call;
-        holds.program = holds.effect = false;
-        break;
-    case CMD_EFFECT_PRESET: holds.effect = false; break;
-    case CMD_WRITE_PRESET:
+    switch (ReplacedBy(frame)) {
+    case Replaces::Program: holds.program = holds.effect = false; return; // a call: its program is not known
+    case Replaces::Effect: holds.effect = false; return;
+    case Replaces::Nothing: break;
+    }
+    if (f[kFrameOffCommand] == CMD_WRITE_PRESET && f[kFrameOffPreset] == 0 && length >= kDevicePresetPayloadSize) {
         // The download of a program file: the processor holds the file.
-        if (f[kFrameOffPreset] == 0 && length >= kDevicePresetPayloadSize) {
-            std::copy_n(payload, kDevicePresetPayloadSize, holds.image.begin());
-            holds.program = holds.effect = true;
-            walk.basis = Basis::File;
-        }
-        break;
-    case CMD_WRITE_BLOCK:
-        if (f[kFrameOffBlock] == BLOCK_OUTPUT && f[kFrameOffChannel] < kOutputCount && length >= kOutBlockSize)
-            std::copy_n(payload, kOutBlockSize, holds.image.begin() + OutBlockOffset(f[kFrameOffChannel]));
-        break;
-    default: break;
+        std::copy_n(payload, kDevicePresetPayloadSize, holds.image.begin());
+        holds.program = holds.effect = true;
+        walk.behindFile = true;
+    } else if (f[kFrameOffCommand] == CMD_WRITE_BLOCK && f[kFrameOffBlock] == BLOCK_OUTPUT &&
+               f[kFrameOffChannel] < kOutputCount && length >= kOutBlockSize) {
+        std::copy_n(payload, kOutBlockSize, holds.image.begin() + OutBlockOffset(f[kFrameOffChannel]));
     }
 }
 
@@ -109,7 +103,7 @@ CSendDataQueue::Frames CHeldSaves::FramesOf(const Save& save, Walk& walk, CAudio
     // Behind a call the processor will hold the called program, which is what the screen stands for.
     if (holds.program) {
         const auto program = std::make_unique<CAudio_Data>();
-        if (walk.basis == Basis::File) {
+        if (walk.behindFile) {
             program->LoadDevicePreset(save.shown.image);
         } else {
             MergeShown(*program, m_read.shown, save.shown, walk.received, walk.sent);

@@ -65,12 +65,10 @@ private:
         ShownProgram shown{};
         std::array<int, 8> links{};
     };
-    // What the saves released so far stand on.
-    enum class Basis { Read, Call, File };
     struct Walk
     {
         const DevicePreset& received;
-        Basis basis = Basis::Read;
+        bool behindFile = false;          // the saves released from here on stand on a program file, not on the read
         std::vector<ShownProgram> sent{}; // the pictures of the saves released behind the read
         Released out{};
     };

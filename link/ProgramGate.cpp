@@ -16,9 +16,6 @@
 
 namespace {
 
-// What a request brings in place of what the user edits on.
-enum class Replaces { Nothing, Program, Effect };
-
 Replaces ReplacedBy(BYTE command, BYTE preset)
 {
     switch (command) {
@@ -27,12 +24,6 @@ Replaces ReplacedBy(BYTE command, BYTE preset)
     case CMD_EFFECT_PRESET: return Replaces::Effect;
     default: return Replaces::Nothing;
     }
-}
-
-Replaces ReplacedBy(const CSendData& frame)
-{
-    const std::vector<BYTE>& f = frame.GetFrame();
-    return f.size() > kFrameOffPreset ? ReplacedBy(f[kFrameOffCommand], f[kFrameOffPreset]) : Replaces::Nothing;
 }
 
 // Whether a frame carries values of what `replaced` covers.
@@ -52,6 +43,12 @@ bool CarriesValuesOf(const CSendData& frame, Replaces replaced)
 bool IsProgramRead(BYTE command, BYTE preset) { return command == CMD_READ_PRESET && preset == 0; }
 
 } // namespace
+
+Replaces ReplacedBy(const CSendData& frame)
+{
+    const std::vector<BYTE>& f = frame.GetFrame();
+    return f.size() > kFrameOffPreset ? ReplacedBy(f[kFrameOffCommand], f[kFrameOffPreset]) : Replaces::Nothing;
+}
 
 bool CProgramGate::IsAwaiting() const
 {

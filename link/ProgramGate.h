@@ -38,6 +38,11 @@ class CAudio_Data;
 class CCommand;
 class CSendData;
 
+// What a request brings in place of what the user edits on: a call or the read of the current program the
+// program, an effect preset the effect.
+enum class Replaces { Nothing, Program, Effect };
+Replaces ReplacedBy(const CSendData& frame);
+
 class CProgramGate
 {
 public:

@@ -161,11 +161,7 @@ BYTE ChangedHalves(BYTE before, BYTE now)
     return changed;
 }
 
-BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs)
-{
-    const BYTE mine = ChangedHalves(before, now);
-    return static_cast<BYTE>((now & mine) | (theirs & static_cast<BYTE>(~mine)));
-}
+BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs) { return TakeHalves(ChangedHalves(before, now), now, theirs); }
 
 std::string BytesToString(const BYTE* src, int n)
 {

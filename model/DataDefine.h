@@ -94,6 +94,11 @@ void SetSelectorHigh(BYTE* sel, BYTE v);
 BYTE MergeSelector(BYTE before, BYTE now, BYTE theirs);
 // The mask of the halves (0x0F, 0xF0) in which `now` differs from `before`.
 BYTE ChangedHalves(BYTE before, BYTE now);
+// The halves of `mask` from `mine`, the others from `theirs`.
+constexpr BYTE TakeHalves(BYTE mask, BYTE mine, BYTE theirs)
+{
+    return static_cast<BYTE>((mine & mask) | (theirs & static_cast<BYTE>(~mask)));
+}
 
 // ---- Byte helpers ---------------------------------------------------------------------------------------
 

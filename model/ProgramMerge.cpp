@@ -64,6 +64,13 @@ CFilter* FilterAt(Channel& ch, const Layout& l, std::size_t at)
     return nullptr;
 }
 
+// Whether two images hold the same bytes in [at, at + n).
+bool SameBytes(const DevicePreset& a, const DevicePreset& b, std::size_t at, std::size_t n)
+{
+    const auto first = static_cast<std::ptrdiff_t>(at);
+    return std::equal(a.begin() + first, a.begin() + first + static_cast<std::ptrdiff_t>(n), b.begin() + first);
+}
+
 // Raises or lowers the flag of the item that holds byte `at` of the channel's block (not a filter's item).
 void SetValueItem(CAudio_InData& in, std::size_t at, bool on)
 {
@@ -164,11 +171,7 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
     // Whether what the screen showed at any moment since the read (now, or when its edits went out) differs
     // from what it showed at the read in the bytes [at, at + n).
     const auto changed = [&](std::size_t at, std::size_t n) {
-        const auto differs = [&](const DevicePreset& image) {
-            return !std::equal(image.begin() + static_cast<std::ptrdiff_t>(at),
-                               image.begin() + static_cast<std::ptrdiff_t>(at + n),
-                               before.image.begin() + static_cast<std::ptrdiff_t>(at));
-        };
+        const auto differs = [&](const DevicePreset& image) { return !SameBytes(image, before.image, at, n); };
         return differs(now.image) ||
             std::any_of(sent.begin(), sent.end(), [&](const ShownProgram& s) { return differs(s.image); });
     };
@@ -227,8 +230,7 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
                 for (const ShownProgram& moment : sent)
                     mine |= ChangedHalves(before.image[i], moment.image[i]);
                 if (mine != 0) {
-                    merged[offset + at] = static_cast<BYTE>((now.image[offset + at] & mine) |
-                                                            (received[offset + at] & static_cast<BYTE>(~mine)));
+                    merged[i] = TakeHalves(mine, now.image[i], received[i]);
                     user(at);
                 }
             } else if (changed(offset + at, n)) {
@@ -254,11 +256,7 @@ void FlagDifferences(CAudio_Data& data, const DevicePreset& holds, bool withEffe
         if (!withEffect && offset == kEffectBlockOffset)
             return;
         using Channel = std::remove_reference_t<decltype(ch)>;
-        const auto differs = [&](std::size_t at, std::size_t n) {
-            return !std::equal(shown.begin() + static_cast<std::ptrdiff_t>(offset + at),
-                               shown.begin() + static_cast<std::ptrdiff_t>(offset + at + n),
-                               holds.begin() + static_cast<std::ptrdiff_t>(offset + at));
-        };
+        const auto differs = [&](std::size_t at, std::size_t n) { return !SameBytes(shown, holds, offset + at, n); };
         for (std::size_t at = 0; at < size; at += kItemSize) {
             if (at == kHighPassFreq) {
                 // Both crossovers travel in one item, each in four bytes; each steps from what is held.
