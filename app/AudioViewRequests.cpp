@@ -62,6 +62,11 @@ void CAudioView::InitRequests()
         RefreshCurrentPage();
         emit deviceValuesArrived();
     };
+    hooks.effectLoaded = [this] {
+        const CTypingKeeper typing(this);
+        RefreshCurrentPage();
+        emit deviceValuesArrived();
+    };
     hooks.allPresetsRead = [this] { ExportAllPresets(); };
     hooks.systemReceived = [this] {
         m_awaited.OnKnown(CAwaitedValues::Part::System);

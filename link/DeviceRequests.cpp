@@ -125,6 +125,7 @@ void CDeviceRequests::SendCommandA4(int n)
     auto frame = Marked(BuildCommandFrame(m_data, CMD_EFFECT_PRESET, BLOCK_EFFECT, n, 0, ITEM_NONE), true, true);
     if (!frame)
         return;
+    m_gate.NoteRequest();
     m_command.AddCommand(std::move(frame));
     StartBusy();
 }
@@ -149,9 +150,10 @@ void CDeviceRequests::StorePreset(int n)
         return;
     // A save during the read, or one into a group behind a save that waits, keeps its place until what it
     // stores is known. The download of a program file carries the file, and is built at once.
-    const auto read = m_gate.PictureAtRead();
+    auto read = m_gate.Record();
     if (read && (m_gate.AwaitsRead() || (n != 0 && m_command.IsHolding()))) {
-        m_heldSaves.Add(m_command.KeepPlace(), n, m_gate.NoteSaveAsked(), g_eqLink, *read);
+        const CSendDataQueue::Place place = m_command.KeepPlace();
+        m_heldSaves.Add(place, n, m_gate.NoteSaveAsked(place), std::move(read));
         // Asked between the answer's arrival and its merge: what it stores is known already.
         if (const DevicePreset* answer = m_gate.AcceptedRead())
             ReleaseHeldSaves(answer);
@@ -226,10 +228,11 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
     g_eqLink[static_cast<std::size_t>(b)] = a;
     // b takes its values from the first other member of group a, if the group has one.
     if (const int source = FirstLinkedOutput(b); source >= 0) {
-        CAudio_OutData* target = m_data.GetOutData(b);
-        target->CopyFrom(*m_data.GetOutData(source));
-        target->UpdateCurve();
-        m_gate.NoteLinkCopy(b);
+        m_gate.NoteLink(source, b, [&] {
+            CAudio_OutData* target = m_data.GetOutData(b);
+            target->CopyFrom(*m_data.GetOutData(source));
+            target->UpdateCurve();
+        });
         if (Connected())
             m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
     }
@@ -293,7 +296,13 @@ CProgramGate::Answer CDeviceRequests::OnProgramReceived(int preset)
     return received.answer;
 }
 
-bool CDeviceRequests::LoadReceivedEffect() { return m_gate.LoadEffect() != CProgramGate::Answer::Stray; }
+bool CDeviceRequests::LoadReceivedEffect()
+{
+    const CProgramGate::Answer answer = m_gate.LoadEffect();
+    if (answer == CProgramGate::Answer::Loaded)
+        Call(m_hooks.effectLoaded);
+    return answer != CProgramGate::Answer::Stray;
+}
 
 bool CDeviceRequests::IgnoreStray()
 {
@@ -383,12 +392,12 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
     std::vector<bool> results;
     bool inSave = false;
     std::erase_if(m_saves, [&](SaveBatch& s) {
-        const bool own = s.Holds(f.serial);
+        const bool own = s.Owns(f.serial);
         inSave = inSave || own;
         if (!own && !cleared)
             return false;
         bool left = false;
-        m_command.ForEachQueued([&](const CSendData& q) { left = left || s.Holds(q.GetSerial()); });
+        m_command.ForEachQueued([&](const CSendData& q) { left = left || s.Owns(q.GetSerial()); });
         if ((failed || cleared) && !s.failed) {
             s.failed = true;
             results.push_back(false);

@@ -68,6 +68,7 @@ public:
         // What the view redraws after an answer.
         std::function<void()> sourceChanged{};  // system byte 6 changed: the source combos
         std::function<void()> programLoaded{};  // link buttons, FBX button, the page shown
+        std::function<void()> effectLoaded{};   // the page shown and an open dialog show the new effect
         std::function<void()> allPresetsRead{}; // offer the table just read for export
         std::function<void()> systemReceived{}; // source combos and volume bar
         std::function<void()> languageChanged{};
@@ -156,7 +157,7 @@ private:
         std::uint64_t first = 0; // the serials of its frames: first to end, end excluded
         std::uint64_t end = 0;
         bool failed = false;
-        bool Holds(std::uint64_t serial) const { return serial >= first && serial < end; }
+        bool Owns(std::uint64_t serial) const { return serial >= first && serial < end; }
     };
 
     bool Connected() const { return m_hooks.connected && m_hooks.connected(); }

@@ -21,29 +21,13 @@ std::unique_ptr<CSendData> LastWrite(std::unique_ptr<CSendData> frame)
     return frame;
 }
 
-// The pairs linked at the save and not at the read: the second takes the first's values, as linking does.
-void LinkAsAtTheSave(CAudio_Data& program, const std::array<int, 8>& links, const std::array<int, 8>& atRead)
-{
-    for (int b = 0; b < kOutputCount; ++b) {
-        const int group = links[static_cast<std::size_t>(b)];
-        if (group == b || group == atRead[static_cast<std::size_t>(b)])
-            continue;
-        for (int i = 0; i < kOutputCount; ++i)
-            if (i != b && links[static_cast<std::size_t>(i)] == group) {
-                program.GetOutData(b)->CopyFrom(*program.GetOutData(i));
-                break;
-            }
-    }
-}
-
 } // namespace
 
-void CHeldSaves::Add(CSendDataQueue::Place place, int group, ShownProgram shown, const std::array<int, 8>& links,
-                     const CProgramGate::Picture& read)
+void CHeldSaves::Add(CSendDataQueue::Place place, int group, ShownProgram shown, std::shared_ptr<const ReadRecord> read)
 {
     if (m_saves.empty())
-        m_read = read;
-    m_saves.push_back({place, group, std::move(shown), links});
+        m_read = std::move(read);
+    m_saves.push_back({place, group, std::move(shown)});
 }
 
 int CHeldSaves::Drop()
@@ -55,7 +39,7 @@ int CHeldSaves::Drop()
 
 CHeldSaves::Released CHeldSaves::Release(CCommand& command, CAudio_Data& data, const DevicePreset* answer)
 {
-    Walk walk{answer ? *answer : m_read.shown.image};
+    Walk walk{answer ? *answer : m_read->shown.image};
     // As the program reads it: a field out of its range reads as its bound, and is compared so.
     const auto received = std::make_unique<CAudio_Data>();
     received->LoadDevicePreset(walk.received);
@@ -79,6 +63,9 @@ void CHeldSaves::Passing(const CSendData& frame, Walk& walk)
     Holds& holds = walk.out.holds;
     const BYTE* payload = f.data() + kFrameHeaderSize;
     const std::size_t length = f.size() - static_cast<std::size_t>(kFrameOverhead);
+    // A read of the current program changes nothing the processor holds.
+    if (f[kFrameOffCommand] == CMD_READ_PRESET)
+        return;
     switch (ReplacedBy(frame)) {
     case Replaces::Program: holds.program = holds.effect = false; return; // a call: its program is not known
     case Replaces::Effect: holds.effect = false; return;
@@ -106,9 +93,7 @@ CSendDataQueue::Frames CHeldSaves::FramesOf(const Save& save, Walk& walk, CAudio
         if (walk.behindFile) {
             program->LoadDevicePreset(save.shown.image);
         } else {
-            MergeShown(*program, m_read.shown, save.shown, walk.received, walk.sent);
-            LinkAsAtTheSave(*program, save.links, m_read.links);
-            walk.sent.push_back(save.shown);
+            m_read->Replay(*program, walk.received, save.shown, save.place);
         }
         if (save.group == 0) {
             // The download of the edited program carries it whole.

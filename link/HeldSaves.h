@@ -5,9 +5,9 @@
 // order asked. When the read's answer is accepted, or the read ends unanswered, the queue takes everything in
 // that order, and each save becomes the item writes that take the processor from what it holds at that point
 // to what the save stands for, then the save itself. What it stands for, by what came last before it:
-// - the read: the processor's program with the user's fields (those that differed from the read's picture at
-//   this save or at an earlier one) and the output pairs linked until then; after a read that ended
-//   unanswered, the user's fields over what the screen showed at the read;
+// - the read: the processor's program with what the user did until the save replayed over it in order (the
+//   edits, and the output pairs linked, each copy in its place among them); after a read that ended
+//   unanswered, the same over what the screen showed at the read;
 // - a call: the called program, which the screen takes whole when it arrives (edits made before are given up);
 // - a program file: the file with what was edited on it since;
 // - an effect preset: beside the rest, the preset's effect block, which the screen takes whole.
@@ -21,8 +21,8 @@
 #include "model/DeviceImage.h"
 #include "model/ProgramMerge.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,10 +47,9 @@ public:
     };
 
     bool IsEmpty() const { return m_saves.empty(); }
-    // A save into `group` (0: the download of the edited program) keeps `place`: `shown` and `links` are the
-    // screen and the output links at the press, `read` the read it waits for (the first save's counts).
-    void Add(CSendDataQueue::Place place, int group, ShownProgram shown, const std::array<int, 8>& links,
-             const CProgramGate::Picture& read);
+    // A save into `group` (0: the download of the edited program) keeps `place`: `shown` is the screen at the
+    // press, `read` what the user did since the read it waits for (the first save's counts).
+    void Add(CSendDataQueue::Place place, int group, ShownProgram shown, std::shared_ptr<const ReadRecord> read);
     // The queue takes what waits; `answer` is the read's record, or null when the read ended unanswered.
     // `data` is the program on screen, which frames are built with (never from).
     Released Release(CCommand& command, CAudio_Data& data, const DevicePreset* answer);
@@ -63,18 +62,16 @@ private:
         CSendDataQueue::Place place = 0;
         int group = 0;
         ShownProgram shown{};
-        std::array<int, 8> links{};
     };
     struct Walk
     {
         const DevicePreset& received;
-        bool behindFile = false;          // the saves released from here on stand on a program file, not on the read
-        std::vector<ShownProgram> sent{}; // the pictures of the saves released behind the read
+        bool behindFile = false; // the saves released from here on stand on a program file, not on the read
         Released out{};
     };
     CSendDataQueue::Frames FramesOf(const Save& save, Walk& walk, CAudio_Data& data, std::uint64_t firstSerial) const;
     static void Passing(const CSendData& frame, Walk& walk);
 
     std::vector<Save> m_saves;
-    CProgramGate::Picture m_read{};
+    std::shared_ptr<const ReadRecord> m_read;
 };

@@ -394,6 +394,8 @@ void CLinkControl::RecallPreset(int n)
     if (n == 0) {
         f->SetLastRead(true);
         m_gate.NoteProgramRead();
+    } else {
+        m_gate.NoteRequest();
     }
     m_command.AddCommand(std::move(f));
     SetBusy();

@@ -42,6 +42,15 @@ bool CarriesValuesOf(const CSendData& frame, Replaces replaced)
 
 bool IsProgramRead(BYTE command, BYTE preset) { return command == CMD_READ_PRESET && preset == 0; }
 
+// `shown` with the effect channel, its block and its bands, of `effect`.
+ShownProgram WithEffectOf(ShownProgram shown, const ShownProgram& effect)
+{
+    std::copy_n(effect.image.begin() + kEffectBlockOffset, kEffectBlockSize, shown.image.begin() + kEffectBlockOffset);
+    const auto first = static_cast<std::ptrdiff_t>(kInputCount * CAudio_InData::kBandCount);
+    std::copy_n(effect.bands.begin() + first, CAudio_EffectData::kBandCount, shown.bands.begin() + first);
+    return shown;
+}
+
 } // namespace
 
 Replaces ReplacedBy(const CSendData& frame)
@@ -64,45 +73,94 @@ std::unique_ptr<CSendData> CProgramGate::NextChangeFrame()
     return IsAwaiting() ? BuildIdleFrame() : GetNextChangeFrame(m_data);
 }
 
-bool CProgramGate::AwaitsRead() const { return m_atRead && m_atRead->serial >= m_replacedBefore; }
+std::vector<ShownProgram> ReadRecord::SavesBetween(std::uint64_t from, std::uint64_t to) const
+{
+    std::vector<ShownProgram> out;
+    for (const Save& s : saves)
+        if (s.serial >= from && s.serial < to)
+            out.push_back(s.shown);
+    return out;
+}
+
+bool ReadRecord::Replay(CAudio_Data& program, const DevicePreset& received, const ShownProgram& now,
+                        std::uint64_t until) const
+{
+    DevicePreset over = received;
+    const ShownProgram* before = &shown;
+    std::uint64_t from = serial;
+    for (const Link& l : linked) {
+        if (l.serial >= until)
+            break;
+        MergeShown(program, *before, l.before, over, SavesBetween(from, l.serial));
+        program.GetOutData(l.b)->CopyFrom(*program.GetOutData(l.a));
+        over = ShownState(program).image;
+        before = &l.after;
+        from = l.serial;
+    }
+    return MergeShown(program, *before, now, over, SavesBetween(from, until));
+}
+
+bool CProgramGate::AwaitsRead() const { return m_atRead && m_atRead->record->serial >= m_replacedBefore; }
 
 void CProgramGate::NoteProgramRead()
 {
-    const ShownProgram shown = ShownState(m_data);
-    m_atRead = AtRead{shown, shown, g_eqLink, m_command.NextSerial()};
+    auto record = std::make_shared<ReadRecord>();
+    record->shown = ShownState(m_data);
+    record->links = g_eqLink;
+    record->serial = m_command.NextSerial();
+    m_atRead = AtRead{std::move(record)};
 }
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
-
-std::optional<CProgramGate::Picture> CProgramGate::PictureAtRead() const
-{
-    if (!m_atRead)
-        return std::nullopt;
-    return Picture{m_atRead->original, m_atRead->links};
-}
 
 const DevicePreset* CProgramGate::AcceptedRead() const
 {
     if (!m_atRead)
         return nullptr;
     const auto answer = std::find_if(m_answers.begin(), m_answers.end(), [this](const Accepted& a) {
-        return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->serial;
+        return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->record->serial;
     });
     return answer == m_answers.end() ? nullptr : &answer->record;
 }
 
-ShownProgram CProgramGate::NoteSaveAsked()
+ShownProgram CProgramGate::NoteSaveAsked(std::uint64_t serial)
 {
     ShownProgram shown = ShownState(m_data);
     if (m_atRead)
-        m_atRead->saves.push_back(shown);
+        m_atRead->record->saves.push_back({serial, shown});
     return shown;
 }
 
-void CProgramGate::NoteLinkCopy(int output)
+void CProgramGate::NoteLink(int a, int b, const std::function<void()>& copy)
 {
-    if (m_atRead && output >= 0 && output < kOutputCount)
-        TakeAsShown(m_atRead->shown, m_data, output);
+    if (!AwaitsRead()) {
+        copy();
+        return;
+    }
+    ReadRecord::Link link{m_command.NextSerial(), a, b, ShownState(m_data), {}};
+    copy();
+    link.after = ShownState(m_data);
+    m_atRead->record->linked.push_back(std::move(link));
+}
+
+void CProgramGate::NoteRequest() { m_marks.push_back({m_command.NextSerial(), ShownState(m_data)}); }
+
+std::optional<CProgramGate::Mark> CProgramGate::TakeMark(std::uint64_t serial)
+{
+    const auto it =
+        std::find_if(m_marks.begin(), m_marks.end(), [serial](const Mark& m) { return m.serial == serial; });
+    if (it == m_marks.end())
+        return std::nullopt;
+    Mark m = std::move(*it);
+    m_marks.erase(it);
+    return m;
+}
+
+void CProgramGate::RebaseMarks(
+    const std::function<ShownProgram(const ShownProgram& atPress, std::uint64_t serial)>& rebase)
+{
+    for (Mark& m : m_marks)
+        m.shown = rebase(m.shown, m.serial);
 }
 
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
@@ -117,6 +175,10 @@ void CProgramGate::OnHeadFinished(const HeadFinished& f)
             m_atRead.reset();
     }
     const Replaces replaced = ReplacedBy(f.command, f.preset);
+    if (f.end == HeadEnd::Cleared)
+        m_marks.clear();
+    else if (f.end != HeadEnd::Answered)
+        TakeMark(f.serial); // nothing comes to keep the edits over
     if (f.end != HeadEnd::Answered || replaced == Replaces::Nothing)
         return;
     // Everything still queued was queued after the request, and what carries values of the program or effect
@@ -152,20 +214,40 @@ CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
     // Only the read's own answer is merged with the edits made while it was awaited.
     const std::optional<AtRead> atRead =
         IsProgramRead(answer->command, answer->preset) ? std::exchange(m_atRead, std::nullopt) : std::nullopt;
+    const std::optional<Mark> mark = TakeMark(answer->serial);
     if (IsObsolete(*answer))
         return {Answer::Obsolete};
     ProgramLoad load{Answer::Loaded};
-    if (!atRead) {
-        m_data.LoadDevicePreset(answer->record);
+    const DevicePreset& record = answer->record;
+    if (atRead) {
+        const ReadRecord& r = *atRead->record;
+        RebaseMarks([&](const ShownProgram& atPress, std::uint64_t serial) {
+            const auto scratch = std::make_unique<CAudio_Data>();
+            r.Replay(*scratch, record, atPress, serial);
+            return ShownState(*scratch);
+        });
+        r.Replay(m_data, record, ShownState(m_data));
+        // The links replayed copied values the processor does not hold yet.
+        if (!r.linked.empty())
+            FlagDifferences(m_data, record);
+        for (const ReadRecord::Link& l : r.linked)
+            if (OutputsLinked(l.a, l.b) &&
+                std::find(load.relink.begin(), load.relink.end(), LinkedPair{l.a, l.b}) == load.relink.end())
+                load.relink.emplace_back(l.a, l.b);
+        return load;
+    }
+    if (!mark) {
+        m_data.LoadDevicePreset(record);
         ClearChangeFlags(m_data);
         return load;
     }
-    MergeProgram(m_data, atRead->shown, answer->record, atRead->saves);
-    for (int b = 0; b < kOutputCount; ++b) {
-        const int a = g_eqLink[static_cast<std::size_t>(b)];
-        if (a != b && a != atRead->links[static_cast<std::size_t>(b)])
-            load.relink.emplace_back(a, b);
-    }
+    // What the user edited since the call was pressed stays over the program it brought.
+    RebaseMarks([&](const ShownProgram& atPress, std::uint64_t) {
+        const auto scratch = std::make_unique<CAudio_Data>();
+        MergeShown(*scratch, mark->shown, atPress, record);
+        return ShownState(*scratch);
+    });
+    MergeProgram(m_data, mark->shown, record);
     return load;
 }
 
@@ -174,16 +256,32 @@ CProgramGate::Answer CProgramGate::LoadEffect()
     const std::optional<Accepted> answer = TakeAnswer(true, 0);
     if (!answer)
         return Answer::Stray;
+    const std::optional<Mark> mark = TakeMark(answer->serial);
     if (IsObsolete(*answer))
         return Answer::Obsolete;
     // Only the effect block is new: the rest of the received record may be an older program.
     const DevicePreset& record = answer->record;
-    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
-                m_data.GetDeviceImage().begin() + kEffectBlockOffset);
+    const auto withEffect = [&record](DevicePreset image) {
+        std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize, image.begin() + kEffectBlockOffset);
+        return image;
+    };
     CAudio_EffectData* effect = m_data.GetEffectData(0);
-    effect->DecodeBlock(record.data() + kEffectBlockOffset);
-    effect->UpdateCurve();
-    ClearEffectChangeFlags(*effect);
+    if (mark) {
+        // What the user edited on the effect since the preset was pressed stays over it.
+        RebaseMarks([&](const ShownProgram& atPress, std::uint64_t) {
+            const auto scratch = std::make_unique<CAudio_Data>();
+            scratch->LoadDevicePreset(atPress.image);
+            MergeEffect(*scratch, mark->shown, withEffect(atPress.image));
+            return WithEffectOf(atPress, ShownState(*scratch));
+        });
+        MergeEffect(m_data, mark->shown, withEffect(ShownState(m_data).image));
+    } else {
+        std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,
+                    m_data.GetDeviceImage().begin() + kEffectBlockOffset);
+        effect->DecodeBlock(record.data() + kEffectBlockOffset);
+        effect->UpdateCurve();
+        ClearEffectChangeFlags(*effect);
+    }
     // An everyday preset also puts input C's effect into its mode, as the processor does; a program loaded
     // while the preset was awaited may have brought another.
     if (const BYTE mode = EverydayEffectMode(answer->preset); mode != 0)

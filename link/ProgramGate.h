@@ -6,9 +6,11 @@
 // flags. When its answer is accepted, the frames of what it replaces that are still queued behind it, built
 // from the program before, go before they are written.
 //
-// What the loaded answer does with the edits that waited: the read of the current program keeps them on top
-// of the processor's program and frames them again, with the output pairs linked meanwhile; a call or an
-// effect preset gives up those of what it replaced, since the user asked for its program instead.
+// What the loaded answer does with what the user did while it was awaited: the read of the current program
+// replays it over the processor's program in the order done (the edits and the output pairs linked, see
+// ReadRecord) and frames it again; a call or an effect preset gives up the edits made before it was pressed,
+// since the user asked for its program instead, and keeps those made after the press over what it brought.
+// Each request's picture of the screen at its press takes every answer loaded before its own.
 //
 // A save into a group asked while the read is awaited stores the processor's program with the edits made until
 // then (CHeldSaves builds it from the read's answer); the gate keeps those edits the user's when the answer is
@@ -29,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -42,6 +45,42 @@ class CSendData;
 // program, an effect preset the effect.
 enum class Replaces { Nothing, Program, Effect };
 Replaces ReplacedBy(const CSendData& frame);
+
+// What the user did while the read of the current program was awaited, in the order done: the screen when the
+// read was queued, every output pair linked since (with the screen just before and after the link copied its
+// values) and every save into a group asked meanwhile (with the screen at its press). Serials are the send
+// queue's: a request asked later has a higher one.
+struct ReadRecord
+{
+    struct Link
+    {
+        std::uint64_t serial = 0;
+        int a = 0; // the output whose values the second one took
+        int b = 0;
+        ShownProgram before{};
+        ShownProgram after{};
+    };
+    struct Save
+    {
+        std::uint64_t serial = 0;
+        ShownProgram shown{};
+    };
+    ShownProgram shown{};
+    std::array<int, 8> links{};
+    std::uint64_t serial = 0; // the read's
+    std::vector<Link> linked{};
+    std::vector<Save> saves{};
+
+    // Loads `program` with `received`, the processor's program, and over it what the user did before `until`
+    // in the order done, the screen then showing `now`: the edits made until each link, the link's copy, the
+    // edits after it. A field the user set is the user's even where it was set back since a save sent it.
+    // Raises the change flags of the user's fields after the last link; returns whether there were any.
+    bool Replay(CAudio_Data& program, const DevicePreset& received, const ShownProgram& now,
+                std::uint64_t until = UINT64_MAX) const;
+
+private:
+    std::vector<ShownProgram> SavesBetween(std::uint64_t from, std::uint64_t to) const;
+};
 
 class CProgramGate
 {
@@ -69,23 +108,22 @@ public:
 
     // Whether the read of the current program is still to end: answered and loaded, refused, given up or gone.
     bool ReadPending() const { return m_atRead.has_value(); }
-    // What the screen showed and which outputs were linked when the read was queued; nullopt when no read is
-    // pending.
-    struct Picture
-    {
-        ShownProgram shown{};
-        std::array<int, 8> links{};
-    };
-    std::optional<Picture> PictureAtRead() const;
+    // What the user did since the read was queued; null when no read is pending. Shared with the saves that
+    // wait for the read, which may outlive the gate's wait.
+    std::shared_ptr<const ReadRecord> Record() const { return m_atRead ? m_atRead->record : nullptr; }
     // The record the read's answer brought, once accepted and until it is loaded; null otherwise.
     const DevicePreset* AcceptedRead() const;
-    // A save into a group is asked while the read is awaited: what the screen shows now goes to the processor
-    // with it, so the read's answer keeps it the user's (see MergeProgram's `sent`). Returns it.
-    ShownProgram NoteSaveAsked();
+    // A save into a group is asked while the read is awaited, with the serial of the place it keeps: what the
+    // screen shows now goes to the processor with it, so the read's answer keeps it the user's (see
+    // MergeProgram's `sent`). Returns it.
+    ShownProgram NoteSaveAsked(std::uint64_t serial);
 
-    // Output `output` took the values of the other output of its pair (a link made): they are no edit of the
-    // user's to keep on top of the program being read.
-    void NoteLinkCopy(int output);
+    // Output b is about to take the values of output a, the first of its linked pair: while the read is awaited
+    // the link is replayed over its answer, in its place among the user's edits. `copy` copies them.
+    void NoteLink(int a, int b, const std::function<void()>& copy);
+    // A call or an effect preset is about to be queued: what the user edits from now on is kept over what it
+    // brings.
+    void NoteRequest();
 
     // What a reply's message found.
     enum class Answer {
@@ -98,7 +136,7 @@ public:
     struct ProgramLoad
     {
         Answer answer = Answer::Stray;
-        std::vector<LinkedPair> relink{}; // the pairs the user linked while the current program was read
+        std::vector<LinkedPair> relink{}; // the pairs the user left linked, linked while the current program was read
     };
     // Loads the program that the answer for `preset` (0: the current program) brought; the crossover fields
     // forced as on every loaded record.
@@ -110,15 +148,17 @@ private:
     CCommand& m_command;
     CAudio_Data& m_data;
 
-    // What the screen showed when the read of the current program was queued.
+    // The read of the current program, until its answer is loaded or it ends unanswered.
     struct AtRead
     {
-        ShownProgram original{}; // as it was queued
-        ShownProgram shown{};    // with the outputs linked since taken as shown
-        std::array<int, 8> links{};
-        std::uint64_t serial = 0; // the read's
+        std::shared_ptr<ReadRecord> record;
         bool answered = false;
-        std::vector<ShownProgram> saves{}; // what the screen showed at each save asked meanwhile
+    };
+    // A call or an effect preset asked, with the screen at its press, taken over every answer loaded since.
+    struct Mark
+    {
+        std::uint64_t serial = 0;
+        ShownProgram shown{};
     };
     // An accepted answer that is still to be loaded, with the record it brought.
     struct Accepted
@@ -131,8 +171,13 @@ private:
     // Takes the oldest accepted answer to an effect preset, or to a request for program `preset`.
     std::optional<Accepted> TakeAnswer(bool effect, int preset);
     bool IsObsolete(const Accepted& a) const { return a.serial < m_replacedBefore; }
+    std::optional<Mark> TakeMark(std::uint64_t serial);
+    // The screen at the press of every request asked after the answer just loaded takes that answer, with what
+    // the user did before the press over it, as `rebase` gives it.
+    void RebaseMarks(const std::function<ShownProgram(const ShownProgram& atPress, std::uint64_t serial)>& rebase);
 
     std::optional<AtRead> m_atRead;
+    std::vector<Mark> m_marks;          // in the order asked
     std::deque<Accepted> m_answers;     // oldest first, as their results arrive
     std::uint64_t m_replacedBefore = 0; // requests with a lower serial were queued before the last import
     bool m_loader = false;

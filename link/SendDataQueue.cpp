@@ -33,6 +33,8 @@ CSendDataQueue::Place CSendDataQueue::Keep()
 void CSendDataQueue::Release(const std::function<Frames(Place)>& fill,
                              const std::function<void(const CSendData&)>& seen)
 {
+    for (const auto& record : m_records)
+        seen(*record);
     for (Waiting& w : std::exchange(m_waiting, {})) {
         if (w.record) {
             seen(*w.record);

@@ -27,7 +27,8 @@ public:
     // Keeps a place at the tail for frames given at Release; everything appended after it waits behind it.
     Place Keep();
     bool IsHolding() const { return !m_waiting.empty(); }
-    // Everything that waits joins the queue in its order: `seen` is shown each waiting record as it joins,
+    // Everything that waits joins the queue in its order: `seen` is shown every record ahead of each place, those
+    // queued already and each waiting one as it joins,
     // and each kept place takes the frames `fill` gives for it, numbered as they join (from NextSerial() at the
     // moment fill is called). fill must not append.
     void Release(const std::function<Frames(Place)>& fill, const std::function<void(const CSendData&)>& seen);

@@ -145,27 +145,19 @@ ShownProgram ShownState(CAudio_Data& data)
     return shown;
 }
 
-void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output)
-{
-    const ShownProgram now = ShownState(data);
-    const std::size_t block = OutBlockOffset(output);
-    std::copy_n(now.image.begin() + static_cast<std::ptrdiff_t>(block), kOutBlockSize,
-                shown.image.begin() + static_cast<std::ptrdiff_t>(block));
-    // The outputs' bands come last, output by output.
-    const std::size_t count = CAudio_OutData::kBandCount;
-    const std::size_t first = now.bands.size() - count * static_cast<std::size_t>(kOutputCount - output);
-    std::copy_n(now.bands.begin() + static_cast<std::ptrdiff_t>(first), count,
-                shown.bands.begin() + static_cast<std::ptrdiff_t>(first));
-}
-
 bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received,
                   const std::vector<ShownProgram>& sent)
 {
     return MergeShown(data, before, ShownState(data), received, sent);
 }
 
-bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
-                const std::vector<ShownProgram>& sent)
+namespace {
+
+// Whether the merge takes in every channel or the effect alone.
+enum class Scope { Program, Effect };
+
+bool Merge(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
+           const std::vector<ShownProgram>& sent, Scope scope)
 {
     DevicePreset merged = received;
     // Whether what the screen showed at any moment since the read (now, or when its edits went out) differs
@@ -186,6 +178,8 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
     std::vector<std::function<void()>> switches;
     std::vector<std::function<void()>> flags;
     ForEachChannel(data, [&](auto& ch, std::size_t offset, std::size_t size, const Layout& l, std::size_t firstBand) {
+        if (scope == Scope::Effect && offset != kEffectBlockOffset)
+            return;
         const auto user = [&ch, &l, &received, offset, &flags](std::size_t at) {
             flags.emplace_back([&ch, &l, &received, offset, at] {
                 CFilter* f = FilterAt(ch, l, at);
@@ -240,13 +234,37 @@ bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgra
             at += n;
         }
     });
-    data.LoadDevicePreset(merged);
-    for (const auto& s : switches)
-        s();
-    ClearChangeFlags(data);
+    if (scope == Scope::Effect) {
+        const auto block = merged.begin() + static_cast<std::ptrdiff_t>(kEffectBlockOffset);
+        std::copy_n(block, kEffectBlockSize, data.GetDeviceImage().begin() + kEffectBlockOffset);
+        CAudio_EffectData& fx = *data.GetEffectData(0);
+        fx.DecodeBlock(&*block);
+        for (const auto& s : switches)
+            s();
+        fx.UpdateCurve();
+        ClearEffectChangeFlags(fx);
+    } else {
+        data.LoadDevicePreset(merged);
+        for (const auto& s : switches)
+            s();
+        ClearChangeFlags(data);
+    }
     for (const auto& f : flags)
         f();
     return !flags.empty();
+}
+
+} // namespace
+
+bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
+                const std::vector<ShownProgram>& sent)
+{
+    return Merge(data, before, now, received, sent, Scope::Program);
+}
+
+bool MergeEffect(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received)
+{
+    return Merge(data, before, ShownState(data), received, {}, Scope::Effect);
 }
 
 void FlagDifferences(CAudio_Data& data, const DevicePreset& holds, bool withEffect)

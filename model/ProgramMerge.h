@@ -32,10 +32,6 @@ struct ShownProgram
 
 ShownProgram ShownState(CAudio_Data& data);
 
-// Output `output` as the screen shows it now counts as shown at the read: what a link copied onto it is the
-// pair's, not an edit of the user's.
-void TakeAsShown(ShownProgram& shown, CAudio_Data& data, int output);
-
 // Loads `received` with the user's fields (those of ShownState that differ from `before`, a ShownState of the
 // same program) in place of the processor's. Of the change flags, only those of the items that hold a user's
 // field are raised, so that the change scan frames them from the merged values. A crossover frequency the
@@ -51,6 +47,9 @@ bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePre
 // The same with `now` in place of what `data` shows: `data` may be a scratch program.
 bool MergeShown(CAudio_Data& data, const ShownProgram& before, const ShownProgram& now, const DevicePreset& received,
                 const std::vector<ShownProgram>& sent = {});
+// The same for the effect channel alone (what an effect preset brings): the other channels, their values and
+// their change flags stay as they are.
+bool MergeEffect(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received);
 
 // The change flags of `data` raised for exactly the items that differ from what `holds`, the program the
 // processor holds, has in them, and lowered for the rest: what the processor already holds does not go out

@@ -6,8 +6,7 @@
 // processor on loopback (the link's pump clock stepped by the test) and over COM on a pseudo-terminal, on a
 // first connect and on a reconnect after the processor's values changed; the groups are read back from the
 // processor, and the screen and the processor end agreeing block by block.
-#include "SaveStepsFixture.h"
-#include "ScreenAndProcessor.h"
+#include "SavesAroundFixture.h"
 
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
@@ -23,85 +22,9 @@
 
 namespace {
 
-constexpr std::size_t kOutDelay = 12; // of an output block
-constexpr std::size_t kOutGain = 14;
-constexpr std::size_t kBandGain = 6; // of a band record
-constexpr int kTypedGain = -8;       // dB; the processor's are -3
-constexpr int kTypedDelay = 40;      // ms; the processor's are shorter
-
-struct ConnectCase
-{
-    const char* name;
-    bool reconnect;
-};
-
-class SavesAroundRequests : public RouteAndCase<SaveStepsTest, ConnectCase>
+class SavesAroundRequests : public SavesAroundTest
 {
 protected:
-    // The processor's stored groups hold programs of their own, unlike its current one.
-    void SetProcessorGroups()
-    {
-        Peer([](peer::CPeerCore& p) {
-            for (int group = 1; group <= 10; ++group) {
-                peer::Image stored = peer::FactoryProgram(group + 20, "Group");
-                ForcePresetCrossoverFields(stored);
-                p.SetPreset(group, stored);
-            }
-            return 0;
-        });
-    }
-    // Connects (after a session of its own, on a reconnect) and stops early in the read; returns the
-    // processor's program, which `differ` may set apart first.
-    peer::Image Connect(const std::function<void(peer::Image&)>& differ = [](peer::Image&) {})
-    {
-        SetProcessorGroups();
-        if (TheCase().reconnect) {
-            SessionBefore(1, IDC_OUT_DELAY, "30");
-            if (HasFatalFailure())
-                return {};
-        }
-        Peer([&differ](peer::CPeerCore& p) {
-            peer::Image image = p.Current();
-            differ(image);
-            p.SetCurrent(image);
-            p.ClearReceived();
-            return 0;
-        });
-        ConnectAndStep(3);
-        EXPECT_TRUE(view->Link()->Gate().AwaitsRead());
-        return Current();
-    }
-    void TypeOnOutput(int output, int editId, int value)
-    {
-        view->SelectPage(4 + output);
-        TypeInto(view->OutputPage(), editId, std::to_string(value).c_str());
-    }
-    CAudio_OutData& Shown(int output) { return *view->m_pAudioData->GetOutData(output); }
-    // The screen and the processor agree, and so do the settings.
-    void ExpectAgreement()
-    {
-        ExpectScreenIsProcessor(*view->m_pAudioData, Current());
-        const peer::SystemValues theirs = System();
-        EXPECT_EQ(BlockBytes(g_sysSettings.data(), kSysSettingsSize), BlockBytes(theirs.data(), kSysSettingsSize));
-    }
-    static void ExpectGroup(const peer::Image& group, const peer::Image& expected)
-    {
-        EXPECT_EQ(BlockBytes(group.data(), kDevicePresetPayloadSize),
-                  BlockBytes(expected.data(), kDevicePresetPayloadSize));
-    }
-    static void SetGain(peer::Image& image, int output, int index)
-    {
-        image[OutBlockOffset(output) + kOutGain] = static_cast<BYTE>(index);
-    }
-    static void SetDelay(peer::Image& image, int output, int index)
-    {
-        PutU16(image.data() + OutBlockOffset(output) + kOutDelay, index);
-    }
-    static int BandGainAt(const peer::Image& image, int output, int band)
-    {
-        return GetU16(image.data() + OutBlockOffset(output) + kOutBandsOffset + kBandRecordSize * band + kBandGain);
-    }
-
     // A call or an effect preset, then a program file, all behind a save: the file is what ends on both sides.
     void ThenAFile(const std::function<void()>& request)
     {
@@ -338,8 +261,6 @@ TEST_P(SavesAroundRequests, ReadingAndWritingAllGroupsFollowTheSave)
     ExpectGroup(Group(3), written);
     ExpectAgreement();
 }
-
-const ConnectCase kConnects[] = {{"FirstConnect", false}, {"Reconnect", true}};
 
 INSTANTIATE_TEST_SUITE_P(Network, SavesAroundARefusedRead,
                          ::testing::Combine(::testing::Values(Route::Network), ::testing::ValuesIn(kConnects)),

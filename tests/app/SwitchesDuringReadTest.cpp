@@ -12,6 +12,7 @@
 #include "controls/DropListBox.h"
 #include "controls/DropWnd.h"
 #include "link/ProgramGate.h"
+#include "model/Audio_Data.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
 #include "pages/BandRowStrip.h"
@@ -249,7 +250,9 @@ const LinkCase kLinkCases[] = {
 
 using LinkDuringRead = SwitchDuringRead<LinkCase>;
 
-TEST_P(LinkDuringRead, LinkedAndUnlinkedLeavesThePartnerItsOwnValues)
+// As the same clicks after the read: the partner took the left output's values at the tick, and the untick
+// changes no value.
+TEST_P(LinkDuringRead, LinkedAndUnlinkedLeavesThePartnerACopyOfTheLeft)
 {
     const LinkCase& c = TheCase();
     ASSERT_NO_FATAL_FAILURE(OpenForCase(c.session));
@@ -275,16 +278,18 @@ TEST_P(LinkDuringRead, LinkedAndUnlinkedLeavesThePartnerItsOwnValues)
     QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
     ASSERT_TRUE(FinishRead());
 
-    // The partner is the processor's own on both sides: nothing was written to it.
+    // The partner is a copy of the left output, the processor's with what the user typed on it, on both sides.
+    EXPECT_FALSE(OutputsLinked(0, 1));
     const peer::Image own = SessionProgram(false);
-    EXPECT_EQ(BlockBytes(Current().data() + OutBlockOffset(1), kOutBlockSize),
+    const peer::Image now = Current();
+    EXPECT_NE(BlockBytes(now.data() + OutBlockOffset(1), kOutBlockSize),
               BlockBytes(own.data() + OutBlockOffset(1), kOutBlockSize));
+    CAudio_Data copied;
+    copied.LoadDevicePreset(now.data());
+    copied.GetOutData(1)->CopyFrom(*copied.GetOutData(0));
+    const OutBlock partner = copied.GetOutData(1)->EncodeBlock();
+    EXPECT_EQ(BlockBytes(now.data() + OutBlockOffset(1), kOutBlockSize), BlockBytes(partner.data(), kOutBlockSize));
     ExpectBothSidesAgree();
-    for (const peer::PeerFrame& f : Received()) {
-        EXPECT_NE(f.command, CMD_WRITE_BLOCK) << "a block write of the partner";
-        EXPECT_FALSE(f.command == CMD_WRITE_ITEM && f.block == BLOCK_OUTPUT && f.channel == 1)
-            << "a write of the partner's item " << int{f.item};
-    }
 }
 
 const auto kRoutes = ::testing::Values(Route::Network, Route::Com);

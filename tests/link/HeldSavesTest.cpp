@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,15 +113,18 @@ TEST(HeldSaves, EachSaveStoresWhatItStoodForAtItsPress)
         CAudio_Data data;
         data.GetOutData(3)->SetDelay(10); // the screen before the read
         ClearChangeFlags(data);
-        const CProgramGate::Picture read{ShownState(data), g_eqLink};
+        auto read = std::make_shared<ReadRecord>();
+        read->shown = ShownState(data);
+        read->links = g_eqLink;
+        read->serial = cmd.NextSerial();
         cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
         CHeldSaves saves;
         data.GetOutData(3)->SetGain(20);
-        saves.Add(cmd.KeepPlace(), 4, ShownState(data), g_eqLink, read);
+        saves.Add(cmd.KeepPlace(), 4, ShownState(data), read);
         c.between(cmd, data);
         data.GetOutData(3)->SetGain(25);
         data.GetOutData(5)->SetDelay(30);
-        saves.Add(cmd.KeepPlace(), 6, ShownState(data), g_eqLink, read);
+        saves.Add(cmd.KeepPlace(), 6, ShownState(data), read);
         data.GetOutData(6)->SetDelay(99); // after the saves: in none of them
         ASSERT_EQ(cmd.GetCount(), 1) << "all waits";
 

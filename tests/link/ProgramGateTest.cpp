@@ -250,20 +250,22 @@ TEST_F(ProgramGateTest, AnAnswerToARequestQueuedBeforeAnImportLoadsNothing)
     }
 }
 
-// A pair linked while the program is read copies its left output onto the partner: that copy is the pair's,
-// not an edit of the user's, so a pair unlinked again before the answer leaves the partner the processor's.
-TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerTheProcessors)
+// A pair linked while the program is read copies its left output onto the partner in its place among the
+// user's edits: a pair unlinked again before the answer leaves the partner a copy of the processor's left
+// output, as the same clicks after the read do, with what the user typed on it after the copy.
+TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerACopyOfTheProcessorsLeft)
 {
     gate.AttachLoader();
     data.GetOutData(0)->SetDelay(50); // the last session's left output
     ClearChangeFlags(data);
     gate.NoteProgramRead();
     cmd.AddCommand(BuildCommandFrame(data, CMD_READ_PRESET, BLOCK_PROGRAM, 0, 0, ITEM_NONE));
-    data.GetOutData(1)->CopyFrom(*data.GetOutData(0));
-    gate.NoteLinkCopy(1);
+    gate.NoteLink(0, 1, [&] { data.GetOutData(1)->CopyFrom(*data.GetOutData(0)); });
     data.GetOutData(1)->GetFilter(2)->SetGainIndex(215); // typed on the partner after the copy
 
     CAudio_Data processor;
+    processor.GetOutData(0)->SetDelay(70);
+    processor.GetOutData(0)->SetGain(12);
     processor.GetOutData(1)->SetDelay(100);
     processor.GetOutData(1)->SetGain(33);
     processor.GatherDevicePreset();
@@ -272,8 +274,8 @@ TEST_F(ProgramGateTest, APairLinkedAndUnlinkedDuringTheReadLeavesThePartnerThePr
     EXPECT_EQ(load.answer, Answer::Loaded);
     EXPECT_TRUE(load.relink.empty());
     const CAudio_OutData& partner = *data.GetOutData(1);
-    EXPECT_EQ(partner.GetDelay(), 100);
-    EXPECT_EQ(partner.GetGain(), 33);
+    EXPECT_EQ(partner.GetDelay(), 70);
+    EXPECT_EQ(partner.GetGain(), 12);
     EXPECT_EQ(partner.GetFilter(2)->GetGainIndex(), 215) << "what the user typed after the copy stays";
 }
 
