@@ -15,10 +15,10 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The format check first, then every test alone through CTest, then each test executable whole in one
-# process (state one test leaves for the next shows only there).
+# process (state one test leaves for the next shows only there), at most JOBS of them at once.
 test: format-check build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@scripts/test-whole $(BUILD)
+	@JOBS=$(JOBS) scripts/test-whole $(BUILD)
 
 # The link and the simulated processor under ThreadSanitizer: the USB worker against the user-interface
 # thread. Tests whose only threads are Qt's own (widgets, cross-thread event delivery) are left out, since
