@@ -29,7 +29,8 @@ protected:
         const peer::Image now = Current();
         CEFFEQDlg* page = view->EffectPage();
         for (int i = 0; i < CEFFEQDlg::kParamRows; ++i)
-            EXPECT_EQ(page->ParamRow(i)->Value(), now[kEffectBlockOffset + static_cast<std::size_t>(CEFFEQDlg::ParamByte(i))])
+            EXPECT_EQ(page->ParamRow(i)->Value(),
+                      now[kEffectBlockOffset + static_cast<std::size_t>(CEFFEQDlg::ParamByte(i))])
                 << "row " << i;
     }
     peer::EffectBlock Preset(int n)
@@ -73,7 +74,9 @@ TEST_P(WhatTheUserDidLast, AnEffectPresetsAnswerRedrawsThePageShownDuringAndAfte
 TEST_P(WhatTheUserDidLast, AnEffectPresetsAnswerRedrawsAnOpenSettingsDialog)
 {
     const int presetGate = Preset(24)[kNoiseGate];
-    Connect([presetGate](peer::Image& image) { image[kEffectBlockOffset + kNoiseGate] = static_cast<BYTE>(presetGate + 20); });
+    Connect([presetGate](peer::Image& image) {
+        image[kEffectBlockOffset + kNoiseGate] = static_cast<BYTE>(presetGate + 20);
+    });
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(view->m_pAudioData->GetEffectData(0)->GetNoiseGate(), presetGate);
     ASSERT_NO_FATAL_FAILURE(ClickOnHome(5431));
