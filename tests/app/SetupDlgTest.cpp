@@ -414,6 +414,53 @@ TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresW
     });
 }
 
+// Text typed into both volume rows of a channel, the first taken by moving on to the other box and the second
+// still in its box when apply is pressed. The apply button takes no focus here, so nothing but apply takes the
+// text: through its row's rule, held against what the other row shows, and apply stores what the rows then show.
+struct TypedAtApplyCase
+{
+    const char* name;
+    int channel;
+    bool startFirst; // the start typed first, else the maximum
+    const char* first;
+    const char* second;
+    std::array<int, 2> expected; // the channel's maximum and start
+};
+
+const TypedAtApplyCase kTypedAtApplyCases[] = {
+    {"MusicStartThenItsMaxBelowIt", CSetupDlg::kMusic, true, "15", "5", {15, 15}},
+    {"MicMaxThenItsStartAboveIt", CSetupDlg::kMic, false, "5", "40", {25, 25}},
+};
+
+TEST_F(SettingsLinked, ApplyTakesTextStillTypedThroughTheRuleAgainstTheOtherRow)
+{
+    peer::SystemValues sys = core.System();
+    std::copy(kTypedProcessorVolumes.begin(), kTypedProcessorVolumes.end(), sys.begin() + kSysEffectVolumeByte);
+    core.SetSystem(sys);
+    ASSERT_TRUE(Connect());
+    Open([this](CSetupDlg& d) {
+        CBitButton* apply = Control<CBitButton>(d, 1945);
+        apply->setFocusPolicy(Qt::NoFocus);
+        for (const TypedAtApplyCase& c : kTypedAtApplyCases) {
+            SCOPED_TRACE(c.name);
+            CNumEdit* first = (c.startFirst ? d.StartRow(c.channel) : d.MaxRow(c.channel))->Edit();
+            CNumEdit* second = (c.startFirst ? d.MaxRow(c.channel) : d.StartRow(c.channel))->Edit();
+            Type(first, c.first, false);
+            QTest::mouseClick(second, Qt::LeftButton);
+            ASSERT_FALSE(first->IsTyping()) << "taken on leaving its box";
+            second->selectAll();
+            QTest::keyClicks(second, QString::fromLatin1(c.second));
+            ASSERT_TRUE(second->IsTyping());
+            QTest::mouseClick(apply, Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(ExpectDialogSettingsAndProcessorAlike(d));
+            const std::size_t at = kSysEffectVolumeByte + 3 * static_cast<std::size_t>(c.channel);
+            EXPECT_EQ(int{core.System()[at]}, c.expected[0]);
+            EXPECT_EQ(int{core.System()[at + 2]}, c.expected[1]);
+        }
+        d.reject();
+    });
+}
+
 TEST_F(SettingsLinked, ALinkBoxCopiesTheOutputAndSendsItsBlock)
 {
     ASSERT_TRUE(Connect());
