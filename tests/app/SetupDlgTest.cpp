@@ -385,6 +385,10 @@ const TypedThenArrowCase kTypedThenArrowCases[] = {
     {"MusicStartAboveItsMaxThenUp", CSetupDlg::kMusic, false, "50", false, true, {40, 40}},
     {"MicMaxToTheTopThenUp", CSetupDlg::kMic, true, "50", false, true, {50, 25}},
     {"MicMaxZeroThenItsStartDown", CSetupDlg::kMic, true, "0", true, false, {24, 24}},
+    // A start typed above its maximum, then the maximum's own arrow: the maximum steps from what the start shows,
+    // and the typed start gives way to it at apply.
+    {"MusicStartAboveItsMaxThenItsMaxUp", CSetupDlg::kMusic, false, "45", true, true, {41, 41}},
+    {"MicStartAboveItsMaxThenItsMaxDown", CSetupDlg::kMic, false, "30", true, false, {24, 24}},
 };
 
 TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresWhatTheRowsShow)
