@@ -385,6 +385,10 @@ const TypedThenArrowCase kTypedThenArrowCases[] = {
     {"MusicStartAboveItsMaxThenUp", CSetupDlg::kMusic, false, "50", false, true, {40, 40}},
     {"MicMaxToTheTopThenUp", CSetupDlg::kMic, true, "50", false, true, {50, 25}},
     {"MicMaxZeroThenItsStartDown", CSetupDlg::kMic, true, "0", true, false, {24, 24}},
+    // A start typed above its maximum, then the maximum's own arrow: the maximum steps from what the start shows,
+    // and the typed start gives way to it at apply.
+    {"MusicStartAboveItsMaxThenItsMaxUp", CSetupDlg::kMusic, false, "45", true, true, {41, 41}},
+    {"MicStartAboveItsMaxThenItsMaxDown", CSetupDlg::kMic, false, "30", true, false, {24, 24}},
 };
 
 TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresWhatTheRowsShow)
@@ -405,6 +409,53 @@ TEST_F(SettingsLinked, TextTypedThenASpinArrowGoesThroughTheRulesAndApplyStoresW
                 EXPECT_EQ(d.StartRow(c.channel)->Slider()->GetPos(), c.expected[1]);
             }
             QTest::mouseClick(Control<CBitButton>(d, 1945), Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(ExpectDialogSettingsAndProcessorAlike(d));
+            const std::size_t at = kSysEffectVolumeByte + 3 * static_cast<std::size_t>(c.channel);
+            EXPECT_EQ(int{core.System()[at]}, c.expected[0]);
+            EXPECT_EQ(int{core.System()[at + 2]}, c.expected[1]);
+        }
+        d.reject();
+    });
+}
+
+// Text typed into both volume rows of a channel, the first taken by moving on to the other box and the second
+// still in its box when apply is pressed. The apply button takes no focus here, so nothing but apply takes the
+// text: through its row's rule, held against what the other row shows, and apply stores what the rows then show.
+struct TypedAtApplyCase
+{
+    const char* name;
+    int channel;
+    bool startFirst; // the start typed first, else the maximum
+    const char* first;
+    const char* second;
+    std::array<int, 2> expected; // the channel's maximum and start
+};
+
+const TypedAtApplyCase kTypedAtApplyCases[] = {
+    {"MusicStartThenItsMaxBelowIt", CSetupDlg::kMusic, true, "15", "5", {15, 15}},
+    {"MicMaxThenItsStartAboveIt", CSetupDlg::kMic, false, "5", "40", {25, 25}},
+};
+
+TEST_F(SettingsLinked, ApplyTakesTextStillTypedThroughTheRuleAgainstTheOtherRow)
+{
+    peer::SystemValues sys = core.System();
+    std::copy(kTypedProcessorVolumes.begin(), kTypedProcessorVolumes.end(), sys.begin() + kSysEffectVolumeByte);
+    core.SetSystem(sys);
+    ASSERT_TRUE(Connect());
+    Open([this](CSetupDlg& d) {
+        CBitButton* apply = Control<CBitButton>(d, 1945);
+        apply->setFocusPolicy(Qt::NoFocus);
+        for (const TypedAtApplyCase& c : kTypedAtApplyCases) {
+            SCOPED_TRACE(c.name);
+            CNumEdit* first = (c.startFirst ? d.StartRow(c.channel) : d.MaxRow(c.channel))->Edit();
+            CNumEdit* second = (c.startFirst ? d.MaxRow(c.channel) : d.StartRow(c.channel))->Edit();
+            Type(first, c.first, false);
+            QTest::mouseClick(second, Qt::LeftButton);
+            ASSERT_FALSE(first->IsTyping()) << "taken on leaving its box";
+            second->selectAll();
+            QTest::keyClicks(second, QString::fromLatin1(c.second));
+            ASSERT_TRUE(second->IsTyping());
+            QTest::mouseClick(apply, Qt::LeftButton);
             ASSERT_NO_FATAL_FAILURE(ExpectDialogSettingsAndProcessorAlike(d));
             const std::size_t at = kSysEffectVolumeByte + 3 * static_cast<std::size_t>(c.channel);
             EXPECT_EQ(int{core.System()[at]}, c.expected[0]);

@@ -1,9 +1,10 @@
 // System values the user sets while the processor's are still being read after connecting: a music maximum
 // lowered in the settings dialog and applied, a music volume applied and moved back to what the dialog showed
-// and applied again, a music maximum set to what it showed and a start typed beyond the range, each applied,
-// and a program file imported, whose source selector becomes the settings'. Over TCP and COM to the simulated processor, on a first connect and on a reconnect after the
-// processor's values changed while the link was down. Each case ends with the screen and the processor
-// agreeing block by block and with the same settings.
+// and applied again, a music maximum set to what it showed and a start typed beyond the range, each applied, a
+// music maximum set by its spin arrow once the read of the last setting was refused, and a program file
+// imported, whose source selector becomes the settings'. Over TCP and COM to the simulated processor, on a
+// first connect and on a reconnect after the processor's values changed while the link was down. Each case
+// ends with the screen and the processor agreeing block by block and with the same settings.
 #include "ReadAfterConnectFixture.h"
 #include "ScreenAndProcessor.h"
 
@@ -16,6 +17,7 @@
 #include "model/Audio_InData.h"
 #include "model/FileBytes.h"
 #include "model/ProgramSerialize.h"
+#include "pages/NumSpin.h"
 #include "platform/FileName.h"
 #include "support/ScriptedDialogs.h"
 
@@ -324,6 +326,78 @@ TEST_P(SetAsShownDuringRead, IsStoredAndEachApplyLeavesTheDialogShowingTheSettin
     EXPECT_EQ(MusicOf(System()), expected);
     EXPECT_EQ(view->m_nMusicVolume, expected[1]);
     ExpectBothSidesAgree();
+}
+
+// ---- A maximum set by its spin arrow once the wait for the settings ended unanswered ------------------------
+
+// The processor refuses the read of its last system value: the wait for the settings ends there, with the
+// values on screen to step from, and the dialog's arrows step again. Only where the test steps the link's clock
+// (TCP) can it pick that reply.
+class LastSettingRefused : public SystemValuesDuringRead
+{
+protected:
+    Route LinkRoute() const override { return Route::Network; }
+};
+
+// The dialog shows the screen's music maximum and start, 50 and 0; the processor holds 41 and 35, which come
+// into the settings but not into the dialog. The maximum's down arrow and then its up arrow set it to the 50
+// it showed: it is the user's, so apply stores it and the program arriving after passes it by; the start,
+// left alone, shows what came.
+TEST_F(LastSettingRefused, AMusicMaximumSetByItsArrowIsStoredAndStaysTheUsersWhenTheValuesCome)
+{
+    const Triple theirs = {41, 20, 35};
+    SetProcessorTo({theirs, kNow.source});
+    ASSERT_NO_FATAL_FAILURE(ConnectAndStep(3));
+    const auto press = [](CNumSpin* spin, bool up) {
+        const QPoint at(spin->width() / 2, up ? 2 : spin->height() - 3);
+        QTest::mousePress(spin, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, at);
+    };
+    const auto expectRows = [](CSetupDlg& d, int max, int start) {
+        for (const auto& [row, held] :
+             {std::pair{d.MaxRow(CSetupDlg::kMusic), max}, std::pair{d.StartRow(CSetupDlg::kMusic), start}}) {
+            EXPECT_EQ(row->Edit()->text(), QString::number(held));
+            EXPECT_EQ(row->Slider()->GetPos(), held);
+        }
+    };
+    DialogRunnerGuard guard;
+    ScriptDialogs<CSetupDlg>([&](CSetupDlg& d) {
+        CValueRow* max = d.MaxRow(CSetupDlg::kMusic);
+        ASSERT_EQ(max->Value(), 50);
+        press(max->Spin(), false);
+        ASSERT_EQ(max->Value(), 50) << "the arrows wait for the settings";
+
+        ASSERT_TRUE(AdvanceUntil([&] {
+            const CSendData* head = view->GetCommand()->GetHead();
+            return head && head->IsPending() && head->GetCommand() == CMD_READ_ITEM &&
+                head->GetData()[kFrameOffBlock] == BLOCK_SYSTEM && head->GetData()[kFrameOffItem] == kLastSystemRead;
+        }));
+        core.Faults().refuse = 1;
+        ASSERT_TRUE(AdvanceUntil([&] { return !view->IsAwaiting(CAwaitedValues::Part::System); }));
+        ASSERT_EQ(MusicOf(g_sysSettings), theirs) << "the processor's volumes came into the settings";
+        ASSERT_EQ(max->Value(), 50) << "and not into the dialog";
+        ASSERT_FALSE(ProgramRead()) << "set before the program came";
+
+        press(max->Spin(), false);
+        ASSERT_EQ(max->Value(), 49);
+        press(max->Spin(), true);
+        ASSERT_EQ(max->Value(), 50);
+        auto* apply = d.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kApplyButton));
+        ASSERT_NE(apply, nullptr);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        expectRows(d, 50, theirs[2]);
+
+        ASSERT_TRUE(FinishRead());
+        expectRows(d, 50, theirs[2]);
+        d.reject();
+    });
+    QTest::mouseClick(view->Button(IDC_SETTINGS), Qt::LeftButton);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Triple expected = {50, theirs[1], theirs[2]};
+    EXPECT_EQ(MusicOf(g_sysSettings), expected);
+    EXPECT_EQ(MusicOf(System()), expected);
+    ExpectScreenIsProcessor(*view->m_pAudioData, Current());
 }
 
 // ---- A program file imported -------------------------------------------------------------------------------
