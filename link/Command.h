@@ -34,13 +34,12 @@ public:
     // The pumps' own frames (the change scan's, the level request) go straight into the queue: the scan frames
     // nothing that must wait behind a save (the program gate holds it back while the program is read).
     void AddPumpFrame(std::unique_ptr<CSendData> record);
-    // A place in the order for a save's frames, given at ReleaseWaiting; see CSendDataQueue.
+    // A place in the order for a save's frames, given at ReleaseHeld; see CSendDataQueue.
     CSendDataQueue::Place KeepPlace() { return m_sendQueue.Keep(); }
     bool IsHolding() const { return m_sendQueue.IsHolding(); }
-    void ReleaseWaiting(const std::function<CSendDataQueue::Frames(CSendDataQueue::Place)>& fill,
-                        const std::function<void(const CSendData&)>& seen)
+    void ReleaseHeld(const CSendDataQueue::Fill& fill, const std::function<void(const CSendData&)>& seen)
     {
-        m_sendQueue.Release(fill, seen);
+        m_sendQueue.ReleaseHeld(fill, seen);
     }
     int GetCount() const;
     // The serial the next frame queued will get (CSendData::GetSerial).

@@ -148,15 +148,16 @@ void CDeviceRequests::StorePreset(int n)
 {
     if (!Connected())
         return;
-    // A save during the read, or one into a group behind a save that waits, keeps its place until what it
-    // stores is known. The download of a program file carries the file, and is built at once.
-    auto read = m_gate.Record();
-    if (read && (m_gate.AwaitsRead() || (n != 0 && m_command.IsHolding()))) {
+    // A save during the read, one into a group behind a call still to answer or behind a save that waits,
+    // keeps its place until what it stores is known. The download of a program file carries the file, and is
+    // built at once.
+    const bool held = m_gate.AwaitsRead() || (n != 0 && (m_gate.AwaitsProgram() || m_command.IsHolding()));
+    if (held) {
         const CSendDataQueue::Place place = m_command.KeepPlace();
-        m_heldSaves.Add(place, n, m_gate.NoteSaveAsked(place), std::move(read));
-        // Asked between the answer's arrival and its merge: what it stores is known already.
-        if (const DevicePreset* answer = m_gate.AcceptedRead())
-            ReleaseHeldSaves(answer);
+        if (m_gate.AwaitsRead() && !m_heldRead)
+            m_heldRead = m_gate.Record();
+        m_gate.NoteSaveAsked(place);
+        m_heldSaves.Add(place, n);
         return;
     }
     QueueSave(n);
@@ -184,18 +185,17 @@ void CDeviceRequests::QueueSave(int n)
         m_saves.push_back({first, end, false});
 }
 
-void CDeviceRequests::ReleaseHeldSaves(const DevicePreset* answer)
+void CDeviceRequests::ReleaseHeld()
 {
+    // Not before every answer ahead is loaded: each one changes what the saves stand for.
+    if (m_heldSaves.IsEmpty() || m_gate.AwaitsRead() || m_gate.HasUnloadedAnswers())
+        return;
     const std::lock_guard<std::recursive_mutex> lock(g_csSend);
-    const CHeldSaves::Released released = m_heldSaves.Release(m_command, m_data, answer);
+    const CHeldSaves::Released released = m_heldSaves.ReleaseHeld(
+        m_command, m_data, [this](CSendDataQueue::Place place) { return m_gate.TakeSavePicture(place); });
     for (const auto& [first, end] : released.downloads)
         m_saves.push_back({first, end, false});
-    // The screen still to be merged with the read's answer is told what went out once it is; otherwise it is
-    // final already (a read that ended unanswered, or a program file in place of its answer).
-    if (m_gate.AwaitsRead())
-        m_heldAtMerge = released.holds;
-    else
-        FlagWhatIsNotHeld(released.holds);
+    FlagWhatIsNotHeld(released.holds);
 }
 
 void CDeviceRequests::FlagWhatIsNotHeld(const CHeldSaves::Holds& holds)
@@ -207,7 +207,7 @@ void CDeviceRequests::FlagWhatIsNotHeld(const CHeldSaves::Holds& holds)
 
 void CDeviceRequests::DropHeldSaves()
 {
-    m_heldAtMerge.reset();
+    m_heldRead.reset();
     for (int n = m_heldSaves.Drop(); n > 0; --n)
         if (m_hooks.saveFinished)
             m_hooks.saveFinished(false, false);
@@ -221,21 +221,27 @@ void CDeviceRequests::SetLinkGroup(int index, int value)
         g_eqLink[static_cast<std::size_t>(index)] = value;
 }
 
+bool CDeviceRequests::Link(int a, int b)
+{
+    g_eqLink[static_cast<std::size_t>(b)] = a;
+    // b takes its values from the first other member of group a, if the group has one.
+    const int source = FirstLinkedOutput(b);
+    if (source < 0)
+        return false;
+    m_gate.NoteLink(source, b, [&] {
+        CAudio_OutData* target = m_data.GetOutData(b);
+        target->CopyFrom(*m_data.GetOutData(source));
+        target->UpdateCurve();
+    });
+    return true;
+}
+
 int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 {
     if (a < 0 || a >= kOutputCount || b < 0 || b >= kOutputCount)
         return -1;
-    g_eqLink[static_cast<std::size_t>(b)] = a;
-    // b takes its values from the first other member of group a, if the group has one.
-    if (const int source = FirstLinkedOutput(b); source >= 0) {
-        m_gate.NoteLink(source, b, [&] {
-            CAudio_OutData* target = m_data.GetOutData(b);
-            target->CopyFrom(*m_data.GetOutData(source));
-            target->UpdateCurve();
-        });
-        if (Connected())
-            m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
-    }
+    if (Link(a, b) && Connected())
+        m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
     // Each pair on its own: a right page whose pair is linked now has no channel to show.
     for (const LinkedPair& p : kLinkedPairs)
         if (currentPage == p.rightPage && OutputsLinked(p.left, p.right))
@@ -248,12 +254,17 @@ int CDeviceRequests::LinkOutputs(int a, int b, int currentPage, int)
 CDeviceRequests::ProgramReceived CDeviceRequests::LoadReceivedProgram(int preset)
 {
     const CProgramGate::ProgramLoad load = m_gate.LoadProgram(preset);
-    // The read's answer, merged or not, ends what the held saves told of the processor.
-    const std::optional<CHeldSaves::Holds> held = preset == 0 && load.answer != CProgramGate::Answer::Stray
-        ? std::exchange(m_heldAtMerge, std::nullopt)
-        : std::nullopt;
-    if (load.answer != CProgramGate::Answer::Loaded)
+    if (load.answer == CProgramGate::Answer::Stray)
         return {load.answer};
+    // The processor holds what the answer brought, whether the screen takes it or a file replaced it since.
+    if (!m_heldSaves.IsEmpty())
+        m_heldSaves.Known(m_gate.LastRecord());
+    if (preset == 0)
+        m_heldRead.reset();
+    if (load.answer != CProgramGate::Answer::Loaded) {
+        ReleaseHeld();
+        return {load.answer};
+    }
     CAudio_InData* inputC = m_data.GetInData(kInputC);
     SourceSync sync = SourceSync::None;
     if (preset >= 1 && preset <= 10) {
@@ -267,17 +278,22 @@ CDeviceRequests::ProgramReceived CDeviceRequests::LoadReceivedProgram(int preset
         }
     }
     m_data.ResetOutputLinks();
-    for (const auto& [a, b] : load.relink)
-        LinkOutputs(a, b, -1);
-    if (held) {
-        // The outputs just linked again go out whole.
-        CHeldSaves::Holds holds = *held;
-        for (const auto& [a, b] : load.relink) {
+    if (!load.relink.empty()) {
+        // The pairs the user linked during the read go out whole, once: their values are not framed again.
+        // Where a save that waits was pressed after the link, the save's own writes carry them instead.
+        const auto held = std::make_unique<CAudio_Data>();
+        held->LoadDevicePreset(m_gate.LastRecord());
+        DevicePreset holds = ShownState(*held).image;
+        for (const auto& [a, b, serial] : load.relink) {
+            if (!Link(a, b) || !Connected() || m_heldSaves.HoldsAfter(serial))
+                continue;
+            m_command.AddCommand(BuildCommandFrame(m_data, CMD_WRITE_BLOCK, BLOCK_OUTPUT, 0, b, ITEM_NONE));
             const OutBlock block = m_data.GetOutData(b)->EncodeBlock();
-            std::copy(block.begin(), block.end(), holds.image.begin() + OutBlockOffset(b));
+            std::copy(block.begin(), block.end(), holds.begin() + OutBlockOffset(b));
         }
-        FlagWhatIsNotHeld(holds);
+        FlagDifferences(m_data, holds);
     }
+    ReleaseHeld();
     return {load.answer, sync};
 }
 
@@ -299,9 +315,13 @@ CProgramGate::Answer CDeviceRequests::OnProgramReceived(int preset)
 bool CDeviceRequests::LoadReceivedEffect()
 {
     const CProgramGate::Answer answer = m_gate.LoadEffect();
+    if (answer == CProgramGate::Answer::Stray)
+        return false;
+    m_heldSaves.KnownEffect(m_gate.LastRecord(), m_gate.LastPreset());
+    ReleaseHeld();
     if (answer == CProgramGate::Answer::Loaded)
         Call(m_hooks.effectLoaded);
-    return answer != CProgramGate::Answer::Stray;
+    return true;
 }
 
 bool CDeviceRequests::IgnoreStray()
@@ -416,13 +436,20 @@ void CDeviceRequests::OnHeadFinished(const HeadFinished& f)
         else
             RefusalClosed(); // no box to wait for, so nothing was held
     }
-    // The saves that waited for the read go with its end: with its answer, or from what the screen showed.
-    if (cleared)
+    // The saves that waited go with the link. A request whose answer would have told what the processor holds
+    // ended unanswered: it holds what the screen showed (the read's picture), and the saves go on from there.
+    if (cleared) {
         DropHeldSaves();
-    else if (f.command == CMD_READ_PRESET && f.preset == 0 && !m_heldSaves.IsEmpty())
-        ReleaseHeldSaves(f.end == HeadEnd::Answered ? m_gate.AcceptedRead() : nullptr);
+        return;
+    }
+    if (f.end != HeadEnd::Answered && ReplacedBy(f.command, f.preset) != Replaces::Nothing && !m_heldSaves.IsEmpty()) {
+        if (f.command == CMD_READ_PRESET && m_heldRead)
+            m_heldSaves.Known(std::exchange(m_heldRead, nullptr)->shown.image);
+        else if (!m_heldSaves.IsKnown())
+            m_heldSaves.Known(ShownState(m_data).image);
+    }
+    ReleaseHeld();
 }
-
 void CDeviceRequests::ShowSaveResult(bool saved)
 {
     MessageBox2(nullptr, saved ? kSavedEnglish : kSaveFailedEnglish, saved ? kSavedChinese : kSaveFailedChinese,

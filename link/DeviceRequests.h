@@ -13,10 +13,10 @@
 // frames by their serials, so frames that others take out of the queue cannot shift it. Any other request
 // the processor refuses is told through the refused hook (see CRefusalNotice).
 //
-// A save into a group asked while the read of the current program is awaited stores what the screen stood for
-// at the press (see CHeldSaves): it keeps its place in the send queue, and every request asked after it waits
-// behind it there, in the order asked, until the read's answer is accepted or the read ends unanswered; edits
-// made after it wait in their change flags and go out after it. What a released save sent does not go out
+// A save into a group asked while the read of the current program or a call is awaited stores what the screen
+// stood for at the press (see CHeldSaves): it keeps its place in the send queue, and every request asked after
+// it waits behind it there, in the order asked, until every answer asked before it is loaded (or its request
+// ended unanswered); edits made after it wait in their change flags and go out after it. What a released save sent does not go out
 // again. A link that goes takes them all along.
 //
 // A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
@@ -171,8 +171,10 @@ private:
     void SendParam(int block, int item, int preset);
     // Queues the save's frames; a group's behind the edits still to be framed.
     void QueueSave(int n);
-    // The read the held saves wait for ended: answered (its record) or not (null). The queue takes what waited.
-    void ReleaseHeldSaves(const DevicePreset* answer);
+    // Output b joins a's group and takes the values of its first other member, if it has one (then true).
+    bool Link(int a, int b);
+    // What waits for the held saves joins the queue, as far as what they store is known.
+    void ReleaseHeld();
     // Of the screen's change flags, only those of what the processor does not hold stay raised.
     void FlagWhatIsNotHeld(const CHeldSaves::Holds& holds);
     // The link went: the saves that waited go with it.
@@ -188,8 +190,9 @@ private:
     CProgramGate& m_gate;
     std::vector<SaveBatch> m_saves;
     CHeldSaves m_heldSaves;
-    // What the processor holds after the held saves went, until the read's answer is merged with the screen.
-    std::optional<CHeldSaves::Holds> m_heldAtMerge;
+    // What the user did during the read the held saves wait for: a read that ends unanswered leaves the
+    // processor holding what the screen showed at it.
+    std::shared_ptr<const ReadRecord> m_heldRead;
     int m_strayTransfers = 0; // transfer-done messages still to come from replies that answered nothing
     CRefusalNotice m_refusals;
     std::deque<int> m_pendingIds; // device-ID changes queued, oldest first

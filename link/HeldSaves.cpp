@@ -1,8 +1,10 @@
 #include "link/HeldSaves.h"
 
 #include "link/Command.h"
+#include "link/ProgramGate.h"
 #include "model/Audio_Data.h"
 #include "model/Audio_EffectData.h"
+#include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
 #include "model/ChangeScan.h"
 #include "model/DeviceFrame.h"
@@ -23,44 +25,62 @@ std::unique_ptr<CSendData> LastWrite(std::unique_ptr<CSendData> frame)
 
 } // namespace
 
-void CHeldSaves::Add(CSendDataQueue::Place place, int group, ShownProgram shown, std::shared_ptr<const ReadRecord> read)
+void CHeldSaves::KnownEffect(const DevicePreset& record, int preset)
 {
-    if (m_saves.empty())
-        m_read = std::move(read);
-    m_saves.push_back({place, group, std::move(shown)});
+    if (!m_base)
+        return;
+    std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize, m_base->begin() + kEffectBlockOffset);
+    if (const BYTE mode = EverydayEffectMode(preset); mode != 0) {
+        const auto program = std::make_unique<CAudio_Data>();
+        program->LoadDevicePreset(*m_base);
+        program->GetInData(kInputC)->SetEffectModeBytes(mode);
+        m_base = ShownState(*program).image;
+    }
 }
 
 int CHeldSaves::Drop()
 {
     const auto downloads = std::count_if(m_saves.begin(), m_saves.end(), [](const Save& s) { return s.group == 0; });
     m_saves.clear();
+    m_base.reset();
     return static_cast<int>(downloads);
 }
 
-CHeldSaves::Released CHeldSaves::Release(CCommand& command, CAudio_Data& data, const DevicePreset* answer)
+CHeldSaves::Released CHeldSaves::ReleaseHeld(CCommand& command, CAudio_Data& data, const PictureOf& pictureOf)
 {
-    Walk walk{answer ? *answer : m_read->shown.image};
+    Released out;
+    if (!m_base || m_saves.empty())
+        return out;
     // As the program reads it: a field out of its range reads as its bound, and is compared so.
     const auto received = std::make_unique<CAudio_Data>();
-    received->LoadDevicePreset(walk.received);
-    walk.out.holds.image = ShownState(*received).image;
-    command.ReleaseWaiting(
-        [&](CSendDataQueue::Place place) {
+    received->LoadDevicePreset(*m_base);
+    out.holds.image = ShownState(*received).image;
+    command.ReleaseHeld(
+        [&](CSendDataQueue::Place place) -> std::optional<CSendDataQueue::Frames> {
             const auto save =
                 std::find_if(m_saves.begin(), m_saves.end(), [place](const Save& s) { return s.place == place; });
-            return save == m_saves.end() ? CSendDataQueue::Frames{} : FramesOf(*save, walk, data, command.NextSerial());
+            if (save == m_saves.end())
+                return CSendDataQueue::Frames{};
+            // Behind a call or an effect preset still to answer, what the save stands for is not known yet.
+            if (!out.holds.program || !out.holds.effect)
+                return std::nullopt;
+            auto frames = FramesOf(*save, out, data, pictureOf(place), command.NextSerial());
+            m_saves.erase(save);
+            return frames;
         },
-        [&walk](const CSendData& frame) { Passing(frame, walk); });
-    m_saves.clear();
-    return std::move(walk.out);
+        [&out](const CSendData& frame) { Passing(frame, out.holds); });
+    // What the processor holds from here on, but for what a call or an effect preset still waiting brings.
+    m_base = out.holds.image;
+    if (m_saves.empty())
+        m_base.reset();
+    return out;
 }
 
-void CHeldSaves::Passing(const CSendData& frame, Walk& walk)
+void CHeldSaves::Passing(const CSendData& frame, Holds& holds)
 {
     const std::vector<BYTE>& f = frame.GetFrame();
     if (f.size() < static_cast<std::size_t>(kFrameOverhead))
         return;
-    Holds& holds = walk.out.holds;
     const BYTE* payload = f.data() + kFrameHeaderSize;
     const std::size_t length = f.size() - static_cast<std::size_t>(kFrameOverhead);
     // A read of the current program changes nothing the processor holds.
@@ -75,47 +95,35 @@ void CHeldSaves::Passing(const CSendData& frame, Walk& walk)
         // The download of a program file: the processor holds the file.
         std::copy_n(payload, kDevicePresetPayloadSize, holds.image.begin());
         holds.program = holds.effect = true;
-        walk.behindFile = true;
     } else if (f[kFrameOffCommand] == CMD_WRITE_BLOCK && f[kFrameOffBlock] == BLOCK_OUTPUT &&
                f[kFrameOffChannel] < kOutputCount && length >= kOutBlockSize) {
         std::copy_n(payload, kOutBlockSize, holds.image.begin() + OutBlockOffset(f[kFrameOffChannel]));
     }
 }
 
-CSendDataQueue::Frames CHeldSaves::FramesOf(const Save& save, Walk& walk, CAudio_Data& data,
-                                            std::uint64_t firstSerial) const
+std::optional<CSendDataQueue::Frames> CHeldSaves::FramesOf(const Save& save, Released& out, CAudio_Data& data,
+                                                           const ShownProgram& picture, std::uint64_t firstSerial) const
 {
-    Holds& holds = walk.out.holds;
+    Holds& holds = out.holds;
     CSendDataQueue::Frames frames;
-    // Behind a call the processor will hold the called program, which is what the screen stands for.
-    if (holds.program) {
-        const auto program = std::make_unique<CAudio_Data>();
-        if (walk.behindFile) {
-            program->LoadDevicePreset(save.shown.image);
-        } else {
-            m_read->Replay(*program, walk.received, save.shown, save.place);
+    const auto program = std::make_unique<CAudio_Data>();
+    program->LoadDevicePreset(picture.image);
+    if (save.group == 0) {
+        // The download of the edited program carries it whole.
+        if (auto source = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0)) {
+            source->SetLongWait(true);
+            frames.push_back(std::move(source));
         }
-        if (save.group == 0) {
-            // The download of the edited program carries it whole.
-            if (auto source = BuildNameOrSystemFrame(BLOCK_SYSTEM, SYS_SOURCE, 0)) {
-                source->SetLongWait(true);
-                frames.push_back(std::move(source));
-            }
-            if (auto image = LastWrite(BuildCommandFrame(*program, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0)))
-                frames.push_back(std::move(image));
-            holds.effect = true;
-        } else {
-            FlagDifferences(*program, holds.image, holds.effect);
-            if (!holds.effect)
-                ClearEffectChangeFlags(*program->GetEffectData(0));
-            frames = TakePendingChangeFrames(*program);
-        }
-        const DevicePreset now = ShownState(*program).image;
-        std::copy_n(now.begin(), kDevicePresetPayloadSize, holds.image.begin());
-    }
-    if (save.group != 0)
+        if (auto image = LastWrite(BuildCommandFrame(*program, CMD_WRITE_PRESET, BLOCK_PROGRAM, 0, 0, 0)))
+            frames.push_back(std::move(image));
+        if (!frames.empty())
+            out.downloads.emplace_back(firstSerial, firstSerial + frames.size());
+    } else {
+        FlagDifferences(*program, holds.image);
+        frames = TakePendingChangeFrames(*program);
         frames.push_back(LastWrite(BuildCommandFrame(data, CMD_SAVE_PRESET, BLOCK_PROGRAM, save.group, 0, 0)));
-    else if (!frames.empty())
-        walk.out.downloads.emplace_back(firstSerial, firstSerial + frames.size());
+    }
+    const DevicePreset now = ShownState(*program).image;
+    std::copy_n(now.begin(), kDevicePresetPayloadSize, holds.image.begin());
     return frames;
 }

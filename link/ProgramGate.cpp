@@ -16,16 +16,6 @@
 
 namespace {
 
-Replaces ReplacedBy(BYTE command, BYTE preset)
-{
-    switch (command) {
-    case CMD_RECALL_PRESET: return Replaces::Program;
-    case CMD_READ_PRESET: return preset == 0 ? Replaces::Program : Replaces::Nothing;
-    case CMD_EFFECT_PRESET: return Replaces::Effect;
-    default: return Replaces::Nothing;
-    }
-}
-
 // Whether a frame carries values of what `replaced` covers.
 bool CarriesValuesOf(const CSendData& frame, Replaces replaced)
 {
@@ -52,6 +42,16 @@ ShownProgram WithEffectOf(ShownProgram shown, const ShownProgram& effect)
 }
 
 } // namespace
+
+Replaces ReplacedBy(BYTE command, BYTE preset)
+{
+    switch (command) {
+    case CMD_RECALL_PRESET: return Replaces::Program;
+    case CMD_READ_PRESET: return preset == 0 ? Replaces::Program : Replaces::Nothing;
+    case CMD_EFFECT_PRESET: return Replaces::Effect;
+    default: return Replaces::Nothing;
+    }
+}
 
 Replaces ReplacedBy(const CSendData& frame)
 {
@@ -113,22 +113,29 @@ void CProgramGate::NoteProgramRead()
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
 
-const DevicePreset* CProgramGate::AcceptedRead() const
+bool CProgramGate::AwaitsProgram() const
 {
-    if (!m_atRead)
-        return nullptr;
-    const auto answer = std::find_if(m_answers.begin(), m_answers.end(), [this](const Accepted& a) {
-        return IsProgramRead(a.command, a.preset) && a.serial == m_atRead->record->serial;
-    });
-    return answer == m_answers.end() ? nullptr : &answer->record;
+    const auto program = [](BYTE command, BYTE preset) { return ReplacedBy(command, preset) == Replaces::Program; };
+    if (std::any_of(m_answers.begin(), m_answers.end(),
+                    [&](const Accepted& a) { return program(a.command, a.preset); }))
+        return true;
+    bool queued = false;
+    m_command.ForEachQueued([&queued](const CSendData& f) { queued = queued || ReplacedBy(f) == Replaces::Program; });
+    return queued;
 }
 
-ShownProgram CProgramGate::NoteSaveAsked(std::uint64_t serial)
+void CProgramGate::NoteSaveAsked(std::uint64_t serial)
 {
     ShownProgram shown = ShownState(m_data);
-    if (m_atRead)
+    if (AwaitsRead())
         m_atRead->record->saves.push_back({serial, shown});
-    return shown;
+    m_marks.push_back({serial, std::move(shown)});
+}
+
+ShownProgram CProgramGate::TakeSavePicture(std::uint64_t serial)
+{
+    std::optional<Mark> mark = TakeMark(serial);
+    return mark ? std::move(mark->shown) : ShownState(m_data);
 }
 
 void CProgramGate::NoteLink(int a, int b, const std::function<void()>& copy)
@@ -157,10 +164,12 @@ std::optional<CProgramGate::Mark> CProgramGate::TakeMark(std::uint64_t serial)
 }
 
 void CProgramGate::RebaseMarks(
+    std::uint64_t answer, std::uint64_t upTo,
     const std::function<ShownProgram(const ShownProgram& atPress, std::uint64_t serial)>& rebase)
 {
     for (Mark& m : m_marks)
-        m.shown = rebase(m.shown, m.serial);
+        if (m.serial > answer && m.serial < upTo)
+            m.shown = rebase(m.shown, m.serial);
 }
 
 void CProgramGate::OnHeadFinished(const HeadFinished& f)
@@ -215,25 +224,44 @@ CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
     const std::optional<AtRead> atRead =
         IsProgramRead(answer->command, answer->preset) ? std::exchange(m_atRead, std::nullopt) : std::nullopt;
     const std::optional<Mark> mark = TakeMark(answer->serial);
-    if (IsObsolete(*answer))
-        return {Answer::Obsolete};
-    ProgramLoad load{Answer::Loaded};
     const DevicePreset& record = answer->record;
+    m_last = {record, answer->preset};
+    // A file imported since replaced the program on screen; what waits from before it still takes the answer.
+    const bool obsolete = IsObsolete(*answer);
+    const std::uint64_t upTo = obsolete ? m_replacedBefore : UINT64_MAX;
     if (atRead) {
         const ReadRecord& r = *atRead->record;
-        RebaseMarks([&](const ShownProgram& atPress, std::uint64_t serial) {
+        RebaseMarks(answer->serial, upTo, [&](const ShownProgram& atPress, std::uint64_t serial) {
             const auto scratch = std::make_unique<CAudio_Data>();
             r.Replay(*scratch, record, atPress, serial);
             return ShownState(*scratch);
         });
+    } else if (mark) {
+        RebaseMarks(answer->serial, upTo, [&](const ShownProgram& atPress, std::uint64_t) {
+            const auto scratch = std::make_unique<CAudio_Data>();
+            MergeShown(*scratch, mark->shown, atPress, record);
+            return ShownState(*scratch);
+        });
+    }
+    if (obsolete)
+        return {Answer::Obsolete};
+    ProgramLoad load{Answer::Loaded};
+    if (atRead) {
+        const ReadRecord& r = *atRead->record;
         r.Replay(m_data, record, ShownState(m_data));
         // The links replayed copied values the processor does not hold yet.
         if (!r.linked.empty())
             FlagDifferences(m_data, record);
-        for (const ReadRecord::Link& l : r.linked)
-            if (OutputsLinked(l.a, l.b) &&
-                std::find(load.relink.begin(), load.relink.end(), LinkedPair{l.a, l.b}) == load.relink.end())
-                load.relink.emplace_back(l.a, l.b);
+        for (const ReadRecord::Link& l : r.linked) {
+            if (!OutputsLinked(l.a, l.b))
+                continue;
+            const auto same = std::find_if(load.relink.begin(), load.relink.end(),
+                                           [&l](const LinkedPair& p) { return p.a == l.a && p.b == l.b; });
+            if (same == load.relink.end())
+                load.relink.push_back({l.a, l.b, l.serial});
+            else
+                same->serial = l.serial;
+        }
         return load;
     }
     if (!mark) {
@@ -242,11 +270,6 @@ CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
         return load;
     }
     // What the user edited since the call was pressed stays over the program it brought.
-    RebaseMarks([&](const ShownProgram& atPress, std::uint64_t) {
-        const auto scratch = std::make_unique<CAudio_Data>();
-        MergeShown(*scratch, mark->shown, atPress, record);
-        return ShownState(*scratch);
-    });
     MergeProgram(m_data, mark->shown, record);
     return load;
 }
@@ -257,23 +280,28 @@ CProgramGate::Answer CProgramGate::LoadEffect()
     if (!answer)
         return Answer::Stray;
     const std::optional<Mark> mark = TakeMark(answer->serial);
-    if (IsObsolete(*answer))
-        return Answer::Obsolete;
     // Only the effect block is new: the rest of the received record may be an older program.
     const DevicePreset& record = answer->record;
+    m_last = {record, answer->preset};
     const auto withEffect = [&record](DevicePreset image) {
         std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize, image.begin() + kEffectBlockOffset);
         return image;
     };
-    CAudio_EffectData* effect = m_data.GetEffectData(0);
+    const bool obsolete = IsObsolete(*answer);
     if (mark) {
         // What the user edited on the effect since the preset was pressed stays over it.
-        RebaseMarks([&](const ShownProgram& atPress, std::uint64_t) {
-            const auto scratch = std::make_unique<CAudio_Data>();
-            scratch->LoadDevicePreset(atPress.image);
-            MergeEffect(*scratch, mark->shown, withEffect(atPress.image));
-            return WithEffectOf(atPress, ShownState(*scratch));
-        });
+        RebaseMarks(answer->serial, obsolete ? m_replacedBefore : UINT64_MAX,
+                    [&](const ShownProgram& atPress, std::uint64_t) {
+                        const auto scratch = std::make_unique<CAudio_Data>();
+                        scratch->LoadDevicePreset(atPress.image);
+                        MergeEffect(*scratch, mark->shown, withEffect(atPress.image));
+                        return WithEffectOf(atPress, ShownState(*scratch));
+                    });
+    }
+    if (obsolete)
+        return Answer::Obsolete;
+    CAudio_EffectData* effect = m_data.GetEffectData(0);
+    if (mark) {
         MergeEffect(m_data, mark->shown, withEffect(ShownState(m_data).image));
     } else {
         std::copy_n(record.begin() + kEffectBlockOffset, kEffectBlockSize,

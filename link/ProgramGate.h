@@ -12,9 +12,9 @@
 // since the user asked for its program instead, and keeps those made after the press over what it brought.
 // Each request's picture of the screen at its press takes every answer loaded before its own.
 //
-// A save into a group asked while the read is awaited stores the processor's program with the edits made until
-// then (CHeldSaves builds it from the read's answer); the gate keeps those edits the user's when the answer is
-// merged, even where they were changed back since, because the processor holds them.
+// A save into a group asked while a program is awaited keeps the screen at its press here, taken over every
+// answer loaded since, until CHeldSaves sends it; during the read the gate keeps the edits it sent the user's
+// when the answer is merged, even where they were changed back since, because the processor holds them.
 //
 // A program file imported while such an answer is awaited replaces the program after the request: the file
 // goes to the processor behind it, and the answer, when it comes, loads nothing.
@@ -45,6 +45,7 @@ class CSendData;
 // program, an effect preset the effect.
 enum class Replaces { Nothing, Program, Effect };
 Replaces ReplacedBy(const CSendData& frame);
+Replaces ReplacedBy(BYTE command, BYTE preset);
 
 // What the user did while the read of the current program was awaited, in the order done: the screen when the
 // read was queued, every output pair linked since (with the screen just before and after the link copied its
@@ -111,12 +112,18 @@ public:
     // What the user did since the read was queued; null when no read is pending. Shared with the saves that
     // wait for the read, which may outlive the gate's wait.
     std::shared_ptr<const ReadRecord> Record() const { return m_atRead ? m_atRead->record : nullptr; }
-    // The record the read's answer brought, once accepted and until it is loaded; null otherwise.
-    const DevicePreset* AcceptedRead() const;
-    // A save into a group is asked while the read is awaited, with the serial of the place it keeps: what the
-    // screen shows now goes to the processor with it, so the read's answer keeps it the user's (see
-    // MergeProgram's `sent`). Returns it.
-    ShownProgram NoteSaveAsked(std::uint64_t serial);
+    // Whether a call or the read of the current program is queued, or its answer is still to be loaded.
+    bool AwaitsProgram() const;
+    // Whether an answer was accepted and is still to be loaded.
+    bool HasUnloadedAnswers() const { return !m_answers.empty(); }
+    // A save that keeps its place (with this serial) until what it stores is known: the screen at its press
+    // takes every answer loaded from now on (TakeSavePicture gives it). During the read what it shows goes to
+    // the processor with it, so the read's answer keeps it the user's (see MergeProgram's `sent`).
+    void NoteSaveAsked(std::uint64_t serial);
+    ShownProgram TakeSavePicture(std::uint64_t serial);
+    // The record of the answer last loaded (or found obsolete) and the preset it answered.
+    const DevicePreset& LastRecord() const { return m_last.record; }
+    int LastPreset() const { return m_last.preset; }
 
     // Output b is about to take the values of output a, the first of its linked pair: while the read is awaited
     // the link is replayed over its answer, in its place among the user's edits. `copy` copies them.
@@ -131,8 +138,14 @@ public:
         Obsolete, // the answer ended its request, but a file replaced the program since: nothing was loaded
         Loaded,
     };
-    // A pair of outputs: the second takes the first one's values.
-    using LinkedPair = std::pair<int, int>;
+    // A pair of outputs the user linked while the current program was read: the second takes the first one's
+    // values; `serial` is the last link's place among the requests.
+    struct LinkedPair
+    {
+        int a = 0;
+        int b = 0;
+        std::uint64_t serial = 0;
+    };
     struct ProgramLoad
     {
         Answer answer = Answer::Stray;
@@ -154,7 +167,8 @@ private:
         std::shared_ptr<ReadRecord> record;
         bool answered = false;
     };
-    // A call or an effect preset asked, with the screen at its press, taken over every answer loaded since.
+    // A call, an effect preset or a save that waits, with the screen at its press, taken over every answer loaded
+    // since.
     struct Mark
     {
         std::uint64_t serial = 0;
@@ -174,10 +188,17 @@ private:
     std::optional<Mark> TakeMark(std::uint64_t serial);
     // The screen at the press of every request asked after the answer just loaded takes that answer, with what
     // the user did before the press over it, as `rebase` gives it.
-    void RebaseMarks(const std::function<ShownProgram(const ShownProgram& atPress, std::uint64_t serial)>& rebase);
+    // Only the marks asked after `answer` and before `upTo` take it.
+    void RebaseMarks(std::uint64_t answer, std::uint64_t upTo,
+                     const std::function<ShownProgram(const ShownProgram& atPress, std::uint64_t serial)>& rebase);
 
     std::optional<AtRead> m_atRead;
-    std::vector<Mark> m_marks;          // in the order asked
+    std::vector<Mark> m_marks; // in the order asked
+    struct Last
+    {
+        DevicePreset record{};
+        int preset = 0;
+    } m_last;
     std::deque<Accepted> m_answers;     // oldest first, as their results arrive
     std::uint64_t m_replacedBefore = 0; // requests with a lower serial were queued before the last import
     bool m_loader = false;

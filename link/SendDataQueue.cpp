@@ -30,19 +30,23 @@ CSendDataQueue::Place CSendDataQueue::Keep()
     return place;
 }
 
-void CSendDataQueue::Release(const std::function<Frames(Place)>& fill,
-                             const std::function<void(const CSendData&)>& seen)
+void CSendDataQueue::ReleaseHeld(const Fill& fill, const std::function<void(const CSendData&)>& seen)
 {
     for (const auto& record : m_records)
         seen(*record);
-    for (Waiting& w : std::exchange(m_waiting, {})) {
+    while (!m_waiting.empty()) {
+        Waiting& w = m_waiting.front();
         if (w.record) {
             seen(*w.record);
             m_records.push_back(std::move(w.record));
-            continue;
+        } else {
+            std::optional<Frames> frames = fill(w.place);
+            if (!frames)
+                return;
+            for (auto& frame : *frames)
+                AppendNow(std::move(frame));
         }
-        for (auto& frame : fill(w.place))
-            AppendNow(std::move(frame));
+        m_waiting.pop_front();
     }
 }
 

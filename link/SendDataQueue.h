@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSendDataQueue
@@ -24,14 +25,16 @@ public:
     void Append(std::unique_ptr<CSendData> record);
     // Appends to the queue itself, ahead of whatever waits.
     void AppendNow(std::unique_ptr<CSendData> record);
-    // Keeps a place at the tail for frames given at Release; everything appended after it waits behind it.
+    // Keeps a place at the tail for frames given at ReleaseHeld; everything appended after it waits behind it.
     Place Keep();
     bool IsHolding() const { return !m_waiting.empty(); }
-    // Everything that waits joins the queue in its order: `seen` is shown every record ahead of each place, those
-    // queued already and each waiting one as it joins,
-    // and each kept place takes the frames `fill` gives for it, numbered as they join (from NextSerial() at the
-    // moment fill is called). fill must not append.
-    void Release(const std::function<Frames(Place)>& fill, const std::function<void(const CSendData&)>& seen);
+    // What waits joins the queue in its order, up to the first place that cannot be filled yet: `seen` is shown
+    // every record ahead of each place, those queued already and each waiting one as it joins, and each kept
+    // place takes the frames `fill` gives for it, numbered as they join (from NextSerial() at the moment fill is
+    // called). A place for which fill gives nothing yet (nullopt) keeps waiting, and so does all behind it.
+    // fill must not append.
+    using Fill = std::function<std::optional<Frames>(Place)>;
+    void ReleaseHeld(const Fill& fill, const std::function<void(const CSendData&)>& seen);
 
     // The number the next record appended will get: every record queued so far has a smaller one.
     std::uint64_t NextSerial() const { return m_nextSerial; }

@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 
+#include <map>
+
 namespace {
 
 constexpr std::size_t kNoiseGate = 5; // of the effect block
@@ -47,6 +49,23 @@ protected:
         for (const peer::PeerFrame& f : Received())
             n += f.command == CMD_WRITE_BLOCK && f.block == BLOCK_OUTPUT && f.channel == output ? 1 : 0;
         return n;
+    }
+    // The output reached the processor once: whole in a block write or item by item, never both and no item
+    // twice (but its crossovers' item, which steps toward its frequencies).
+    void ExpectWentOutOnce(int output)
+    {
+        constexpr int kCrossoverItem = 2;
+        const int blocks = BlockWritesOf(output);
+        EXPECT_LE(blocks, 1);
+        std::map<int, int> items;
+        for (const peer::PeerFrame& f : Received())
+            if (f.command == CMD_WRITE_ITEM && f.block == BLOCK_OUTPUT && f.channel == output)
+                ++items[f.item];
+        for (const auto& [item, n] : items) {
+            if (item != kCrossoverItem) {
+                EXPECT_EQ(n + blocks, 1) << "item " << item;
+            }
+        }
     }
 };
 
@@ -97,8 +116,8 @@ TEST_P(WhatTheUserDidLast, AnEffectPresetsAnswerRedrawsAnOpenSettingsDialog)
     ExpectAgreement();
 }
 
-// Typed after the call was pressed, before its program came: the delay stays on screen and goes to the
-// processor.
+// Typed after the call was pressed, before its program came: the delay stays on screen, goes to the processor,
+// and is in the group saved after it.
 TEST_P(WhatTheUserDidLast, AnEditAfterACallStaysOverTheCalledProgram)
 {
     Connect();
@@ -107,22 +126,26 @@ TEST_P(WhatTheUserDidLast, AnEditAfterACallStaysOverTheCalledProgram)
     CallGroup(5);
     TypeOnOutput(0, IDC_OUT_DELAY, kTypedDelay);
     const int typed = Shown(0).GetDelay();
+    SaveGroup(7);
     ASSERT_NO_FATAL_FAILURE(Settle());
 
     EXPECT_EQ(Shown(0).GetDelay(), typed);
     peer::Image expected = called;
     SetDelay(expected, 0, typed);
+    ExpectGroup(Group(7), expected);
     ExpectGroup(Current(), expected);
     ExpectAgreement();
 
-    // After the read: typed before the call's answer came.
-    CallGroup(4);
+    // After the read: typed before the call's answer came, then saved.
     const peer::Image second = Group(4);
+    CallGroup(4);
     TypeOnOutput(5, IDC_OUT_DELAY, kTypedDelay);
     const int typedAfter = Shown(5).GetDelay();
+    SaveGroup(8);
     ASSERT_NO_FATAL_FAILURE(Settle());
     peer::Image expectedAfter = second;
     SetDelay(expectedAfter, 5, typedAfter);
+    ExpectGroup(Group(8), expectedAfter);
     ExpectGroup(Current(), expectedAfter);
     ExpectAgreement();
 }
@@ -142,6 +165,22 @@ TEST_P(WhatTheUserDidLast, AnOutputPairTickedAndUntickedEndsAsTheLastClickLeftIt
     EXPECT_EQ(Shown(1).GetDelay(), kMainLeftDelay);
     EXPECT_EQ(MainRightDelay(), kMainLeftDelay);
     ExpectGroup(Group(7), Current());
+    ExpectAgreement();
+}
+
+// Ticked during the read and left linked: Main R goes out whole, once, as the linked copy of the processor's
+// Main L.
+TEST_P(WhatTheUserDidLast, AnOutputPairLinkedDuringTheReadGoesOutOnce)
+{
+    Connect(SetMainLeftDelay);
+    ASSERT_FALSE(HasFatalFailure());
+    ClickMainLink();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    EXPECT_TRUE(OutputsLinked(0, 1));
+    EXPECT_EQ(MainRightDelay(), kMainLeftDelay);
+    EXPECT_EQ(BlockWritesOf(1), 1);
+    ExpectWentOutOnce(1);
     ExpectAgreement();
 }
 
@@ -177,7 +216,7 @@ TEST_P(LinkedBefore, AnOutputPairUntickedAndTickedAgainDuringTheReadEndsLinked)
     EXPECT_TRUE(OutputsLinked(0, 1));
     EXPECT_EQ(Shown(1).GetDelay(), kMainLeftDelay);
     EXPECT_EQ(MainRightDelay(), kMainLeftDelay);
-    EXPECT_GE(BlockWritesOf(1), 1) << "Main R went out whole";
+    ExpectWentOutOnce(1);
     ExpectGroup(Group(7), Current());
     ExpectAgreement();
 }

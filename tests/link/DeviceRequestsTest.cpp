@@ -361,7 +361,7 @@ TEST_F(DeviceRequestsTest, ASaveAskedDuringTheReadGoesBehindTheHeldEditOnceTheRe
         {"answered",
          [&] {
              Reply(CMD_READ_PRESET, image);
-             EXPECT_EQ(m_command.GetCount(), 2) << "a save goes with the answer, as it was pressed";
+             EXPECT_EQ(m_command.GetCount(), 0) << "a save waits until the answer is loaded";
              EXPECT_EQ(Deliver(), (std::vector<bool>{true, true}));
          },
          77, true},
