@@ -79,8 +79,6 @@ CHeldSaves::Released CHeldSaves::ReleaseHeld(CCommand& command, CAudio_Data& dat
 void CHeldSaves::Passing(const CSendData& frame, Holds& holds)
 {
     const std::vector<BYTE>& f = frame.GetFrame();
-    if (f.size() < static_cast<std::size_t>(kFrameOverhead))
-        return;
     const BYTE* payload = f.data() + kFrameHeaderSize;
     const std::size_t length = f.size() - static_cast<std::size_t>(kFrameOverhead);
     // A read of the current program changes nothing the processor holds.

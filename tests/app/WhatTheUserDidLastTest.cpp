@@ -116,6 +116,32 @@ TEST_P(WhatTheUserDidLast, AnEffectPresetsAnswerRedrawsAnOpenSettingsDialog)
     ExpectAgreement();
 }
 
+// An effect value typed after the preset was pressed, before its effect came, stays over the preset's effect,
+// on screen and on the processor; the rest of the effect is the preset's.
+TEST_P(WhatTheUserDidLast, AnEffectEditAfterAnEffectPresetStaysOverItsEffect)
+{
+    const peer::EffectBlock preset = Preset(24);
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickOnHome(5431));
+    view->SelectPage(2);
+    CValueRow* row = view->EffectPage()->ParamRow(0);
+    const auto at = kEffectBlockOffset + static_cast<std::size_t>(CEFFEQDlg::ParamByte(0));
+    const int typed = preset[static_cast<std::size_t>(CEFFEQDlg::ParamByte(0))] == 7 ? 8 : 7;
+    TypeRow(row, std::to_string(typed).c_str());
+    ASSERT_EQ(row->Value(), typed);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    EXPECT_EQ(row->Value(), typed);
+    peer::Image expected = Current();
+    std::copy(preset.begin(), preset.end(), expected.begin() + kEffectBlockOffset);
+    expected[at] = static_cast<BYTE>(typed);
+    EXPECT_EQ(BlockBytes(Current().data() + kEffectBlockOffset, kEffectBlockSize),
+              BlockBytes(expected.data() + kEffectBlockOffset, kEffectBlockSize));
+    ExpectEffectPageShowsTheProcessor();
+    ExpectAgreement();
+}
+
 // Typed after the call was pressed, before its program came: the delay stays on screen, goes to the processor,
 // and is in the group saved after it.
 TEST_P(WhatTheUserDidLast, AnEditAfterACallStaysOverTheCalledProgram)
