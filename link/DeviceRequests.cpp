@@ -278,12 +278,11 @@ CDeviceRequests::ProgramReceived CDeviceRequests::LoadReceivedProgram(int preset
         }
     }
     m_data.ResetOutputLinks();
-    if (!load.relink.empty()) {
-        // The pairs the user linked during the read go out whole, once: their values are not framed again.
-        // Where a save that waits was pressed after the link, the save's own writes carry them instead.
-        const auto held = std::make_unique<CAudio_Data>();
-        held->LoadDevicePreset(m_gate.LastRecord());
-        DevicePreset holds = ShownState(*held).image;
+    if (load.linked) {
+        // What the links copied during the read the processor does not hold yet. The pairs left linked go out
+        // whole, once, and their values are not framed again; where a save that waits was pressed after the
+        // link, the save's own writes carry them instead.
+        DevicePreset holds = ShownImageOf(m_gate.LastRecord());
         for (const auto& [a, b, serial] : load.relink) {
             if (!Link(a, b) || !Connected() || m_heldSaves.HoldsAfter(serial))
                 continue;

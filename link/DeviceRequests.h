@@ -16,8 +16,8 @@
 // A save into a group asked while the read of the current program or a call is awaited stores what the screen
 // stood for at the press (see CHeldSaves): it keeps its place in the send queue, and every request asked after
 // it waits behind it there, in the order asked, until every answer asked before it is loaded (or its request
-// ended unanswered); edits made after it wait in their change flags and go out after it. What a released save sent does not go out
-// again. A link that goes takes them all along.
+// ended unanswered); edits made after it wait in their change flags and go out after it. What a released save
+// sent does not go out again. A link that goes takes them all along.
 //
 // A reply's message that finds no answer the gate accepted (a duplicated, late or unasked copy) does nothing:
 // it loads nothing, redraws nothing and ends no busy period.

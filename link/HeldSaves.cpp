@@ -51,10 +51,8 @@ CHeldSaves::Released CHeldSaves::ReleaseHeld(CCommand& command, CAudio_Data& dat
     Released out;
     if (!m_base || m_saves.empty())
         return out;
-    // As the program reads it: a field out of its range reads as its bound, and is compared so.
-    const auto received = std::make_unique<CAudio_Data>();
-    received->LoadDevicePreset(*m_base);
-    out.holds.image = ShownState(*received).image;
+    // A field out of its range reads as its bound, and is compared so.
+    out.holds.image = ShownImageOf(*m_base);
     command.ReleaseHeld(
         [&](CSendDataQueue::Place place) -> std::optional<CSendDataQueue::Frames> {
             const auto save =
@@ -99,8 +97,8 @@ void CHeldSaves::Passing(const CSendData& frame, Holds& holds)
     }
 }
 
-std::optional<CSendDataQueue::Frames> CHeldSaves::FramesOf(const Save& save, Released& out, CAudio_Data& data,
-                                                           const ShownProgram& picture, std::uint64_t firstSerial) const
+CSendDataQueue::Frames CHeldSaves::FramesOf(const Save& save, Released& out, CAudio_Data& data,
+                                            const ShownProgram& picture, std::uint64_t firstSerial) const
 {
     Holds& holds = out.holds;
     CSendDataQueue::Frames frames;

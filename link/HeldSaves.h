@@ -81,8 +81,8 @@ private:
         CSendDataQueue::Place place = 0;
         int group = 0;
     };
-    std::optional<CSendDataQueue::Frames> FramesOf(const Save& save, Released& out, CAudio_Data& data,
-                                                   const ShownProgram& picture, std::uint64_t firstSerial) const;
+    CSendDataQueue::Frames FramesOf(const Save& save, Released& out, CAudio_Data& data, const ShownProgram& picture,
+                                    std::uint64_t firstSerial) const;
     static void Passing(const CSendData& frame, Holds& holds);
 
     std::vector<Save> m_saves;

@@ -59,12 +59,16 @@ Replaces ReplacedBy(const CSendData& frame)
     return f.size() > kFrameOffPreset ? ReplacedBy(f[kFrameOffCommand], f[kFrameOffPreset]) : Replaces::Nothing;
 }
 
-bool CProgramGate::IsAwaiting() const
+bool CProgramGate::Awaits(bool programOnly) const
 {
-    if (!m_answers.empty())
+    const auto awaited = [programOnly](Replaces r) {
+        return programOnly ? r == Replaces::Program : r != Replaces::Nothing;
+    };
+    if (std::any_of(m_answers.begin(), m_answers.end(),
+                    [&](const Accepted& a) { return awaited(ReplacedBy(a.command, a.preset)); }))
         return true;
     bool queued = false;
-    m_command.ForEachQueued([&queued](const CSendData& f) { queued = queued || ReplacedBy(f) != Replaces::Nothing; });
+    m_command.ForEachQueued([&](const CSendData& f) { queued = queued || awaited(ReplacedBy(f)); });
     return queued;
 }
 
@@ -106,23 +110,11 @@ void CProgramGate::NoteProgramRead()
 {
     auto record = std::make_shared<ReadRecord>();
     record->shown = ShownState(m_data);
-    record->links = g_eqLink;
     record->serial = m_command.NextSerial();
     m_atRead = AtRead{std::move(record)};
 }
 
 void CProgramGate::NoteProgramReplaced() { m_replacedBefore = m_command.NextSerial(); }
-
-bool CProgramGate::AwaitsProgram() const
-{
-    const auto program = [](BYTE command, BYTE preset) { return ReplacedBy(command, preset) == Replaces::Program; };
-    if (std::any_of(m_answers.begin(), m_answers.end(),
-                    [&](const Accepted& a) { return program(a.command, a.preset); }))
-        return true;
-    bool queued = false;
-    m_command.ForEachQueued([&queued](const CSendData& f) { queued = queued || ReplacedBy(f) == Replaces::Program; });
-    return queued;
-}
 
 void CProgramGate::NoteSaveAsked(std::uint64_t serial)
 {
@@ -249,9 +241,7 @@ CProgramGate::ProgramLoad CProgramGate::LoadProgram(int preset)
     if (atRead) {
         const ReadRecord& r = *atRead->record;
         r.Replay(m_data, record, ShownState(m_data));
-        // The links replayed copied values the processor does not hold yet.
-        if (!r.linked.empty())
-            FlagDifferences(m_data, record);
+        load.linked = !r.linked.empty();
         for (const ReadRecord::Link& l : r.linked) {
             if (!OutputsLinked(l.a, l.b))
                 continue;

@@ -67,7 +67,6 @@ struct ReadRecord
         ShownProgram shown{};
     };
     ShownProgram shown{};
-    std::array<int, 8> links{};
     std::uint64_t serial = 0; // the read's
     std::vector<Link> linked{};
     std::vector<Save> saves{};
@@ -91,7 +90,7 @@ public:
     // What the pump queues next: the change scan's frame, or the level request while a program is awaited.
     std::unique_ptr<CSendData> NextChangeFrame();
     // Whether a request that replaces the program is queued, or its answer is still to be loaded.
-    bool IsAwaiting() const;
+    bool IsAwaiting() const { return Awaits(false); }
     // Whether the answer to the read of the current program is still to be merged with what the screen shows:
     // from NoteProgramRead until the answer is loaded, the read ends unanswered or a file replaces the program.
     bool AwaitsRead() const;
@@ -113,7 +112,7 @@ public:
     // wait for the read, which may outlive the gate's wait.
     std::shared_ptr<const ReadRecord> Record() const { return m_atRead ? m_atRead->record : nullptr; }
     // Whether a call or the read of the current program is queued, or its answer is still to be loaded.
-    bool AwaitsProgram() const;
+    bool AwaitsProgram() const { return Awaits(true); }
     // Whether an answer was accepted and is still to be loaded.
     bool HasUnloadedAnswers() const { return !m_answers.empty(); }
     // A save that keeps its place (with this serial) until what it stores is known: the screen at its press
@@ -149,7 +148,8 @@ public:
     struct ProgramLoad
     {
         Answer answer = Answer::Stray;
-        std::vector<LinkedPair> relink{}; // the pairs the user left linked, linked while the current program was read
+        bool linked = false;              // the user linked pairs while the current program was read
+        std::vector<LinkedPair> relink{}; // those the user left linked
     };
     // Loads the program that the answer for `preset` (0: the current program) brought; the crossover fields
     // forced as on every loaded record.
@@ -185,6 +185,9 @@ private:
     // Takes the oldest accepted answer to an effect preset, or to a request for program `preset`.
     std::optional<Accepted> TakeAnswer(bool effect, int preset);
     bool IsObsolete(const Accepted& a) const { return a.serial < m_replacedBefore; }
+    // Whether a request that replaces the program (or, unless programOnly, the effect) is queued, or its answer
+    // is still to be loaded.
+    bool Awaits(bool programOnly) const;
     std::optional<Mark> TakeMark(std::uint64_t serial);
     // The screen at the press of every request asked after the answer just loaded takes that answer, with what
     // the user did before the press over it, as `rebase` gives it.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -143,6 +144,13 @@ ShownProgram ShownState(CAudio_Data& data)
         }
     });
     return shown;
+}
+
+DevicePreset ShownImageOf(const DevicePreset& image)
+{
+    const auto program = std::make_unique<CAudio_Data>();
+    program->LoadDevicePreset(image);
+    return ShownImage(*program);
 }
 
 bool MergeProgram(CAudio_Data& data, const ShownProgram& before, const DevicePreset& received,

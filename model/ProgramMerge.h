@@ -31,6 +31,8 @@ struct ShownProgram
 };
 
 ShownProgram ShownState(CAudio_Data& data);
+// A device image as the program reads it: a field out of its range reads as its bound.
+DevicePreset ShownImageOf(const DevicePreset& image);
 
 // Loads `received` with the user's fields (those of ShownState that differ from `before`, a ShownState of the
 // same program) in place of the processor's. Of the change flags, only those of the items that hold a user's

@@ -42,6 +42,17 @@ protected:
             return 0;
         });
     }
+    // The processor's current program as `differ` sets it apart, and nothing received yet.
+    void SetCurrentApart(const std::function<void(peer::Image&)>& differ)
+    {
+        Peer([&differ](peer::CPeerCore& p) {
+            peer::Image image = p.Current();
+            differ(image);
+            p.SetCurrent(image);
+            p.ClearReceived();
+            return 0;
+        });
+    }
     // Connects (after a session of its own, on a reconnect) and stops early in the read; returns the
     // processor's program, which `differ` may set apart first.
     peer::Image Connect(const std::function<void(peer::Image&)>& differ = [](peer::Image&) {})
@@ -52,13 +63,7 @@ protected:
             if (HasFatalFailure())
                 return {};
         }
-        Peer([&differ](peer::CPeerCore& p) {
-            peer::Image image = p.Current();
-            differ(image);
-            p.SetCurrent(image);
-            p.ClearReceived();
-            return 0;
-        });
+        SetCurrentApart(differ);
         ConnectAndStep(3);
         EXPECT_TRUE(view->Link()->Gate().AwaitsRead());
         return Current();

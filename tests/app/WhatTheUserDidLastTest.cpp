@@ -225,13 +225,7 @@ TEST_P(LinkedBefore, AnOutputPairUntickedAndTickedAgainDuringTheReadEndsLinked)
     ASSERT_EQ(view->m_nConnected, 0);
     ASSERT_TRUE(OutputsLinked(0, 1));
     SetProcessor();
-    Peer([](peer::CPeerCore& p) {
-        peer::Image image = p.Current();
-        SetMainLeftDelay(image);
-        p.SetCurrent(image);
-        p.ClearReceived();
-        return 0;
-    });
+    SetCurrentApart(SetMainLeftDelay);
     ConnectAndStep(3);
     ASSERT_FALSE(HasFatalFailure());
     ClickMainLink();
