@@ -7,6 +7,7 @@
 // the groups are read back from the processor.
 #include "SavesAroundFixture.h"
 
+#include "app/DisplayDlg.h"
 #include "app/SetupDlg.h"
 #include "pages/EFFEQDlg.h"
 #include "pages/NumSpin.h"
@@ -139,6 +140,38 @@ TEST_P(WhatTheUserDidLast, AnEffectEditAfterAnEffectPresetStaysOverItsEffect)
     EXPECT_EQ(BlockBytes(Current().data() + kEffectBlockOffset, kEffectBlockSize),
               BlockBytes(expected.data() + kEffectBlockOffset, kEffectBlockSize));
     ExpectEffectPageShowsTheProcessor();
+    ExpectAgreement();
+}
+
+// Text still being typed into an effect value when the preset's effect comes stays in its box; Enter then takes
+// it over the preset's effect.
+TEST_P(WhatTheUserDidLast, TextTypedAsAnEffectPresetsAnswerComesStaysInItsBox)
+{
+    const peer::EffectBlock preset = Preset(24);
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickOnHome(5431));
+    view->SelectPage(2);
+    CValueRow* row = view->EffectPage()->ParamRow(0);
+    const int typed = preset[static_cast<std::size_t>(CEFFEQDlg::ParamByte(0))] == 7 ? 8 : 7;
+    // The busy notice came up with the preset and took the focus; the user clicks back into the main window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->BusyNotice()));
+    QCoreApplication::processEvents();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QTest::mouseClick(row->Edit(), Qt::LeftButton);
+    QTest::keyClick(row->Edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(row->Edit(), QString::number(typed));
+    ASSERT_TRUE(Until([&] { return ProgramRead() && !view->Link()->Gate().IsAwaiting(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->Edit()->IsTyping());
+    EXPECT_EQ(row->Edit()->text(), QString::number(typed));
+    EXPECT_EQ(view->EffectPage()->ParamRow(1)->Value(), preset[static_cast<std::size_t>(CEFFEQDlg::ParamByte(1))])
+        << "the rest of the page shows the preset";
+    QTest::keyClick(row->Edit(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    EXPECT_EQ(Current()[kEffectBlockOffset + static_cast<std::size_t>(CEFFEQDlg::ParamByte(0))], typed);
     ExpectAgreement();
 }
 
